@@ -1,0 +1,28 @@
+#include "engine/backends/headless/HeadlessBackend.h"
+
+#include "engine/director/Director.h"
+
+namespace engine {
+
+void HeadlessBackend::start() {
+    if (started_) return;
+    started_ = true;
+    Director::instance().advance(0.f);
+}
+
+void HeadlessBackend::stepFrame() {
+    if (!started_) {
+        start();
+        return;
+    }
+    Director::instance().advance(static_cast<float>(step_));
+}
+
+void HeadlessBackend::runUntil(double seconds) {
+    if (!started_) start();
+    auto& d = Director::instance();
+    // Half a step of slack: the clock is a sum of steps and must not skip the frame at `seconds`.
+    while (!d.hasEnded() && d.time() + step_ * 0.5 < seconds) stepFrame();
+}
+
+}  // namespace engine

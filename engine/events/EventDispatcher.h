@@ -1,0 +1,45 @@
+#pragma once
+// Delivers input to listeners. Order for touches: fixed-priority listeners with a negative
+// priority (lowest first), then scene-graph listeners from the top-most drawn node down, then
+// positive fixed priorities. Scene-graph listeners hear only while their node is running.
+
+#include <map>
+#include <vector>
+
+#include "engine/events/Events.h"
+
+namespace engine {
+
+class Node;
+
+class EventDispatcher {
+public:
+    void addListenerWithSceneGraphPriority(const Ref<EventListener>& listener, Node* node);
+    // priority must not be 0.
+    void addListenerWithFixedPriority(const Ref<EventListener>& listener, int priority);
+    void removeListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    // Removes every touch, key, acceleration and widget listener of the game.
+    void removeAllEventListeners();
+    size_t listenerCount() const { return listeners_.size(); }
+
+    void dispatch(const InputEvent& event);
+    void dispatchTouch(TouchInput::Phase phase, int id, Vec2 point);
+    void dispatchKey(KeyCode key, bool pressed);
+    void dispatchAcceleration(const Acceleration& a);
+
+    // Called by a node's destructor: its listeners go with it.
+    void forgetNode(Node* node);
+
+private:
+    std::vector<Ref<EventListener>> orderedListeners(Node* root) const;
+
+    std::vector<Ref<EventListener>> listeners_;
+    struct Claim {
+        Touch touch;
+        std::vector<Weak<EventListener>> claimers;
+    };
+    std::map<int, Claim> claims_;  // touch id -> who claimed it
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// A picture in memory: premultiplied ARGB, 32 bits a pixel, rows top to bottom (the layout the
+// compositor blends from directly).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Texture {
+public:
+    Texture(int width, int height, std::vector<std::uint32_t> pixels, std::string name = {})
+        : width_(width), height_(height), pixels_(std::move(pixels)), name_(std::move(name)) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }  // the name it was loaded under
+    const std::uint32_t* pixels() const { return pixels_.data(); }
+    std::uint32_t* pixels() { return pixels_.data(); }
+    // Renderer-private data (for example a cached pixman image), owned by the texture.
+    std::shared_ptr<void> backendData;
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> pixels_;
+    std::string name_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The texture cache: every picture is decoded once and shared by all sprites that show it, until
+// the cache is emptied (every screen empties it when it is built).
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    // The picture under this name (bare or relative, resolved through the search paths), loaded
+    // on first use; null (and a "missing" report) when it cannot be found or decoded.
+    Ref<Texture> get(std::string_view name);
+    // Adds or replaces a picture under a name (for pictures made at run time).
+    void put(std::string name, Ref<Texture> texture);
+    bool contains(std::string_view name) const;
+    // Empties the cache; pictures still shown by sprites stay alive until those let go.
+    void removeAll();
+    size_t size() const { return textures_.size(); }
+    // Decodes a PNG file into a premultiplied texture; null when it is not a readable PNG.
+    static Ref<Texture> decodePng(const std::string& path, std::string name);
+
+private:
+    std::unordered_map<std::string, Ref<Texture>> textures_;
+};
+
+}  // namespace engine

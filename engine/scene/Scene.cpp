@@ -1,0 +1,49 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+
+namespace engine {
+
+void PhysicsWorld::addEdgeBox(Node* node, Size size, float borderWidth) {
+    edges_.push_back({node ? node->weak() : Weak<Node>{}, size, borderWidth});
+}
+
+Ref<Scene> Scene::create() {
+    auto s = std::make_shared<Scene>();
+    s->setContentSize(Director::instance().designSize());
+    return s;
+}
+
+Ref<Scene> Scene::createWithPhysics() {
+    auto s = create();
+    s->physics_ = std::make_unique<PhysicsWorld>();
+    return s;
+}
+
+std::string Scene::displayName() const {
+    if (!name().empty()) return name();
+    if (!children().empty()) return children().front()->name();
+    return "Scene";
+}
+
+void Scene::onEnter() {
+    trace::emit("scene", {{"name", displayName()}, {"phase", "show"}});
+    Node::onEnter();
+}
+
+void Scene::onEnterTransitionDidFinish() {
+    trace::emit("scene", {{"name", displayName()}, {"phase", "ready"}});
+    Node::onEnterTransitionDidFinish();
+}
+
+void Scene::onExit() {
+    trace::emit("scene", {{"name", displayName()}, {"phase", "exit"}});
+    Node::onExit();
+}
+
+Ref<Layer> Layer::create() { return std::make_shared<Layer>(); }
+
+Layer::Layer() { setContentSize(Director::instance().designSize()); }
+
+}  // namespace engine
