@@ -18,11 +18,8 @@ Director& Director::instance() {
 void Director::setView(const View& view) { view_ = std::make_unique<View>(view); }
 
 void Director::setFrameSize(Size pixels) {
-    if (!view_) view_ = std::make_unique<View>();
-    view_->frameSize = pixels;
+    if (pixels.width > 0.f && pixels.height > 0.f) frameSize_ = pixels;
 }
-
-Size Director::frameSize() const { return view_ ? view_->frameSize : designSize_; }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
     if (width > 0.f && height > 0.f) designSize_ = {width, height};
@@ -209,6 +206,7 @@ void Director::reset() {
         if (n) n->stepping_ = false;
     stepping_.clear();
     textures_.removeAll();
+    view_.reset();
     time_ = 0.0;
     frames_ = 0;
     animating_ = true;

@@ -31,9 +31,9 @@ class DrawList;
 // frame, independently in width and height.
 enum class ResolutionPolicy { ExactFit, ShowAll };
 
+// The platform's drawing surface, created once by the application (or reused when present).
 struct View {
     std::string name;
-    Size frameSize{960.f, 640.f};  // pixels
 };
 
 class Director {
@@ -43,8 +43,9 @@ public:
     // --- view
     View* view() { return view_ ? view_.get() : nullptr; }
     void setView(const View& view);
+    // The surface's size in pixels, set by the backend (default 960 x 640).
     void setFrameSize(Size pixels);
-    Size frameSize() const;
+    Size frameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size designSize() const { return designSize_; }
     Size visibleSize() const { return designSize_; }
@@ -99,7 +100,8 @@ public:
     void openURL(const std::string& url);
     void setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
-    // Drops every scene, node, listener and queued task and restarts the clock (tests, start-up).
+    // Drops every scene, node, listener and queued task and the view, and restarts the clock
+    // (tests, start-up).
     void reset();
 
     // Used by nodes: the list of running nodes whose actions are stepped.
@@ -115,6 +117,7 @@ private:
     void startPendingScene();
 
     std::unique_ptr<View> view_;
+    Size frameSize_{960.f, 640.f};
     Size designSize_{960.f, 640.f};
     bool displayStats_ = false;
     double interval_ = 1.0 / 30.0;

@@ -1,0 +1,35 @@
+#include "app/GameApplication.h"
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "menus/Policy.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDesignWidth = 960.f;
+constexpr float kDesignHeight = 640.f;
+}  // namespace
+
+GraphicsAttributes GameApplication::graphicsAttributes() const { return {8, 8, 8, 8, 24, 8}; }
+
+bool GameApplication::applicationDidFinishLaunching() {
+    auto& director = Director::instance();
+    if (!director.view()) director.setView(View{"thisGame"});
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0f / 30);
+    director.setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
+    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+        director.files().addSearchPath(path);
+    director.runWithScene(Policy::createScene());
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+
+void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+
+std::unique_ptr<Application> createGameApplication() {
+    log("main: creating the application");
+    return std::make_unique<GameApplication>();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The game's application object: sets up the view, the design resolution and the asset search
+// paths, runs the first screen, and stops and restarts the frame loop around the background.
+
+#include <memory>
+
+#include "engine/platform/Application.h"
+
+class GameApplication : public engine::Application {
+public:
+    engine::GraphicsAttributes graphicsAttributes() const override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
+
+// The platform's start-up hook: creates the application object once per process.
+std::unique_ptr<engine::Application> createGameApplication();

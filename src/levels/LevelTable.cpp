@@ -1,0 +1,58 @@
+#include "levels/LevelTable.h"
+
+#include <array>
+
+#include "app/Screen.h"
+
+namespace {
+
+// A plain screen named after a level class, standing in until that level is built.
+engine::Ref<engine::Scene> placeholderLevel(std::string_view className) {
+    auto layer = engine::Layer::create();
+    layer->setName(std::string(className));
+    return wrapInScene(layer, true);
+}
+
+struct LevelRow {
+    std::string_view className;
+    engine::Ref<engine::Scene> (*createScene)();
+};
+
+template <const char* Name>
+engine::Ref<engine::Scene> placeholder() { return placeholderLevel(Name); }
+
+constexpr char kNews[] = "GamePlaySceneNews";
+constexpr char kDressUp[] = "GamePlaySceneDressUp";
+constexpr char kSpa[] = "GamePlaySceneSpa";
+constexpr char kRelaxing[] = "GamePlaySceneRelaxing";
+constexpr char kHairColor[] = "GamePlaySceneHairColor";
+constexpr char kMakeUp[] = "GamePlaySceneMakeUp";
+constexpr char kDesignerShop[] = "GamePlaySceneDesignerShop";
+constexpr char kShopping[] = "GamePlaySceneShopping";
+constexpr char kPhotoShooting[] = "GamePlayScenePhotoShooting";
+constexpr char kFashion[] = "GamePlaySceneFashion";
+
+const std::array<LevelRow, 10> kLevels = {{
+    {kNews, &placeholder<kNews>},
+    {kDressUp, &placeholder<kDressUp>},
+    {kSpa, &placeholder<kSpa>},
+    {kRelaxing, &placeholder<kRelaxing>},
+    {kHairColor, &placeholder<kHairColor>},
+    {kMakeUp, &placeholder<kMakeUp>},
+    {kDesignerShop, &placeholder<kDesignerShop>},
+    {kShopping, &placeholder<kShopping>},
+    {kPhotoShooting, &placeholder<kPhotoShooting>},
+    {kFashion, &placeholder<kFashion>},
+}};
+
+}  // namespace
+
+engine::Ref<engine::Scene> createLevelScene(unsigned n) {
+    if (n < 1 || n > kLevels.size()) return nullptr;
+    return kLevels[n - 1].createScene();
+}
+
+std::string_view levelClassName(unsigned n) {
+    if (n < 1 || n > kLevels.size()) return {};
+    return kLevels[n - 1].className;
+}

@@ -1,0 +1,24 @@
+#include "menus/Policy.h"
+
+#include "app/Screen.h"
+#include "app/SettingsKeys.h"
+#include "engine/actions/Action.h"
+#include "engine/director/Director.h"
+#include "menus/Splash.h"
+
+using namespace engine::act;
+
+engine::Ref<Policy> Policy::create() { return createScreen<Policy>("Policy"); }
+
+engine::Ref<engine::Scene> Policy::createScene() { return wrapInScene(create()); }
+
+bool Policy::init() {
+    engine::Director::instance().textureCache().removeAll();
+    keys::writeAll(keys::launchValues());
+    return true;
+}
+
+void Policy::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    runAction(sequence(wait(0.4f), call([this] { runScene(Splash::createScene()); })));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The maker's animated logo with its jingle. Resets the cached promotion data, starts the
+// promotion feed, and about six seconds after it starts entering opens the main menu.
+
+#include "ads/loadAd.h"
+
+namespace engine {
+class ParticleSystem;
+class Timeline;
+}  // namespace engine
+
+class Splash : public loadAd {
+public:
+    static engine::Ref<Splash> create();
+    static engine::Ref<engine::Scene> createScene();
+
+    bool init();
+    void onEnterTransitionDidFinish() override;
+    // Starts the move to the main menu, once.
+    void loadNextScene();
+
+private:
+    engine::Node* logoRoot_ = nullptr;
+    engine::Ref<engine::Timeline> logoTimeline_;
+    engine::ParticleSystem* podiumSparkle_ = nullptr;
+    bool leaving_ = false;
+};
