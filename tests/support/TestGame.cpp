@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Settings.h"
 
 #ifndef LUMI_ASSETS_DIR
 #define LUMI_ASSETS_DIR ""
@@ -31,6 +32,8 @@ void TestGame::SetUp() {
     d.setFrameSize({960.f, 640.f});
     d.setDesignResolutionSize(960.f, 640.f, engine::ResolutionPolicy::ExactFit);
     d.random().seed(1);
+    engine::Settings::instance().close();
+    engine::Settings::instance().clearForTests();
     trace_.clear();
     engine::trace::setClock([] { return engine::Director::instance().time(); });
     engine::trace::setSink([this](const std::string& line) { trace_.push_back(nlohmann::json::parse(line)); });
@@ -39,6 +42,8 @@ void TestGame::SetUp() {
 
 void TestGame::TearDown() {
     director().reset();
+    engine::Settings::instance().close();
+    engine::Settings::instance().clearForTests();
     engine::trace::setSink(nullptr);
     engine::setLogToStderr(true);
     std::error_code ec;
