@@ -85,7 +85,7 @@ def heart(cx, cy, s, fill="#ff8fc7", stroke=OUTLINE, sw=OUTLINE_W):
 
 def text(x, y, s, size, fill="#fff", stroke=OUTLINE, sw=None, anchor="middle", weight="bold"):
     """Text in DejaVu Sans Bold; y is the baseline. The outline is drawn under the fill."""
-    sw = sw if sw is not None else max(2.0, size * 0.12)
+    sw = sw if sw is not None else max(1.5, size * 0.07)
     s = escape(s)
     base = (f'x="{x}" y="{y}" font-family="{FONT}" font-weight="{weight}" font-size="{size}" '
             f'text-anchor="{anchor}"')
