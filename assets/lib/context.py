@@ -51,8 +51,10 @@ class Context:
 
     def _put(self, table, path, value):
         old = table.get(path)
-        if old is not None and old[:-1] != value:
-            raise ValueError(f"{path} defined differently by {old[-1]} and {self.module}")
+        if old is not None:
+            if old[:-1] != value:
+                raise ValueError(f"{path} defined differently by {old[-1]} and {self.module}")
+            return
         table[path] = value + (self.module,)
 
     def picture(self, name, w, h, svg_text):
