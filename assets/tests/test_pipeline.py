@@ -1,0 +1,165 @@
+"""Tests of the asset pipeline: scene-file validation, output placement, the asset check and
+a build without the sound tools.  Run: python3 -m unittest discover -s assets/tests"""
+import contextlib
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from unittest import mock
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.dirname(HERE)
+sys.path.insert(0, ASSETS)
+
+from lib import scene as s                       # noqa: E402
+from lib.context import Context, picture_path, scene_path, particle_path, sound_path  # noqa: E402
+
+
+def good_scene():
+    root = s.node("root", size=(960, 640), children=[s.sprite("logo", "a.png")])
+    return s.scene(root, [s.anim("in", 0, 30)], [s.track("logo", "scale", [(0, 0), (30, 1, "backOut")])])
+
+
+class ValidateTest(unittest.TestCase):
+    def test_good_file_passes(self):
+        s.validate(good_scene(), "x.csb")
+
+    def test_faults_are_named(self):
+        cases = [
+            ("format", lambda d: d.update(format="other")),
+            ("version", lambda d: d.update(version=2)),
+            ("twice", lambda d: d["animations"].append(s.anim("in", 0, 5))),
+            ("start <= end", lambda d: d["animations"].append(s.anim("back", 9, 5))),
+            ("unknown node", lambda d: d["tracks"].append(s.track("nobody", "scale", [(0, 1)]))),
+            ("unknown property", lambda d: d["tracks"].append(s.track("logo", "size", [(0, 1)]))),
+            ("not sorted", lambda d: d["tracks"][0].update(keys=[s.key(9, 1), s.key(0, 0)])),
+            ("unknown ease", lambda d: d["tracks"][0]["keys"][0].update(ease="bounce")),
+            ("no keys", lambda d: d["tracks"][0].update(keys=[])),
+            ("opacity", lambda d: d["root"]["children"][0].update(opacity=300)),
+            ("no picture", lambda d: d["root"]["children"][0].pop("picture")),
+            ("unknown type", lambda d: d["root"]["children"][0].update(type="label")),
+        ]
+        for what, breakit in cases:
+            with self.subTest(what):
+                d = good_scene()
+                breakit(d)
+                with self.assertRaisesRegex(ValueError, "^x.csb: .*" + what):
+                    s.validate(d, "x.csb")
+
+
+class ContextTest(unittest.TestCase):
+    def test_placement_follows_the_search_paths(self):
+        self.assertEqual(picture_path("soundOn.png"), "misc/soundOn.png")
+        self.assertEqual(picture_path("levelupNumebrs/3.png"), "levelupNumebrs/3.png")
+        self.assertEqual(scene_path("main.csb"), "scenes/main.csb")
+        self.assertEqual(particle_path("explosion.plist"), "starsPop/explosion.plist")
+        self.assertEqual(particle_path("particles/tinyExp.plist"), "particles/tinyExp.plist")
+        self.assertEqual(sound_path("bg.mp3"), sound_path("sounds/bg.mp3"))
+        self.assertEqual(sound_path("gym/speaking/start.mp3"), "sounds/gym/speaking/start.mp3")
+        ctx = Context("/nowhere")
+        ctx.picture("home.png", 66, 66, "<svg/>")
+        ctx.sound("bg.mp3", "music", "bgloop")
+        self.assertEqual(ctx.resolve("home.png"), "misc/home.png")
+        self.assertEqual(ctx.resolve("sounds/bg.mp3"), "sounds/bg.mp3")
+        self.assertEqual(ctx.resolve("bg.mp3"), "sounds/bg.mp3")
+        self.assertIsNone(ctx.resolve("away.png"))
+
+    def test_same_name_twice_must_agree(self):
+        ctx = Context("/nowhere")
+        ctx.module = "one"
+        ctx.picture("home.png", 66, 66, "<svg/>")
+        ctx.module = "two"
+        ctx.picture("home.png", 66, 66, "<svg/>")          # identical: fine
+        with self.assertRaisesRegex(ValueError, "one and two"):
+            ctx.picture("home.png", 88, 88, "<svg/>")
+
+
+class CheckTest(unittest.TestCase):
+    """check.py against a small hand-made output folder."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.out = os.path.join(self.tmp.name, "out")
+        self.src = os.path.join(self.tmp.name, "src")
+        os.makedirs(os.path.join(self.out, "scenes"))
+        os.makedirs(os.path.join(self.out, "misc"))
+        os.makedirs(os.path.join(self.out, "sounds", "gym"))
+        os.makedirs(self.src)
+        open(os.path.join(self.out, "misc", "home.png"), "w").close()
+        open(os.path.join(self.out, "sounds", "gym", "start.mp3"), "w").close()
+        host = s.scene(s.node("root", children=[s.node("title", children=[s.sprite("board", "home.png")]),
+                                                s.button("Button_0", "home.png")]),
+                       [s.anim("intro", 0, 10)])
+        timeline = s.scene(s.node("title", children=[s.sprite("board", "home.png")]), [s.anim("titleAni", 0, 60)],
+                           [s.track("board", "scale", [(0, 1), (60, 1)])])
+        for name, sc in (("main.csb", host), ("title.csb", timeline)):
+            with open(os.path.join(self.out, "scenes", name), "w") as f:
+                json.dump(sc, f)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def run_check(self, source, expected):
+        with open(os.path.join(self.src, "a.cpp"), "w") as f:
+            f.write(source)
+        exp = os.path.join(self.tmp.name, "expected.json")
+        with open(exp, "w") as f:
+            json.dump(expected, f)
+        r = subprocess.run([sys.executable, os.path.join(ASSETS, "check.py"), "--out", self.out,
+                            "--src", self.src, "--expected", exp], capture_output=True, text=True)
+        return r.returncode, r.stdout.splitlines()
+
+    def test_all_present(self):
+        src = ('load("main.csb"); sprite("home.png"); play("gym/start.mp3"); play("sounds/gym/start.mp3");\n'
+               'auto p = std::string("levelupNumebrs") + ".png"; save("GalleryImageName.png");\n')
+        exp = {"scenes": {"main.csb": {"children": ["title/board", "Button_0"], "types": {"Button_0": "button"},
+                                       "animations": ["intro"], "frames": [10]}},
+               "timelines": [{"file": "title.csb", "on": "main.csb", "node": "title"}]}
+        self.assertEqual(self.run_check(src, exp), (0, []))
+
+    def test_each_missing_thing_is_one_line(self):
+        src = 'load("menu.csb");\nsprite("levelupNumebrs/" + std::to_string(n) + ".png");\n'
+        exp = {"scenes": {"main.csb": {"children": ["title/crown", "nobody"], "types": {"Button_0": "sprite"},
+                                       "animations": ["outro"], "frames": [500]},
+                          "gone.csb": {"children": ["x"]}},
+               "timelines": [{"file": "title.csb", "on": "main.csb", "node": "Button_0"}]}
+        rc, lines = self.run_check(src, exp)
+        self.assertEqual(rc, 1)
+        want = ["a.cpp:1: missing asset menu.csb",
+                "missing asset levelupNumebrs/1.png (numbered family levelupNumebrs/N.png)",
+                "main.csb: missing child title/crown", "main.csb: missing child nobody",
+                "main.csb: child Button_0 is a button, not a sprite", "main.csb: missing animation outro",
+                "main.csb: frame 500 is past the timeline's last frame 10", "missing scene file gone.csb",
+                "title.csb: track node board is not below Button_0 in main.csb"]
+        for w in want:
+            self.assertIn(w, lines)
+        self.assertEqual(len([l for l in lines if "levelupNumebrs" in l]), 10)
+
+
+class BuildWithoutSoundToolsTest(unittest.TestCase):
+    def test_pictures_and_scenes_are_built_and_sounds_skipped_with_one_warning(self):
+        import build
+        with tempfile.TemporaryDirectory() as out:
+            err = io.StringIO()
+            with mock.patch.object(build.snd, "missing_tools", return_value=["sox"]), \
+                    mock.patch.object(sys, "argv", ["build.py", "--out", out]), \
+                    contextlib.redirect_stderr(err), contextlib.redirect_stdout(io.StringIO()):
+                rc = build.main()
+            self.assertEqual(rc, 0)
+            self.assertEqual(len(err.getvalue().strip().splitlines()), 1)
+            self.assertIn("sox", err.getvalue())
+            with open(os.path.join(out, "manifest.json")) as f:
+                files = json.load(f)["files"]
+            self.assertIn("scenes/main.csb", files)
+            self.assertIn("misc/soundOn.png", files)
+            self.assertFalse(any(f.endswith(".mp3") for f in files))
+            r = subprocess.run([sys.executable, os.path.join(ASSETS, "check.py"), "--out", out, "--src", out,
+                                "--expected", os.path.join(ASSETS, "expected.json")], capture_output=True, text=True)
+            self.assertEqual((r.returncode, r.stdout), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
