@@ -34,9 +34,9 @@ def load_modules():
     mods = []
     for fn in sorted(os.listdir(folder)):
         if fn.endswith(".py") and not fn.startswith("_"):
-            spec = importlib.util.spec_from_file_location(f"screens.{fn[:-3]}", os.path.join(folder, fn))
-            mod = importlib.util.module_from_spec(spec)
-            spec.loader.exec_module(mod)
+            found = importlib.util.spec_from_file_location(f"screens.{fn[:-3]}", os.path.join(folder, fn))
+            mod = importlib.util.module_from_spec(found)
+            found.loader.exec_module(mod)
             if hasattr(mod, "build"):
                 mods.append((fn[:-3], mod))
     return mods
