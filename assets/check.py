@@ -29,6 +29,7 @@ SOURCE_EXT = (".cpp", ".cc", ".h", ".hpp")
 NOT_ASSETS = {"GalleryImageName.png"}
 
 # Numbered families: (prefix as quoted in the code, suffix, first, last).
+# One line per family; level modules add theirs here.
 FAMILIES = [
     ("levelupNumebrs/", ".png", 1, 10),
     ("sounds/ex_", ".mp3", 0, 1),
@@ -147,8 +148,13 @@ def main():
             if resolve(a.out, name) is None:
                 problems.append(f"missing asset {name} (numbered family {prefix}N{suffix})")
     if a.expected:
-        with open(a.expected, encoding="utf-8") as f:
-            check_expected(a.out, json.load(f), problems)
+        # expected.json and, beside it, one expected.<screen>.json per level module.
+        folder = os.path.dirname(os.path.abspath(a.expected))
+        extra = sorted(f for f in os.listdir(folder) if f.startswith("expected.") and f.endswith(".json")
+                       and f != os.path.basename(a.expected))
+        for fname in [a.expected] + [os.path.join(folder, f) for f in extra]:
+            with open(fname, encoding="utf-8") as f:
+                check_expected(a.out, json.load(f), problems)
     for p in problems:
         print(p)
     return 1 if problems else 0
