@@ -1,9 +1,63 @@
 #include "ads/loadBanner.h"
 
-// The banner side is filled in with the native bridge.
-void loadBanner::loadBannerAd(engine::Node* layer) { bannerTarget_ = layer; }
-void loadBanner::setSceneScale(engine::Node* layer) { bannerTarget_ = layer; }
-void loadBanner::setScale(engine::Node* layer, float scaleY) {
-    if (layer) layer->setScaleY(scaleY);
+#include <cmath>
+
+#include "app/SettingsKeys.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+
+namespace {
+const NativeBridge::Params kBundle{{"bundleid", "loadADMob"}};
 }
-void loadBanner::returnFromBanner() {}
+
+void loadBanner::loadBannerAd(engine::Node* layer) {
+    if (!keys::scaleY.get(false)) {
+        bannerTarget_ = layer;
+        setScale();
+    } else {
+        setSceneScale(layer);
+    }
+}
+
+void loadBanner::setSceneScale(engine::Node* layer) {
+    if (!keys::scaleY.get(false)) {
+        if (keys::bannerAllowed.get(false)) {
+            bannerTarget_ = layer;
+            setScale();
+        }
+        return;
+    }
+    NativeBridge::instance().sendMessage("showAd");
+    const float scale = sceneScaleFor(keys::adData.get());
+    if (!layer) return;
+    layer->setAnchorPoint({0.f, 0.f});
+    layer->setScaleY(scale);
+}
+
+void loadBanner::setScale() {
+    auto& bridge = NativeBridge::instance();
+    bridge.sendMessage("loadAdMobBanner", kBundle);
+    bridge.removeCallbacksOfGroup("bannerSel");
+    // The callback runs on the banner target; the target must be a banner base to answer.
+    bridge.addCallback("bannerSel", "returnFromBanner",
+        [](engine::Node* target, const NativeBridge::Params& params) {
+            if (auto* banner = dynamic_cast<loadBanner*>(target)) banner->returnFromBanner(target, params);
+        },
+        bannerTarget_);
+}
+
+void loadBanner::returnFromBanner(engine::Node*, const NativeBridge::Params&) {}
+
+float loadBanner::sceneScaleFor(int bannerHeight) {
+    const auto& director = engine::Director::instance();
+    // The integer part of the pixel height; the small slack keeps a float quotient such as
+    // 719 / 640 from losing a whole pixel when multiplied back.
+    const double pixels = static_cast<double>(director.viewScaleY()) * director.designSize().height;
+    const int deviceHeight = static_cast<int>(std::floor(pixels + 1e-3));
+    // A view not yet sized would divide by zero (or flip the scene); keep the scene unshrunk.
+    const float scale = deviceHeight > 0 ? 1.f - static_cast<float>(bannerHeight) / static_cast<float>(deviceHeight) : 1.f;
+    engine::logf("ad size form java %f", static_cast<double>(bannerHeight));
+    engine::logf("device scene height %d", deviceHeight);
+    engine::logf("scale of scene %f", static_cast<double>(scale));
+    return scale;
+}

@@ -1,7 +1,10 @@
 #pragma once
 // The first base of every screen: the engine's layer with a slot for the layer that is shrunk
-// when a banner ad is shown.
+// when a banner ad is shown. The Java side reports the banner's height in pixels ("adData",
+// with "scaleY" true, stored by the bridge); from then on a shrunk layer is scaled vertically,
+// anchored at the bottom, so a strip of that height stays free at the top of the screen.
 
+#include "ads/NativeBridge.h"
 #include "engine/scene/Scene.h"
 
 class loadBanner : public engine::Layer {
@@ -9,14 +12,26 @@ public:
     loadBanner() = default;
     ~loadBanner() override { bannerTarget_ = nullptr; }
 
-    // Asks the host for a banner and shrinks `layer` for it when one is already reported.
+    // The main menu's play button: when no banner is reported yet ("scaleY" false), makes
+    // `layer` the banner target and asks for a banner (whatever "bannerAllowed" says);
+    // otherwise shrinks `layer` for the known banner.
     void loadBannerAd(engine::Node* layer);
-    // Shrinks `layer` vertically for the banner, when banners are allowed and one is shown.
+    // With a reported banner: sends "showAd" and shrinks `layer` for it. Without one: asks for
+    // a banner with `layer` as target when "bannerAllowed" is true, else does nothing.
     void setSceneScale(engine::Node* layer);
-    // Shrinks `layer` to the given vertical scale, anchored at the bottom.
-    void setScale(engine::Node* layer, float scaleY);
-    // The host's banner callback; does nothing.
-    void returnFromBanner();
+    // Asks the Java side for a banner ("loadAdMobBanner") and registers "returnFromBanner" on
+    // the banner target.
+    void setScale();
+    // The bridge callback "returnFromBanner"; does nothing (the bridge takes the report).
+    void returnFromBanner(engine::Node* node, const NativeBridge::Params& params);
+
+    // The vertical scale that leaves a banner of `bannerHeight` pixels free at the top:
+    // 1 - bannerHeight / device height, the device height being the screen's height in pixels
+    // (the view's vertical scale times the design height). Writes the three log lines of the
+    // banner arithmetic. A device height of zero or less gives 1.0.
+    static float sceneScaleFor(int bannerHeight);
+
+    engine::Node* bannerTarget() const { return bannerTarget_; }
 
 protected:
     engine::Node* bannerTarget_ = nullptr;  // not owned

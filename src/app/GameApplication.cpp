@@ -1,5 +1,6 @@
 #include "app/GameApplication.h"
 
+#include "ads/NativeBridge.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "menus/Policy.h"
@@ -21,6 +22,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
         director.files().addSearchPath(path);
+    NativeBridge::instance().install();
     director.runWithScene(Policy::createScene());
     return true;
 }

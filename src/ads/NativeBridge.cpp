@@ -1,0 +1,140 @@
+#include "ads/NativeBridge.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/loadBanner.h"
+#include "app/SettingsKeys.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kName = "calling_method_name";
+constexpr const char* kParams = "calling_method_params";
+constexpr const char* kBundleId = "bundleid";
+
+// Log lines name the message, but only a short ASCII-safe prefix of whatever arrived.
+std::string excerpt(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 60)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (text.size() > 60) out += "...";
+    return out;
+}
+
+void drop(std::string_view why, std::string_view text) {
+    engine::logf("bridge: dropped a message from the host (%.*s): %s", static_cast<int>(why.size()),
+                 why.data(), excerpt(text).c_str());
+}
+
+}  // namespace
+
+NativeBridge& NativeBridge::instance() {
+    static NativeBridge bridge;
+    return bridge;
+}
+
+void NativeBridge::install() {
+    engine::Director::instance().host().setReceiver([](const std::string& text) { instance().receive(text); });
+}
+
+// ---------------------------------------------------------------- sending
+
+std::string NativeBridge::wireText(std::string_view name, const std::optional<Params>& params) {
+    if (name.empty()) return {};
+    json message = json::object();
+    message[kName] = std::string(name);
+    if (params) {
+        json dictionary = json::object();
+        for (const auto& [key, value] : *params) dictionary[key] = value;
+        message[kParams] = std::move(dictionary);
+    }
+    // Compact and ASCII-only; a text that is not valid UTF-8 is sent with replacement characters
+    // rather than not at all.
+    return message.dump(-1, ' ', true, json::error_handler_t::replace);
+}
+
+void NativeBridge::sendMessage(std::string_view name, const std::optional<Params>& params) {
+    if (name.empty()) return;
+    engine::Director::instance().host().sendToHost(wireText(name, params));
+}
+
+// ---------------------------------------------------------------- registry
+
+void NativeBridge::addCallback(std::string_view group, std::string_view name, Callback callback,
+                               engine::Node* target) {
+    entries_.push_back({std::string(group), std::string(name), std::move(callback),
+                        target ? target->weak() : engine::Weak<engine::Node>{}});
+}
+
+void NativeBridge::removeCallbacksOfGroup(std::string_view group) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.group == group; });
+}
+
+bool NativeBridge::hasCallback(std::string_view name) const {
+    return std::ranges::any_of(entries_, [&](const Entry& e) { return e.name == name; });
+}
+
+// ---------------------------------------------------------------- receiving
+
+int NativeBridge::leadingNumber(std::string_view text) {
+    const auto digitsEnd = std::find_if(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; });
+    if (digitsEnd == text.begin()) return 0;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + (digitsEnd - text.begin()), value);
+    (void)end;
+    return error == std::errc{} ? value : 0;
+}
+
+void NativeBridge::receive(std::string_view text) {
+    // The wire form is ASCII-only; anything else did not come from the host's encoder.
+    if (std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return drop("not ASCII", text);
+    const json message = json::parse(text.begin(), text.end(), nullptr, false);
+    if (message.is_discarded()) return drop("not JSON", text);
+    if (!message.is_object()) return drop("not a JSON object", text);
+    const auto name = message.find(kName);
+    if (name == message.end() || !name->is_string()) return drop("no text \"calling_method_name\"", text);
+    const auto params = message.find(kParams);
+    const bool hasParams = params != message.end() && !params->is_null();
+    if (hasParams && !params->is_object()) return drop("\"calling_method_params\" is not an object", text);
+
+    const std::string& method = name->get_ref<const std::string&>();
+    const auto entry = std::ranges::find_if(entries_, [&](const Entry& e) { return e.name == method; });
+    if (entry == entries_.end()) return drop("no callback registered under that name", text);
+
+    if (hasParams) {
+        if (const auto bundle = params->find(kBundleId); bundle != params->end()) {
+            if (!bundle->is_string()) return drop("\"bundleid\" is not a text", text);
+            return takeBannerReport(bundle->get<std::string>());
+        }
+    }
+
+    Params dictionary;
+    if (hasParams)
+        for (const auto& [key, value] : params->items())
+            dictionary[key] = value.is_string() ? value.get<std::string>() : value.dump();
+
+    const engine::Ref<engine::Node> target = entry->target.lock();
+    if (!target) return drop("the callback's target is gone", text);
+    // Queued on the target, so it runs on a following frame and never after the target is gone.
+    target->runAction(engine::act::call(
+        [weak = entry->target, callback = entry->callback, dictionary = std::move(dictionary)] {
+            if (const auto node = weak.lock(); node && callback) callback(node.get(), dictionary);
+        }));
+}
+
+void NativeBridge::takeBannerReport(const std::string& bundleid) {
+    const int height = leadingNumber(bundleid);
+    keys::adData.set(height);
+    keys::scaleY.set(true);
+    loadBanner::sceneScaleFor(height);
+    sendMessage("hideAd");
+    engine::log("breaked here");
+}
