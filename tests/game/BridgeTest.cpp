@@ -5,6 +5,7 @@
 #include "TestGame.h"
 #include "ads/NativeBridge.h"
 #include "ads/loadBanner.h"
+#include "app/GameApplication.h"
 #include "app/SettingsKeys.h"
 #include "engine/scene/Scene.h"
 
@@ -105,6 +106,16 @@ TEST_F(BridgeTest, InvalidUtf8InAParameterIsStillSentAsAscii) {
     ASSERT_EQ(texts.size(), 1u);
     for (unsigned char c : texts[0]) EXPECT_LT(c, 0x80);
     EXPECT_TRUE(texts[0].starts_with(R"({"calling_method_name":"note","calling_method_params":{"text":"a)"));
+}
+
+TEST_F(BridgeTest, StartUpMakesTheBridgeTheHostsReceiver) {
+    director().host().setReceiver(nullptr);
+    director().reset();
+    const auto app = createGameApplication();
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    bridge().addCallback("bannerSel", "returnFromBanner", [](Node*, const NativeBridge::Params&) {}, layer.get());
+    fromHost(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"60"}})");
+    EXPECT_EQ(keys::adData.get(), 60);
 }
 
 // ---------------------------------------------------------------- registry and dispatch
