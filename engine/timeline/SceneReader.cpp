@@ -78,7 +78,8 @@ long long integer(const json& v, const std::string& where, long long lo, long lo
     if (!v.is_number()) fail(where, "must be an integer");
     long long n = 0;
     if (v.is_number_integer()) {
-        if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(hi))
+        if (v.is_number_unsigned() &&
+            v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
             fail(where, "out of range");
         n = v.get<long long>();
     } else {
@@ -155,7 +156,7 @@ NodeKind kindOf(const std::string& type, const std::string& where) {
 }
 
 void readNode(const json& v, const std::string& where, int depth, Reading& r, NodeDesc& out) {
-    if (depth > kMaxNodeDepth) fail(where, "nodes nested deeper than " + std::to_string(kMaxNodeDepth));
+    if (depth > kMaxNodeDepth) fail("root", "nodes nested deeper than " + std::to_string(kMaxNodeDepth));
     if (!v.is_object()) fail(where, "a node must be an object");
     if (++r.nodes > kMaxNodes) fail(where, "more than " + std::to_string(kMaxNodes) + " nodes");
     if (auto* m = member(v, "name")) out.name = text(*m, where + "/name");

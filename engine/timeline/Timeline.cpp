@@ -54,9 +54,19 @@ float mix(const Sample& s, int i) { return s.from->value[i] + (s.to->value[i] - 
 
 }  // namespace
 
+// A track's node and what this timeline wrote to it last: a track writes its node only when its
+// value changes (or a play or goto starts), so two timelines of one file can run on one node
+// without undoing each other's held values.
 struct Timeline::Binding {
     Weak<Node> node;
-    std::string picture;  // the picture this timeline set last (set again only on a change)
+    bool written = false;
+    float value[3] = {0.f, 0.f, 0.f};
+    bool flag = true;
+    std::string text;
+
+    bool same(const float v[3], bool f, const std::string& t) const {
+        return written && value[0] == v[0] && value[1] == v[1] && value[2] == v[2] && flag == f && text == t;
+    }
 };
 
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
@@ -68,7 +78,7 @@ Timeline::~Timeline() = default;
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     bind();
-    if (shown_) show(frame_);
+    if (shown_) show(frame_, true);
 }
 
 void Timeline::bind() {
@@ -103,7 +113,7 @@ void Timeline::gotoFrameAndPlay(int start, int end, bool loop) {
     paused_ = false;
     elapsed_ = 0.0;
     ++playGeneration_;
-    show(start_);
+    show(start_, true);
 }
 
 void Timeline::gotoFrameAndPause(int frame) {
@@ -121,7 +131,7 @@ void Timeline::gotoFrameAndPause(int frame) {
         loop_ = false;
         playing_ = true;
     }
-    show(frame);
+    show(frame, true);
 }
 
 void Timeline::pause() { paused_ = true; }
@@ -182,40 +192,39 @@ void Timeline::step(float dt) {
     }
 }
 
-void Timeline::show(int frame) {
+void Timeline::show(int frame, bool force) {
     frame_ = frame;
     shown_ = true;
     if (!target_) return;
+    static const std::string kNoText;
     for (size_t i = 0; i < bindings_.size() && i < data_->tracks.size(); ++i) {
-        Ref<Node> node = bindings_[i].node.lock();
-        if (!node) continue;
+        Binding& b = bindings_[i];
+        if (b.node.expired()) continue;
         const Track& track = data_->tracks[i];
+        const bool stepped = track.property == TrackProperty::Visible || track.property == TrackProperty::Picture;
+        const Sample s = sample(track, frame, stepped);
+        const float v[3] = {mix(s, 0), mix(s, 1), mix(s, 2)};
+        const bool flag = s.from->flag;
+        const std::string& text = track.property == TrackProperty::Picture ? s.from->text : kNoText;
+        if (!force && b.same(v, flag, text)) continue;
+        Ref<Node> node = b.node.lock();
+        const bool pictureChanged = !b.written || b.text != text;
+        b.written = true;
+        std::copy(v, v + 3, b.value);
+        b.flag = flag;
+        b.text = text;
         switch (track.property) {
-        case TrackProperty::Position: {
-            const Sample s = sample(track, frame, false);
-            node->setPosition(mix(s, 0), mix(s, 1));
+        case TrackProperty::Position: node->setPosition(v[0], v[1]); break;
+        case TrackProperty::Scale: node->setScale(v[0], v[1]); break;
+        case TrackProperty::Rotation: node->setRotation(v[0]); break;
+        case TrackProperty::Opacity: node->setOpacity(toByte(v[0])); break;
+        case TrackProperty::Color: node->setColor({toByte(v[0]), toByte(v[1]), toByte(v[2])}); break;
+        case TrackProperty::Visible: node->setVisible(flag); break;
+        case TrackProperty::Picture:
+            // Swapping a picture costs a cache look-up; only a real change does it.
+            if (force || pictureChanged)
+                if (auto* sprite = dynamic_cast<Sprite*>(node.get())) sprite->setTexture(text);
             break;
-        }
-        case TrackProperty::Scale: {
-            const Sample s = sample(track, frame, false);
-            node->setScale(mix(s, 0), mix(s, 1));
-            break;
-        }
-        case TrackProperty::Rotation: node->setRotation(mix(sample(track, frame, false), 0)); break;
-        case TrackProperty::Opacity: node->setOpacity(toByte(mix(sample(track, frame, false), 0))); break;
-        case TrackProperty::Color: {
-            const Sample s = sample(track, frame, false);
-            node->setColor({toByte(mix(s, 0)), toByte(mix(s, 1)), toByte(mix(s, 2))});
-            break;
-        }
-        case TrackProperty::Visible: node->setVisible(sample(track, frame, true).from->flag); break;
-        case TrackProperty::Picture: {
-            const std::string& picture = sample(track, frame, true).from->text;
-            if (picture == bindings_[i].picture) break;
-            bindings_[i].picture = picture;
-            if (auto* sprite = dynamic_cast<Sprite*>(node.get())) sprite->setTexture(picture);
-            break;
-        }
         }
     }
 }

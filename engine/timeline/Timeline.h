@@ -49,7 +49,8 @@ public:
 
 private:
     struct Binding;
-    void show(int frame);
+    // Shows a frame: writes each track whose value changed, or every track when forced.
+    void show(int frame, bool force = false);
     void bind();
 
     std::shared_ptr<const TimelineData> data_;
