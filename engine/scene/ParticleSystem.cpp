@@ -272,7 +272,8 @@ void ParticleSystem::update(float dt) {
     elapsed_ += dt;
     const size_t most = static_cast<size_t>(config_.maxParticles);
     emitCounter_ = std::min(emitCounter_ + config_.emissionRate * dt, static_cast<float>(most) + 1.f);
-    while (emitCounter_ >= 1.f && particles_.size() < most) {
+    // A hair of slack: a rate summed from frame steps lands just below whole particles.
+    while (emitCounter_ >= 1.f - 1e-4f && particles_.size() < most) {
         emitOne();
         emitCounter_ -= 1.f;
     }
