@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -168,31 +169,40 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
     const std::string name(plistFile);
     auto& files = Director::instance().files();
     const std::string path = files.fullPathForFilename(plistFile);
-    std::string fault;
-    if (name.empty()) {
-        fault = "no particle file named";
-    } else if (path.empty()) {
-        fault = "not found";
-    } else if (auto text = files.readText(plistFile)) {
-        if (parseConfig(*text, ps->config_, fault)) ps->loaded_ = true;
+    std::optional<std::string> text;
+    if (!path.empty()) text = files.readText(plistFile);
+    if (text) {
+        ps->load(*text, plistFile, std::filesystem::path(path).parent_path().string());
     } else {
-        fault = "cannot be read";
-    }
-    if (!ps->loaded_) {
-        logf("particle file %s: %s", name.c_str(), fault.c_str());
+        logf("particle file %s: %s", name.c_str(), name.empty() ? "no file named" : path.empty() ? "not found" : "cannot be read");
         reportMissing("file", plistFile);
-        return ps;
     }
-    ps->active_ = true;
-    if (!ps->config_.texture.empty()) {
-        auto& cache = Director::instance().textureCache();
-        const std::filesystem::path beside = std::filesystem::path(path).parent_path() / ps->config_.texture;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(beside, ec)) ps->texture_ = cache.get(beside.string());
-        else ps->texture_ = cache.get(ps->config_.texture);
-    }
-    if (!ps->texture_) ps->texture_ = softDot();
     return ps;
+}
+
+Ref<ParticleSystem> ParticleSystem::createFromText(std::string_view text, std::string_view nameForMessages) {
+    auto ps = std::make_shared<ParticleSystem>();
+    ps->load(text, nameForMessages, {});
+    return ps;
+}
+
+void ParticleSystem::load(std::string_view text, std::string_view name, const std::string& folder) {
+    std::string fault;
+    if (!parseConfig(text, config_, fault)) {
+        logf("particle file %s: %s", std::string(name).c_str(), fault.c_str());
+        reportMissing("file", name);
+        return;
+    }
+    loaded_ = true;
+    active_ = true;
+    if (!config_.texture.empty()) {
+        auto& cache = Director::instance().textureCache();
+        std::error_code ec;
+        const std::filesystem::path beside = std::filesystem::path(folder) / config_.texture;
+        if (!folder.empty() && std::filesystem::is_regular_file(beside, ec)) texture_ = cache.get(beside.string());
+        else texture_ = cache.get(config_.texture);
+    }
+    if (!texture_) texture_ = softDot();
 }
 
 ParticleSystem::ParticleSystem() : stepper_(Node::create()) {

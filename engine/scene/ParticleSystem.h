@@ -23,6 +23,9 @@ public:
     static constexpr int kMaxParticles = 2000;
 
     static Ref<ParticleSystem> create(std::string_view plistFile);
+    // The same from the text of a plist; `nameForMessages` stands for the file in log lines and
+    // reports, and the picture is looked up through the search paths only.
+    static Ref<ParticleSystem> createFromText(std::string_view text, std::string_view nameForMessages);
     ParticleSystem();
     ~ParticleSystem() override;
     const char* typeName() const override { return "particles"; }
@@ -77,6 +80,8 @@ private:
         float color0[4], color1[4];
     };
     void emitOne();
+    // Reads the settings and finds the picture (beside `folder` first, when given).
+    void load(std::string_view text, std::string_view name, const std::string& folder);
 
     Config config_;
     bool loaded_ = false;
