@@ -16,7 +16,9 @@ namespace engine {
 struct TimelineData;
 
 // Frame f of a play that starts at frame s is shown (f - s) / fps seconds after the play; a
-// looping play shows frame s again one frame after its end frame.
+// looping play shows frame s again one frame after its end frame. A track writes its node only
+// when its value changes (and at every play or go-to), so two timelines of one file can run on
+// one node when they animate different nodes at the same time.
 class Timeline : public Action {
 public:
     // Timelines come from SceneReader::createTimeline; null data gives an empty timeline.
