@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/ProgressBar.h"
 
 using namespace engine;
@@ -22,8 +23,9 @@ public:
     bool init() { return true; }
     void onEnter() override {
         loadAd::onEnter();
-        loadInterAd(this, nullptr);
+        loadInterAd(this, menu);
     }
+    Menu* menu = nullptr;  // the levels pass none; other screens may
 };
 
 constexpr double kFrame = 1.0 / 30;
@@ -264,6 +266,30 @@ TEST_F(LoadAdTest, OnCloseReturnBetweenTheAskAndTheCloseOfUseCase3) {
     advance(0.5);  // the timed close finds nothing left to remove
     EXPECT_FALSE(keys::isOnLoading.get());
     EXPECT_TRUE(logged("i am back form another hell"));
+}
+
+TEST_F(LoadAdTest, TheHostMenuIsDisabledExactlyWhileTheScreenIsUp) {
+    for (const bool hostCloses : {false, true}) {
+        SCOPED_TRACE(hostCloses ? "closed by the host" : "closed by its timing");
+        director().reset();
+        NativeBridge::instance().clear();
+        level = createScreen<LevelProbe>("LevelProbe");
+        const auto menu = Menu::create();
+        level->addChild(menu);
+        level->menu = menu.get();
+        runScene(wrapInScene(level));
+        shownAt = now();
+        EXPECT_FALSE(menu->isEnabled());
+        if (hostCloses) {
+            advanceTo(shownAt + 2.5);
+            fromHost("onCloseReturn");
+            frame();
+        } else {
+            advanceTo(shownAt + 6.2);
+        }
+        EXPECT_FALSE(level->isLoadingScreenUp());
+        EXPECT_TRUE(menu->isEnabled());
+    }
 }
 
 TEST_F(LoadAdTest, AskingForTheInterstitialReplacesReturnFromAD) {
