@@ -16,6 +16,8 @@ namespace {
 
 const NativeBridge::Params kBundle{{"bundleid", "loadADMob"}};
 constexpr const char* kAdGroup = "AdSelectors";
+// Tags the loading screen's chain on the screen itself, so a new loading screen replaces it.
+constexpr int kTimingTag = 0x10ad;
 
 // A move by an offset that adds to whatever else moves the node, so the title can bob and sway
 // at the same time (a plain move-by places the node from its start and would undo the other).
@@ -24,16 +26,16 @@ public:
     DriftBy(float seconds, Vec2 by) : FiniteTimeAction(seconds), by_(by) {}
     void startWithTarget(Node* target) override {
         FiniteTimeAction::startWithTarget(target);
-        done_t_ = 0.f;
+        applied_ = 0.f;
     }
     void update(float t) override {
-        target_->setPosition(target_->position() + by_ * (t - done_t_));
-        done_t_ = t;
+        target_->setPosition(target_->position() + by_ * (t - applied_));
+        applied_ = t;
     }
 
 private:
     Vec2 by_;
-    float done_t_ = 0.f;  // progress already applied
+    float applied_ = 0.f;  // progress already applied
 };
 
 ActionRef driftBy(float seconds, Vec2 by) { return std::make_shared<DriftBy>(seconds, by); }
@@ -64,6 +66,7 @@ void loadAd::showImage() {
     }
     // A second call while the screen is up replaces it rather than stacking two.
     if (const auto old = loadingRoot_.lock()) old->removeFromParent();
+    stopActionByTag(kTimingTag);
     buildLoadingScreen();
     startTiming();
 }
@@ -166,13 +169,15 @@ void loadAd::startTiming() {
 
     if (useCase == 3) {
         runAction(sequence(wait(0.2f), onSelf(&loadAd::callInterstitial), wait(0.2f),
-                           closeWith("i am back form another hell"), onSelf(&loadAd::removeLoadingScreen)));
+                           closeWith("i am back form another hell"), onSelf(&loadAd::removeLoadingScreen)))
+            ->setTag(kTimingTag);
         return;
     }
     progressBar_->runAction(sequence(wait(1.0f), progressTo(static_cast<float>(loadSeconds), 100.f),
                                      closeWith("i am back form hell"), wait(0.2f),
                                      onSelf(&loadAd::removeLoadingScreen)));
-    runAction(sequence(wait(static_cast<float>(showSeconds) + 1.f), onSelf(&loadAd::callInterstitial)));
+    runAction(sequence(wait(static_cast<float>(showSeconds) + 1.f), onSelf(&loadAd::callInterstitial)))
+        ->setTag(kTimingTag);
 }
 
 void loadAd::callInterstitial() {

@@ -292,6 +292,20 @@ TEST_F(LoadAdTest, TheHostMenuIsDisabledExactlyWhileTheScreenIsUp) {
     }
 }
 
+TEST_F(LoadAdTest, ASecondLoadingScreenReplacesTheFirstAndItsTiming) {
+    showLevel();
+    advanceTo(shownAt + 1.0);
+    level->loadInterAd(level.get(), nullptr);
+    int roots = 0;
+    for (const auto& child : level->children())
+        if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->pictureName() == "Adloading/bg.png") ++roots;
+    EXPECT_EQ(roots, 1);
+    EXPECT_NEAR(closedAt(7.0, 9.0), 7.2, 1e-3);
+    const auto asked = sentAt("loadAdMobInterstitial");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NEAR(asked[0], 3.0, 1e-3);
+}
+
 TEST_F(LoadAdTest, AskingForTheInterstitialReplacesReturnFromAD) {
     showLevel();
     advanceTo(shownAt + 1.0);
