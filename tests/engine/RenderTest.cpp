@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "TestGame.h"
@@ -192,4 +193,81 @@ TEST_F(RenderTest, FadeVeilIsBlackAtItsMidpoint) {
     advance(0.3);
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(compose().pixel(480, 320), kCream) << "the new scene, empty";
+}
+
+// Turned sprites take their own sampling loop; here it is held against a plain bilinear
+// sampler in doubles (transparent around the picture) over the cream background.
+TEST_F(RenderTest, TurnedSpritesMatchAReferenceSampler) {
+    constexpr int w = 37, h = 23;  // odd sizes: rows end in partial groups of four
+    std::vector<std::uint32_t> px(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = (x + y) % 5 == 0 ? 96 : 255;
+            const std::uint32_t r = (x * 7) % 256 * a / 255, g = (y * 11) % 256 * a / 255, b = ((x ^ y) * 5) % 256 * a / 255;
+            px[y * w + x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    auto texture = std::make_shared<Texture>(w, h, px);
+    struct Case {
+        const char* what;
+        float rotation, scale;
+        unsigned char opacity;
+        Color3B color;
+        Rect rect;  // empty: the whole picture
+        bool flip;
+    } cases[] = {
+        {"turned and enlarged", 30.f, 2.5f, 255, {255, 255, 255}, {}, false},
+        {"tinted and faded", -70.f, 1.7f, 140, {200, 120, 255}, {}, false},
+        {"part of a sheet", 145.f, 2.f, 255, {255, 255, 255}, {5.f, 3.f, 20.f, 15.f}, false},
+        {"mirrored and shrunk", 10.f, 0.6f, 255, {255, 255, 255}, {}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        scene_->removeAllChildren();
+        Sprite* s = place(texture, {480.f, 320.f}, "g");
+        s->setAnchorPoint({0.5f, 0.5f});
+        if (k.rect.size.width > 0) s->setTextureRect(k.rect);
+        s->setRotation(k.rotation);
+        s->setScale(k.scale);
+        s->setOpacity(k.opacity);
+        s->setColor(k.color);
+        s->setFlippedX(k.flip);
+        const Compositor& c = compose();
+
+        const Rect src = k.rect.size.width > 0 ? k.rect : Rect{0.f, 0.f, float(w), float(h)};
+        const Affine toNode = s->worldToNodeTransform();
+        auto tap = [&](int x, int y, int shift) -> double {
+            if (x < 0 || y < 0 || x >= src.size.width || y >= src.size.height) return 0.0;
+            const std::uint32_t p = px[(y + int(src.origin.y)) * w + x + int(src.origin.x)];
+            const double v = (p >> shift) & 0xff;
+            const unsigned char tint[4] = {k.color.b, k.color.g, k.color.r, 255};
+            return v * tint[shift / 8] / 255.0;
+        };
+        int worst = 0, covered = 0;
+        for (int y = 0; y < 640; ++y)
+            for (int x = 0; x < 960; ++x) {
+                Vec2 n = toNode.apply({x + 0.5f, 640.f - (y + 0.5f)});
+                if (k.flip) n.x = src.size.width - n.x;
+                const double u = n.x - 0.5, v = (src.size.height - n.y) - 0.5;
+                if (u < -1.5 || v < -1.5 || u > src.size.width + 0.5 || v > src.size.height + 0.5) continue;
+                const int ix = int(std::floor(u)), iy = int(std::floor(v));
+                const double fx = u - ix, fy = v - iy;
+                double out[4];
+                for (int ch = 0; ch < 4; ++ch) {
+                    const int shift = ch * 8;
+                    out[ch] = ((tap(ix, iy, shift) * (1 - fx) + tap(ix + 1, iy, shift) * fx) * (1 - fy) +
+                               (tap(ix, iy + 1, shift) * (1 - fx) + tap(ix + 1, iy + 1, shift) * fx) * fy) *
+                              k.opacity / 255.0;
+                }
+                const std::uint32_t got = c.pixel(x, y);
+                for (int ch = 0; ch < 3; ++ch) {
+                    const double under = (kCream >> (ch * 8)) & 0xff;
+                    const double expected = out[ch] + under * (1 - out[3] / 255.0);
+                    const int err = int(std::lround(std::abs(expected - ((got >> (ch * 8)) & 0xff))));
+                    worst = std::max(worst, err);
+                }
+                covered += out[3] > 0;
+            }
+        EXPECT_GT(covered, 100);
+        EXPECT_LE(worst, 4);
+    }
 }
