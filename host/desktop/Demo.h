@@ -1,0 +1,25 @@
+#pragma once
+// A small application made in code, for runs without the game: two screens ("DemoStart" and
+// "DemoEnd") with a few coloured sprites, a pulsing node, a touch listener that logs, a fade to
+// the second screen after 2 s and back on a tap of its "back" sprite or the back key, and a few
+// stored settings, so a run shows every kind of trace event the runner deals with.
+
+#include <memory>
+
+#include "engine/platform/Application.h"
+
+namespace desktop {
+
+class DemoApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
+
+std::unique_ptr<engine::Application> createDemoApplication();
+
+// The built-in script that walks the demo's screens (for runs with no display).
+const char* demoWalkScript();
+
+}  // namespace desktop
