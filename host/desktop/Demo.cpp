@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/Capture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Settings.h"
@@ -14,6 +15,7 @@ namespace desktop {
 namespace {
 
 using engine::Director;
+using engine::Vec2;
 
 constexpr float kFade = 0.5f;   // seconds
 constexpr float kStay = 2.0f;   // seconds on the first screen before the fade
@@ -38,6 +40,7 @@ engine::Ref<engine::Scene> makeStartScreen() {
     director.textureCache().removeAll();
     makePicture("demo/badge.png", 96, 240, 110, 140);
     makePicture("demo/dot.png", 48, 250, 210, 80);
+    makePicture("demo/camera.png", 64, 60, 60, 60);
 
     auto scene = engine::Scene::create();
     auto layer = engine::Layer::create();
@@ -51,7 +54,11 @@ engine::Ref<engine::Scene> makeStartScreen() {
 
     auto pulse = engine::Node::create();
     pulse->setName("pulse");
-    pulse->setPosition(640.f, 320.f);
+    // A seeded draw, so runs with the same seed repeat and others differ.
+    const Vec2 dotAt{static_cast<float>(director.random().range(560, 720)),
+                     static_cast<float>(director.random().range(240, 400))};
+    engine::logf("demo: dot at %.0f %.0f", dotAt.x, dotAt.y);
+    pulse->setPosition(dotAt);
     auto dot = engine::Sprite::create("demo/dot.png");
     dot->setName("dot");
     pulse->addChild(dot);
@@ -59,17 +66,31 @@ engine::Ref<engine::Scene> makeStartScreen() {
     pulse->runAction(engine::act::repeatForever(engine::act::sequence(
         engine::act::scaleTo(0.5f, 1.3f), engine::act::scaleTo(0.5f, 1.0f))));
 
+    auto camera = engine::Sprite::create("demo/camera.png");
+    camera->setName("camera");
+    camera->setPosition(880.f, 560.f);
+    layer->addChild(camera, 3);
+
     auto listener = engine::TouchListener::create();
     engine::Node* badgeNode = badge.get();
+    engine::Node* cameraNode = camera.get();
     listener->onTouchBegan = [](engine::Touch& t) {
         engine::logf("demo: touch at %.0f %.0f", t.location.x, t.location.y);
         return true;
     };
-    listener->onTouchEnded = [badgeNode](engine::Touch& t) {
+    listener->onTouchEnded = [badgeNode, cameraNode](engine::Touch& t) {
+        if (boxInParentWorld(*cameraNode).containsPoint(t.location)) {
+            engine::captureScreen("GalleryImageName.png", [](bool ok, const std::string&) {
+                if (ok) Director::instance().host().sendToHost(R"({"calling_method_name":"savePhoto"})");
+            });
+            return;
+        }
         if (!boxInParentWorld(*badgeNode).containsPoint(t.location)) return;
         auto& settings = engine::Settings::instance();
         settings.setInt("demoTaps", settings.getInt("demoTaps") + 1);
         engine::log("demo: badge tapped");
+        Director::instance().host().sendToHost(
+            R"({"calling_method_name":"loadAdMobInterstitial","calling_method_params":{"bundleid":"loadADMob"}})");
     };
     director.eventDispatcher().addListenerWithSceneGraphPriority(listener, layer.get());
 
@@ -116,6 +137,9 @@ engine::Ref<engine::Scene> makeEndScreen() {
     director.eventDispatcher().addListenerWithSceneGraphPriority(keys, layer.get());
 
     engine::Settings::instance().setText("demoLastScreen", "DemoEnd");
+    director.host().sendToHost(
+        R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})");
+    director.host().sendToHost(R"({"calling_method_name":"showAd"})");
     return scene;
 }
 
@@ -126,6 +150,7 @@ bool DemoApplication::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(960.f, 640.f, engine::ResolutionPolicy::ExactFit);
     director.setAnimationInterval(1.0 / 30.0);
     engine::Settings::instance().setBool("demoLaunched", true);
+    director.host().setReceiver([](const std::string& json) { engine::log("demo: the host says " + json); });
     engine::log("demo: launched");
     director.runWithScene(makeStartScreen());
     return true;

@@ -1,8 +1,10 @@
 #pragma once
 // A small application made in code, for runs without the game: two screens ("DemoStart" and
 // "DemoEnd") with a few coloured sprites, a pulsing node, a touch listener that logs, a fade to
-// the second screen after 2 s and back on a tap of its "back" sprite or the back key, and a few
-// stored settings, so a run shows every kind of trace event the runner deals with.
+// the second screen after 2 s and back on a tap of its "back" sprite or the back key, a few
+// stored settings, a seeded random draw, and bridge messages for the desktop host (a banner
+// request and "showAd" on the second screen, an interstitial on a tap of "badge", a capture and
+// "savePhoto" on a tap of "camera"), so a run shows the kinds of trace event the runner deals with.
 
 #include <memory>
 

@@ -110,7 +110,7 @@ int Runner::setUp() {
         engine::log("lumisette: no assets folder found beside the executable; give one with --assets");
     director.files().setDefaultRoot(assets);
 
-    const fs::path data = options_.data.empty() ? defaultDataFolder() : fs::path(options_.data);
+    const fs::path data = fs::absolute(options_.data.empty() ? defaultDataFolder() : fs::path(options_.data));
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("--data: cannot use the folder " + data.string());
     director.files().setWritablePath(data);
