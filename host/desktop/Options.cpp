@@ -11,7 +11,7 @@ namespace {
 // Applies a value; returns what is wrong with it, or an empty text.
 using Apply = std::function<std::string(Options&, std::string_view)>;
 
-struct OptionSpec {
+struct OptionInfo {
     const char* name;   // with the leading "--"
     const char* value;  // the value's placeholder in --help; null for a flag
     const char* help;
@@ -42,8 +42,8 @@ Apply text(std::string Options::*field) {
     };
 }
 
-const std::vector<OptionSpec>& specs() {
-    static const std::vector<OptionSpec> all = {
+const std::vector<OptionInfo>& options() {
+    static const std::vector<OptionInfo> all = {
         {"--headless", nullptr, "run on the virtual clock, with no window",
          [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
         {"--script", "FILE", "input script; without one the game runs untouched", text(&Options::script)},
@@ -122,30 +122,30 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             arg = arg.substr(0, eq);
         }
         if (arg == "-h") arg = "--help";
-        const OptionSpec* spec = nullptr;
-        for (const auto& s : specs())
-            if (arg == s.name) spec = &s;
-        if (!spec) {
+        const OptionInfo* option = nullptr;
+        for (const auto& s : options())
+            if (arg == s.name) option = &s;
+        if (!option) {
             r.error = arg.starts_with("-") ? "unknown option " + std::string(arg)
                                            : "unexpected argument " + std::string(arg);
             return r;
         }
         std::string_view value;
-        if (spec->value) {
+        if (option->value) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < argc) {
                 value = argv[++i];
             } else {
-                r.error = std::string(spec->name) + " needs a value (" + spec->value + ")";
+                r.error = std::string(option->name) + " needs a value (" + option->value + ")";
                 return r;
             }
         } else if (inlineValue) {
-            r.error = std::string(spec->name) + " takes no value";
+            r.error = std::string(option->name) + " takes no value";
             return r;
         }
-        if (std::string fault = spec->apply(r.options, value); !fault.empty()) {
-            r.error = std::string(spec->name) + " " + fault + ", not \"" + std::string(value) + "\"";
+        if (std::string fault = option->apply(r.options, value); !fault.empty()) {
+            r.error = std::string(option->name) + " " + fault + ", not \"" + std::string(value) + "\"";
             return r;
         }
     }
@@ -159,7 +159,7 @@ std::string helpText() {
         "  the built-in demo script headless, writing a screenshot of each screen it passes\n"
         "  into a new folder whose name it prints.\n\n"
         "options:\n";
-    for (const auto& s : specs()) {
+    for (const auto& s : options()) {
         std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
         if (left.size() < 28) left.resize(28, ' ');
         else left += "\n" + std::string(28, ' ');
