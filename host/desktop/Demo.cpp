@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Settings.h"
+#include "host/desktop/Dump.h"
 
 namespace desktop {
 namespace {
@@ -26,11 +27,6 @@ void makePicture(const char* name, int size, std::uint8_t r, std::uint8_t g, std
     auto texture = std::make_shared<engine::Texture>(
         size, size, std::vector<std::uint32_t>(static_cast<size_t>(size) * size, argb), name);
     Director::instance().textureCache().put(name, std::move(texture));
-}
-
-engine::Rect boxInParentWorld(const engine::Node& node) {
-    const engine::Affine toWorld = node.parent() ? node.parent()->nodeToWorldTransform() : engine::Affine{};
-    return toWorld.applyToRect(node.boundingBox());
 }
 
 engine::Ref<engine::Scene> makeEndScreen();
@@ -79,13 +75,13 @@ engine::Ref<engine::Scene> makeStartScreen() {
         return true;
     };
     listener->onTouchEnded = [badgeNode, cameraNode](engine::Touch& t) {
-        if (boxInParentWorld(*cameraNode).containsPoint(t.location)) {
+        if (worldBox(*cameraNode).containsPoint(t.location)) {
             engine::captureScreen("GalleryImageName.png", [](bool ok, const std::string&) {
                 if (ok) Director::instance().host().sendToHost(R"({"calling_method_name":"savePhoto"})");
             });
             return;
         }
-        if (!boxInParentWorld(*badgeNode).containsPoint(t.location)) return;
+        if (!worldBox(*badgeNode).containsPoint(t.location)) return;
         auto& settings = engine::Settings::instance();
         settings.setInt("demoTaps", settings.getInt("demoTaps") + 1);
         engine::log("demo: badge tapped");
@@ -120,7 +116,7 @@ engine::Ref<engine::Scene> makeEndScreen() {
     auto touch = engine::TouchListener::create();
     engine::Node* backNode = back.get();
     touch->onTouchBegan = [backNode](engine::Touch& t) {
-        return boxInParentWorld(*backNode).containsPoint(t.location);
+        return worldBox(*backNode).containsPoint(t.location);
     };
     touch->onTouchEnded = [goBack](engine::Touch&) {
         engine::log("demo: back tapped");
