@@ -7,8 +7,6 @@
 #include <string>
 
 #include "host/desktop/Script.h"
-// The parser has no link target of its own yet; its one source is compiled in here.
-#include "host/desktop/Script.cpp"
 
 namespace {
 
