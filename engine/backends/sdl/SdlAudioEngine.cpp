@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 
@@ -43,10 +44,20 @@ SdlAudioEngine::~SdlAudioEngine() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioEngine::reportOnce(const std::string& path) {
+void SdlAudioEngine::reportOnce(const std::string& path, const std::string& name) {
     if (!reported_.insert(path).second) return;
     logf("sound %s: cannot be loaded (%s)", path.c_str(), Mix_GetError());
-    reportMissing("sound", path);
+    reportMissing("sound", name);
+}
+
+// The hooks get resolved paths; missing reports carry names as the game gives them, which for
+// a file under the assets folder is its path relative to that folder.
+static std::string nameOf(const std::string& path) {
+    const std::string root = Director::instance().files().defaultRoot().string();
+    if (!root.empty() && path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0 &&
+        path[root.size()] == '/')
+        return path.substr(root.size() + 1);
+    return path;
 }
 
 void SdlAudioEngine::startMusic(const std::string& path, bool loop) {
@@ -54,7 +65,7 @@ void SdlAudioEngine::startMusic(const std::string& path, bool loop) {
     haltMusic();
     music_ = Mix_LoadMUS(path.c_str());
     if (!music_) {
-        reportOnce(path);
+        reportOnce(path, backgroundMusic().empty() ? nameOf(path) : backgroundMusic());
         return;
     }
     Mix_PlayMusic(music_, loop ? -1 : 1);
@@ -74,7 +85,7 @@ void SdlAudioEngine::applyMusicVolume(float volume) {
 Mix_Chunk* SdlAudioEngine::chunk(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) reportOnce(path);
+    if (!c) reportOnce(path, nameOf(path));
     chunks_.emplace(path, c);
     return c;
 }

@@ -33,7 +33,7 @@ protected:
 
 private:
     Mix_Chunk* chunk(const std::string& path);
-    void reportOnce(const std::string& path);
+    void reportOnce(const std::string& path, const std::string& name);
 
     bool open_ = false;
     Mix_Music* music_ = nullptr;

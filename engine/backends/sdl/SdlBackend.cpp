@@ -186,7 +186,7 @@ void SdlBackend::run(std::function<void(double now)> perFrame) {
             if (perFrame) perFrame(now);
             due += step;
         }
-        present();
+        if (!minimised_) present();  // nobody sees a minimised window
     }
 }
 
