@@ -22,6 +22,8 @@
 #include "app/GameApplication.h"
 #endif
 #ifdef LUMI_HAVE_SDL
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/sdl/SdlAudioEngine.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #endif
 
@@ -244,6 +246,12 @@ int Runner::runWindow() {
         engine::SdlBackend backend;
         if (!backend.open(options_.width, options_.height, "Lumisette")) return fail("the window did not open", 1);
         backend.overlay = [this](engine::DrawList& list) { host_->drawOverlay(list); };
+        // Minimising the window is the phone's background; restoring it, the foreground.
+        backend.onForeground = [this](bool foreground) {
+            if (foreground) app_->applicationWillEnterForeground();
+            else app_->applicationDidEnterBackground();
+        };
+        engine::AudioEngine::install(std::make_unique<engine::SdlAudioEngine>());
         if (!launch()) return 1;
         backend.run([this](double) {
             auto& director = engine::Director::instance();
