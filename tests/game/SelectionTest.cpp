@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "levels/LevelTable.h"
 #include "menus/GamePlaySceneSelection.h"
@@ -107,7 +108,10 @@ TEST_F(SelectionTest, AChosenLevelSilencesEveryOtherButtonHomeAndBack) {
     tap(centreOf(button(1)));
     tap(centreOf(button(7)));
     tap(centreOf(selection->homeButton()));
+    // A second button event that still gets through (a second finger in the same frame) too.
+    selection->levelButtonTouched(dynamic_cast<Button*>(button(7)), 7);
     EXPECT_EQ(selection->chosenIndex(), 1);
+    EXPECT_EQ(effects().size(), 2u);  // one cheer and one button sound
     EXPECT_EQ(director().eventDispatcher().listenerCount(), 0u);
     advance(2.0);
     EXPECT_EQ(running(), "GamePlaySceneDressUp");
