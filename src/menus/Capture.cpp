@@ -1,0 +1,38 @@
+#include "menus/Capture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/Music.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/Capture.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+// A bridge message with no parameters, in the bridge's wire form.
+void sendHostMessage(std::string_view name) {
+    const nlohmann::json message = {{"calling_method_name", name}};
+    engine::Director::instance().host().sendToHost(message.dump(-1, ' ', true));
+}
+
+}  // namespace
+
+void Capture::takePhoto(Music& sound, engine::Node* owner, Done done, std::string_view shutterSound) {
+    sound.playEffect(std::string(shutterSound), false);
+    if (!done) done = &Capture::onScreenShot;
+    engine::Weak<engine::Node> alive;
+    const bool owned = owner != nullptr;
+    if (owner) alive = owner->weak();
+    engine::captureScreen(std::string(kFileName), [alive, owned, done](bool ok, const std::string& path) {
+        if (owned && alive.expired()) {
+            engine::log("capture: the level left before its photo was written; not saved to the gallery");
+            return;
+        }
+        done(ok, path);
+    });
+}
+
+void Capture::onScreenShot(bool succeeded, const std::string&) {
+    if (succeeded) sendHostMessage("savePhoto");
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# A scripted walk through the menus: the store search from more-fun (once per tap), the eyes
+# following a drag, play with its banner message and the selection 1.3 s later, level buttons
+# silent before 3.0 s, home back to the main menu, the hint hand on the first visit only, and a
+# level button opening its level. No lookup of the menus may fail.
+set -euo pipefail
+runner=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+
+cat > walk.script <<'SCRIPT'
+after MainMenu +1.0 tap morefun
++0.3 tap morefun
++0.5 drag 900 600 940 620 0.3
++0.5 tap playBtn
+after GamePlaySceneSelection +0.5 dump sel1.json
++0.5 tap Button_4                      # before the buttons are live: nothing
+after GamePlaySceneSelection +3.5 tap buttonMenu/home
+after MainMenu +1.0 tap playBtn
+after GamePlaySceneSelection +0.5 dump sel2.json
+after GamePlaySceneSelection +3.5 tap Button_2
+after GamePlaySceneSpa +0.5 quit
+SCRIPT
+
+"$runner" --headless --script walk.script --data data --shots . --trace trace.jsonl 2>stderr.txt
+
+python3 - <<'PY'
+import json
+
+trace = [json.loads(l) for l in open("trace.jsonl").read().splitlines()]
+
+def times(ev, **fields):
+    return [e["t"] for e in trace if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items())]
+
+shows = [e["name"] for e in trace if e["ev"] == "scene" and e["phase"] == "show"]
+assert shows == ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "MainMenu",
+                 "GamePlaySceneSelection", "GamePlaySceneSpa"], shows
+
+missing = [e for e in trace if e["ev"] == "missing"]
+assert not missing, missing
+
+# More-fun: the store search once per tap, the main menu still running.
+urls = [e for e in trace if e["ev"] == "url"]
+assert [u["url"] for u in urls] == ["market://search?q=pub:Quorvane"] * 2, urls
+
+# The eyes follow the drag.
+assert any(e["ev"] == "log" and e["text"].startswith("eye position  = ") for e in trace)
+
+# Each showing of the main menu hides the banner; each play shows it, and the selection is
+# shown 1.3 s after the press (one frame of slack).
+def bridge_out():
+    out = []
+    for e in trace:
+        if e["ev"] == "bridge" and e["dir"] == "out":
+            name = json.loads(e["json"])["calling_method_name"]
+            if name in ("hideAd", "showAd"):
+                out.append((name, e["t"]))
+    return out
+sent = bridge_out()
+assert [n for n, _ in sent] == ["hideAd", "showAd", "hideAd", "showAd"], sent
+selection_shows = times("scene", name="GamePlaySceneSelection", phase="show")
+for (_, pressed), shown in zip([s for s in sent if s[0] == "showAd"], selection_shows):
+    assert abs(shown - pressed - 1.3) <= 0.034 + 1e-9, (pressed, shown)
+
+# Level buttons are silent before 3.0 s: no cheer during the first visit's first seconds.
+first_ready = times("scene", name="GamePlaySceneSelection", phase="ready")[0]
+cheers = [e["t"] for e in trace if e["ev"] == "effect" and e["file"].startswith("sounds/ex_")]
+assert all(t > first_ready + 3.0 for t in cheers), cheers
+assert len(cheers) == 1, cheers
+
+# The hint hand: shown on the first visit of the run, hidden on the second.
+def find(node, name):
+    if node.get("name") == name:
+        return node
+    for c in node.get("children", []):
+        found = find(c, name)
+        if found:
+            return found
+    return None
+hand1 = find(json.load(open("sel1.json"))["root"], "hintHand")
+hand2 = find(json.load(open("sel2.json"))["root"], "hintHand")
+assert hand1 and hand2 and hand1["visible"] and not hand2["visible"], (hand1, hand2)
+assert [e["value"] for e in trace if e["ev"] == "set" and e["key"] == "hand"] == [0, 1]
+
+# The button numbered 2 opens level 3 about 1.2 s after the cheer.
+spa = times("scene", name="GamePlaySceneSpa", phase="show")[0]
+assert abs(spa - cheers[0] - 1.2) <= 0.034 + 1e-9, (cheers, spa)
+PY
