@@ -1,22 +1,11 @@
 #include "menus/Capture.h"
 
-#include <nlohmann/json.hpp>
-
+#include "ads/NativeBridge.h"
 #include "app/Music.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
-
-namespace {
-
-// A bridge message with no parameters, in the bridge's wire form.
-void sendHostMessage(std::string_view name) {
-    const nlohmann::json message = {{"calling_method_name", name}};
-    engine::Director::instance().host().sendToHost(message.dump(-1, ' ', true));
-}
-
-}  // namespace
 
 void Capture::takePhoto(Music& sound, engine::Node* owner, Done done, std::string_view shutterSound) {
     sound.playEffect(std::string(shutterSound), false);
@@ -34,5 +23,5 @@ void Capture::takePhoto(Music& sound, engine::Node* owner, Done done, std::strin
 }
 
 void Capture::onScreenShot(bool succeeded, const std::string&) {
-    if (succeeded) sendHostMessage("savePhoto");
+    if (succeeded) NativeBridge::instance().sendMessage("savePhoto");
 }

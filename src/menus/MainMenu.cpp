@@ -1,5 +1,7 @@
 #include "menus/MainMenu.h"
 
+#include "ads/NativeBridge.h"
+
 #include <nlohmann/json.hpp>
 
 #include "app/Screen.h"
@@ -18,12 +20,6 @@ using namespace engine;
 using namespace engine::act;
 
 namespace {
-
-// A bridge message with no parameters, in the bridge's wire form.
-void sendHostMessage(std::string_view name) {
-    const nlohmann::json message = {{"calling_method_name", name}};
-    Director::instance().host().sendToHost(message.dump(-1, ' ', true));
-}
 
 void play(const Ref<Timeline>& timeline, std::string_view animation, bool loop) {
     if (timeline) timeline->play(animation, loop);
@@ -163,7 +159,7 @@ void MainMenu::onEnter() {
     Ref<Node> moreApps = createMoreAppsPanel();
     keys::isAdShowing.set(false);
     keys::isOnMain.set(true);
-    sendHostMessage("hideAd");
+    NativeBridge::instance().sendMessage("hideAd");
     setScaleY(1.f);  // undoes the shrink for a banner shown on the way here
     if (moreApps) addChild(moreApps, 30);
 
@@ -234,7 +230,7 @@ void MainMenu::pressPlay() {
             heartBurst_->resetSystem();
             loadBannerAd(this);
             keys::isOnMain.set(false);
-            sendHostMessage("showAd");
+            NativeBridge::instance().sendMessage("showAd");
         }),
         wait(1.3f),
         call([this] { runScene(GamePlaySceneSelection::createScene()); })));

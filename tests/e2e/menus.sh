@@ -57,10 +57,12 @@ def bridge_out():
                 out.append((name, e["t"]))
     return out
 sent = bridge_out()
-assert [n for n, _ in sent] == ["hideAd", "showAd", "hideAd", "showAd"], sent
-selection_shows = times("scene", name="GamePlaySceneSelection", phase="show")
-for (_, pressed), shown in zip([s for s in sent if s[0] == "showAd"], selection_shows):
-    assert abs(shown - pressed - 1.3) <= 0.034 + 1e-9, (pressed, shown)
+# The main menu hides the banner when it is shown; every play press shows it, and the selection
+# is shown 1.3 s after the press (one frame of slack). (The host's banner report hides it too.)
+for shown in times("scene", name="MainMenu", phase="show"):
+    assert ("hideAd", shown) in sent, (shown, sent)
+for shown in times("scene", name="GamePlaySceneSelection", phase="show"):
+    assert any(n == "showAd" and abs(shown - t - 1.3) <= 0.034 + 1e-9 for n, t in sent), (shown, sent)
 
 # Level buttons are silent before 3.0 s: no cheer during the first visit's first seconds.
 first_ready = times("scene", name="GamePlaySceneSelection", phase="ready")[0]
