@@ -179,7 +179,7 @@ def curtain_picture():
         svg.path("M0,0 L140,0 C150,120 120,260 96,330 C80,380 110,470 130,640 L0,640 Z", PINK),
         folds,
         svg.rect(-10, 0, 170, 26, 10, BUTTER),
-        svg.path("M60,340 C80,330 110,330 120,350 C110,372 80,372 60,360 Z", BUTTER),
+        svg.path("M60,340 C80,330 110,330 120,350 C110,372 80,372 60,360 Z", LILAC),
         svg.highlight(40, 120, 10, 60, 0.35),
     ])
 
@@ -421,13 +421,14 @@ def bowl_picture():
 
 
 def brush_picture():
-    return svg.doc(50, 140, [
+    """Bristles with green mask paste on top, the wooden handle below."""
+    return svg.doc(50, 140, [svg.group([
         svg.rect(18, 4, 14, 78, 7, "#e6b07a"), svg.circle(25, 12, 3, OUTLINE, None),
         svg.rect(12, 78, 26, 16, 4, "#d9e4ee"),
         svg.path("M12,92 L38,92 C42,110 36,128 25,136 C14,128 8,110 12,92 Z", CREAM),
         svg.path("M12,112 C20,118 30,118 38,112 C36,126 30,132 25,136 C20,132 14,126 12,112 Z", "#8fe0a8"),
         svg.highlight(22, 30, 3, 14, 0.5),
-    ])
+    ], "translate(0,140) scale(1,-1)")])
 
 
 def wax_pot_picture():
@@ -473,7 +474,7 @@ def wax_hand_picture():
             svg.ellipse(31, 66, 7, 5, GOLD, BUTTER_DARK, 2), svg.ellipse(44, 72, 7, 5, GOLD, BUTTER_DARK, 2),
             svg.ellipse(58, 66, 7, 5, GOLD, BUTTER_DARK, 2),
             svg.rect(20, 0, 50, 12, 6, PINK),
-        ], "rotate(25 45 45)"),
+        ], "translate(45,45) scale(1.2) rotate(25) translate(-45,-40)"),
     ])
 
 
