@@ -229,11 +229,13 @@ def shoe_body(n, sw=3.0):
             out += [svg.path(f"M{heel - d * 2},14 L{cx + d * 8},14 L{cx + d * 8},44 Q{toe + d * 2},48 {toe + d * 2},62 "
                              f"L{heel - d * 3},62 Z", LILAC, sw=sw),
                     svg.rect(min(heel - d * 2, cx + d * 8) - 2, 10, 26, 9, 4, WHITE, OUTLINE, sw)]
-        elif n == 4:    # coral Mary Janes with a strap
-            out += [svg.path(f"M{heel},48 Q{cx},40 {toe},50 Q{toe + d * 3},62 {cx},63 Q{heel - d * 4},62 {heel},48 Z",
-                             CORAL, sw=sw),
-                    svg.line(cx - 10, 40, cx + 10, 40, CORAL_DARK, sw * 1.6),
-                    svg.circle(cx + d * 8, 40, 3.5, BUTTER, OUTLINE, sw * 0.5)]
+        elif n == 4:    # round coral clogs with a white flower
+            out += [svg.path(f"M{heel + d * 2},34 Q{toe - d * 4},30 {toe + d * 2},52 L{toe + d * 2},63 "
+                             f"L{heel - d * 2},63 Z", CORAL, sw=sw),
+                    svg.rect(min(heel, toe) - 3, 58, 42, 7, 3, CORAL_DARK, OUTLINE, sw),
+                    *[svg.circle(cx - d * 2 + 5 * math.cos(a), 44 + 5 * math.sin(a), 3.5, WHITE, OUTLINE, sw * 0.4)
+                      for a in (0, 1.26, 2.51, 3.77, 5.03)],
+                    svg.circle(cx - d * 2, 44, 2.5, BUTTER, None)]
         elif n == 5:    # butter sandals with a flower
             out += [svg.rect(min(heel, toe) - 4, 56, 44, 7, 3, BUTTER_DARK, OUTLINE, sw),
                     svg.line(cx - 12, 48, cx + 12, 48, BUTTER, sw * 2.2),
@@ -307,15 +309,19 @@ FAMILIES = {
     "hairBands": ("smallHairBands", band_body, (BAND_W, BAND_H), (0, -20, 220, 150)),
     "upperDress": ("smallUpperDress", top_body, (SHIRT_BOX.w, SHIRT_BOX.h), (19, 40, 170, 165)),
     "lowerDress": ("smallLowerDress", bottom_body, (PENT_BOX.w, PENT_BOX.h), (-15, 0, 250, 250)),
-    "shoes": ("smallShoes", shoe_body, (SHOES_BOX.w, SHOES_BOX.h), (12, 0, 126, 70)),
+    "shoes": ("smallShoes", shoe_body, (SHOES_BOX.w, SHOES_BOX.h), (24, 0, 102, 68)),
 }
+# Short bottoms are framed closer in the grid so they do not look lost in their slot.
+SMALL_VIEW = {("lowerDress", 1): (10, -25, 200, 170), ("lowerDress", 3): (20, -10, 180, 165),
+              ("lowerDress", 5): (40, -20, 140, 140)}
 SMALL = 110
 
 
 def family_pictures(ctx):
     for fam, (small, draw, (w, h), vb) in FAMILIES.items():
-        k = (SMALL - 12) / max(vb[2], vb[3])
         for n in range(1, 7):
+            vb = SMALL_VIEW.get((fam, n), FAMILIES[fam][3])
+            k = (SMALL - 12) / max(vb[2], vb[3])
             ctx.picture(f"{PFX}{fam}/{n}.png", w, h, svg.doc(w, h, draw(n)))
             ctx.picture(f"{PFX}{small}/{n}.png", SMALL, SMALL, svg.doc(SMALL, SMALL, [
                 nested(draw(n, sw=2.6 / k), " ".join(str(v) for v in vb), 6, 6, SMALL - 12, SMALL - 12)]))
