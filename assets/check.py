@@ -34,6 +34,14 @@ FAMILIES = [
     ("levelupNumebrs/", ".png", 1, 10),
     ("sounds/ex_", ".mp3", 0, 1),
     ("dress-up/speaking/", ".mp3", 0, 3),
+    ("dressUp/hairBands/", ".png", 1, 6),
+    ("dressUp/smallHairBands/", ".png", 1, 6),
+    ("dressUp/upperDress/", ".png", 1, 6),
+    ("dressUp/smallUpperDress/", ".png", 1, 6),
+    ("dressUp/lowerDress/", ".png", 1, 6),
+    ("dressUp/smallLowerDress/", ".png", 1, 6),
+    ("dressUp/shoes/", ".png", 1, 6),
+    ("dressUp/smallShoes/", ".png", 1, 6),
 ]
 
 
