@@ -34,6 +34,14 @@ FAMILIES = [
     ("levelupNumebrs/", ".png", 1, 10),
     ("sounds/ex_", ".mp3", 0, 1),
     ("dress-up/speaking/", ".mp3", 0, 3),
+    ("makeUp/smallEyeShadow/", ".png", 1, 12),
+    ("makeUp/smallBlushOn/", ".png", 1, 12),
+    ("makeUp/smallEyeLashes/", ".png", 1, 12),
+    ("makeUp/smallLipstick/", ".png", 1, 12),
+    ("makeUp/eyeShadow/", ".png", 1, 12),
+    ("makeUp/blushOn/", ".png", 1, 12),
+    ("makeUp/eyeLashes/", ".png", 1, 12),
+    ("makeUp/lipStick/", ".png", 1, 12),
 ]
 
 
