@@ -6,6 +6,7 @@
 
 #include "TestGame.h"
 #include "app/SettingsKeys.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/GamePlaySceneMakeUp.h"
@@ -14,6 +15,12 @@ class MakeUpFixture : public TestGame {
 protected:
     void SetUp() override {
         TestGame::SetUp();
+#ifdef LUMI_ASSETS_DIR
+        // The support library is built without the assets' folder; the game tests know it.
+        director().files().setDefaultRoot(LUMI_ASSETS_DIR);
+#endif
+        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+            director().files().addSearchPath(path);
         keys::soundState.set(true);
         keys::effectState.set(true);
         scene = GamePlaySceneMakeUp::createScene();
@@ -21,6 +28,12 @@ protected:
         level = dynamic_cast<GamePlaySceneMakeUp*>(scene->children().front().get());
         ASSERT_NE(level, nullptr);
         runScene(scene);
+    }
+
+    // Every child, picture, animation, sound and file the level asked for was there.
+    void TearDown() override {
+        EXPECT_EQ(engine::missingCount(), 0);
+        TestGame::TearDown();
     }
 
     MiniGameFrame& mg() { return level->frame(); }

@@ -45,8 +45,9 @@ TEST_F(MakeUpTest, Lipstick12FliesToTheLipsAndLandsThere) {
     EXPECT_TRUE(selector->isVisible());
     EXPECT_EQ(pictureOf(selector), "makeUp/lipStick/12.png");
     EXPECT_TRUE(level->isApplying());
-    // The flight takes 0.5 s (15 frames); one frame before the end it is 14/15 of the way.
-    for (int i = 0; i < 13; ++i) frame();
+    // The flight takes 0.5 s (15 frames) from the touch's first frame; one frame before the end
+    // it is 14/15 of the way.
+    for (int i = 0; i < 12; ++i) frame();
     const Vec2 target{477, 294};
     const Vec2 expected = from + (target - from) * (14.f / 15.f);
     EXPECT_NEAR(selector->position().x, expected.x, 0.5f);

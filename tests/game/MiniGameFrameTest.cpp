@@ -2,6 +2,9 @@
 // grid's paging and the touch end, played on the make-up level.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "MakeUpFixture.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
@@ -18,7 +21,14 @@ int countScene(const std::vector<nlohmann::json>& scenes, const std::string& nam
 
 }  // namespace
 
-class MiniGameFrameTest : public MakeUpFixture {};
+class MiniGameFrameTest : public MakeUpFixture {
+protected:
+    // Captures are written on a worker thread: frames are played until they have reported.
+    void waitForCaptures(size_t count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (events("capture").size() < count && std::chrono::steady_clock::now() < until) frame();
+    }
+};
 
 TEST_F(MiniGameFrameTest, TheTableHasOneRowPerLevelAndNothingOutside) {
     EXPECT_EQ(levelFrameValues(0), nullptr);
@@ -106,10 +116,11 @@ TEST_F(MiniGameFrameTest, TheCameraTakesOnePhotoPerAppliedResultAndKeepsPulsing)
     choose(GamePlaySceneMakeUp::EyeShadow, 2);
     EXPECT_TRUE(mg().cameraLive);
     tapNode(mg().cameraBtn);
-    advance(0.5);
+    waitForCaptures(1);
     tapNode(mg().cameraBtn);
     advance(0.5);
     EXPECT_EQ(events("capture").size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "GalleryImageName.png"));
     EXPECT_EQ(effectCount("sounds/camera.mp3"), 1);
     int saves = 0;
     for (const auto& e : events("bridge"))
