@@ -91,9 +91,10 @@ bool GamePlaySceneMakeUp::init(PhysicsWorld* world) {
     return frame_.create(world, std::move(handlers), [this] { return setUpLevel(); });
 }
 
+// A scene file that cannot be loaded is reported by the reader; the level then stands without
+// it (home and next still lead on) rather than leaving the player on a black screen.
 bool GamePlaySceneMakeUp::setUpLevel() {
     Node* root = frame_.loadScene("makeUp.csb");
-    if (!root) return false;
     girl_ = findChild(root, "girl");
     girlTimeline_ = SceneReader::createTimeline("makeUpGirl.csb");
     dummy_ = findChild(root, "dummy");
@@ -116,7 +117,7 @@ bool GamePlaySceneMakeUp::setUpLevel() {
 // ---------------------------------------------------------------- show
 
 void GamePlaySceneMakeUp::onEnter() {
-    addChild(frame_.sceneNode->self(), 1);
+    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 1);
     if (girlBtns_ && btnsTimeline_) girlBtns_->runAction(btnsTimeline_);
     for (Node* n : {grid_.panel(), grid_.up(), grid_.down()})
         if (n) n->setVisible(false);
