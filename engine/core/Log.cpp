@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 namespace engine {
 namespace {
 
 struct LogState {
+    std::recursive_mutex mutex;  // worker threads (picture decoding, downloads) may log
     bool toStderr = true;
     int missing = 0;
     std::set<std::string> reported;
@@ -23,6 +25,7 @@ LogState& state() {
 }  // namespace
 
 void log(std::string_view text) {
+    std::lock_guard lock(state().mutex);
     if (state().toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     trace::emit("log", {{"text", std::string(text)}});
 }
@@ -40,6 +43,7 @@ void setLogToStderr(bool on) { state().toStderr = on; }
 
 void reportMissing(std::string_view what, std::string_view name) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     ++s.missing;
     std::string key = std::string(what) + ":" + std::string(name);
     if (s.reported.insert(key).second) {
@@ -65,6 +69,7 @@ void setClock(std::function<double()> clock) { state().clock = std::move(clock);
 
 void emit(std::string_view ev, const nlohmann::json& fields) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     if (!s.sink) return;
     const double t = s.clock ? s.clock() : 0.0;
     nlohmann::ordered_json line;

@@ -20,8 +20,9 @@ public:
     const std::string& name() const { return name_; }  // the name it was loaded under
     const std::uint32_t* pixels() const { return pixels_.data(); }
     std::uint32_t* pixels() { return pixels_.data(); }
-    // Renderer-private data (for example a cached pixman image), owned by the texture.
-    std::shared_ptr<void> backendData;
+    // Renderer-private data (the compositor's pixman image and tinted copies), owned by the
+    // texture and made on first draw. Whoever changes the pixels after a draw resets it.
+    mutable std::shared_ptr<void> backendData;
 
 private:
     int width_;

@@ -2,7 +2,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -34,16 +38,65 @@ bool TextureCache::contains(std::string_view name) const {
 
 void TextureCache::removeAll() { textures_.clear(); }
 
+size_t TextureCache::preload(const std::vector<std::string>& names) {
+    struct Job {
+        std::string name;
+        std::string path;
+        Ref<Texture> texture;
+        std::string error;
+    };
+    // Paths are resolved here, on the main thread: the workers only read files and decode.
+    std::vector<Job> jobs;
+    for (const auto& name : names) {
+        if (name.empty() || contains(name)) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.name == name; })) continue;
+        jobs.push_back({name, Director::instance().files().fullPathForFilename(name), nullptr, {}});
+    }
+    const size_t workers =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::atomic<size_t> next{0};
+    auto work = [&jobs, &next] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = jobs[i];
+            if (!job.path.empty()) job.texture = decodePngQuietly(job.path, job.name, job.error);
+        }
+    };
+    std::vector<std::future<void>> running;
+    for (size_t i = 1; i < std::min(workers, jobs.size()); ++i) running.push_back(std::async(std::launch::async, work));
+    work();
+    for (auto& f : running) f.get();
+
+    for (auto& job : jobs) {
+        if (!job.texture) {
+            if (!job.error.empty()) log(job.error);
+            reportMissing("picture", job.name);
+            continue;
+        }
+        textures_.emplace(job.name, std::move(job.texture));
+    }
+    return static_cast<size_t>(std::count_if(names.begin(), names.end(), [this](const std::string& n) {
+        return contains(n);
+    }));
+}
+
 Ref<Texture> TextureCache::decodePng(const std::string& path, std::string name) {
+    std::string error;
+    Ref<Texture> texture = decodePngQuietly(path, std::move(name), error);
+    if (!texture) log(error);
+    return texture;
+}
+
+Ref<Texture> TextureCache::decodePngQuietly(const std::string& path, std::string name, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        logf("picture %s: not a readable PNG (%s)", path.c_str(), image.message);
+        error = "picture " + path + ": not a readable PNG (" + image.message + ")";
         return nullptr;
     }
     if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
-        logf("picture %s: refused size %ux%u", path.c_str(), image.width, image.height);
+        error = "picture " + path + ": refused size " + std::to_string(image.width) + "x" +
+                std::to_string(image.height);
         png_image_free(&image);
         return nullptr;
     }
@@ -51,7 +104,7 @@ Ref<Texture> TextureCache::decodePng(const std::string& path, std::string name) 
     image.format = PNG_FORMAT_BGRA;
     std::vector<std::uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        logf("picture %s: decoding failed (%s)", path.c_str(), image.message);
+        error = "picture " + path + ": decoding failed (" + image.message + ")";
         png_image_free(&image);
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -15,6 +16,10 @@ public:
     // The picture under this name (bare or relative, resolved through the search paths), loaded
     // on first use; null (and a "missing" report) when it cannot be found or decoded.
     Ref<Texture> get(std::string_view name);
+    // Loads the pictures not yet cached, decoding them in parallel on worker threads, and returns
+    // when all are in the cache. Returns how many of `names` are cached afterwards; each one
+    // that cannot be found or decoded is reported as "missing", as get() would.
+    size_t preload(const std::vector<std::string>& names);
     // Adds or replaces a picture under a name (for pictures made at run time).
     void put(std::string name, Ref<Texture> texture);
     bool contains(std::string_view name) const;
@@ -23,6 +28,8 @@ public:
     size_t size() const { return textures_.size(); }
     // Decodes a PNG file into a premultiplied texture; null when it is not a readable PNG.
     static Ref<Texture> decodePng(const std::string& path, std::string name);
+    // As decodePng, but silent: the reason of a failure goes to `error` (safe on any thread).
+    static Ref<Texture> decodePngQuietly(const std::string& path, std::string name, std::string& error);
 
 private:
     std::unordered_map<std::string, Ref<Texture>> textures_;

@@ -2,6 +2,9 @@
 // Loading scene files (our JSON format, docs/scene-format.md) by bare name through the search
 // paths. A file that is missing or breaks the format is refused: null, a log line naming the
 // file and the fault, and a "missing" trace event for the file.
+//
+// Each file is read and validated once (keyed by its full path, size and modification time);
+// every call builds new nodes or a new timeline from that one validated copy.
 
 #include <string_view>
 
@@ -14,11 +17,20 @@ class Timeline;
 
 class SceneReader {
 public:
-    // The node tree of a scene file (a new copy each call).
+    // The node tree of a scene file (a new copy each call); null when refused.
     static Ref<Node> createNode(std::string_view file);
     // A new timeline object for the file's animations (a separate copy each call, so two
-    // copies may run on one node). Run it with node->runAction(timeline).
+    // copies may run on one node). Run it with node->runAction(timeline). A refused file gives
+    // an empty timeline (never null): each play of it reports the missing animation.
     static Ref<Timeline> createTimeline(std::string_view file);
+
+    // The same from the text of a file; `nameForMessages` stands for the file in log lines and
+    // reports. Nothing is cached (fuzzing and tools).
+    static Ref<Node> createNodeFromText(std::string_view text, std::string_view nameForMessages);
+    static Ref<Timeline> createTimelineFromText(std::string_view text, std::string_view nameForMessages);
+
+    // Forgets every validated file (so a changed file is read again even within one second).
+    static void clearCache();
 };
 
 }  // namespace engine

@@ -129,13 +129,14 @@ TEST_F(AppFrameTest, TheMainMenuOpensOnceAndTouchesDoNothingOnTheFirstScreens) {
     tap({480.f, 320.f});
     auto* splash = dynamic_cast<Splash*>(director().runningScene()->children().front().get());
     ASSERT_NE(splash, nullptr);
+    const double calledAt = now();
     splash->loadNextScene();
     splash->loadNextScene();
     advanceTo(10.0);
     int menus = 0;
     for (const auto& e : events("scene")) menus += sceneKey(e) == "MainMenu.show";
     EXPECT_EQ(menus, 1);
-    EXPECT_NEAR(when("MainMenu.show"), 2.5, 1.0 / 30);  // 1.0 s after the first early call
+    EXPECT_NEAR(when("MainMenu.show"), calledAt + 1.0, 1.0 / 30);  // 1.0 s after the first early call
 }
 
 TEST_F(AppFrameTest, LevelNumbersOutsideOneToTenChangeNothing) {
@@ -196,8 +197,11 @@ TEST_F(ToolkitTest, ThePupilMovesAboutThreePointsTowardsTheFingerFromItsRest) {
     screen->iMover(3.f, pupil.get(), rest, {960.f, 640.f});
     EXPECT_NEAR(pupil->position().x - rest.x, 3.f * 480.f / 480.f, 1e-4);
     EXPECT_NEAR(pupil->position().y - rest.y, 3.f * 320.f / 320.f, 1e-4);
-    screen->iMover(3.f, pupil.get(), rest, {0.f, 0.f});  // placed from rest, never accumulated
-    EXPECT_NEAR(pupil->position().x - rest.x, -3.f, 1e-4);
+    // Placed from rest each time, never accumulated; it measures from its world position, which
+    // the first call moved to (486, 326).
+    screen->iMover(3.f, pupil.get(), rest, {0.f, 0.f});
+    EXPECT_NEAR(pupil->position().x - rest.x, 3.f / (960.f - 486.f) * -486.f, 1e-4);
+    EXPECT_NEAR(pupil->position().y - rest.y, 3.f / (640.f - 326.f) * -326.f, 1e-4);
     int eyeLines = 0;
     for (const auto& e : events("log")) eyeLines += e["text"].get<std::string>().rfind("eye position  = ", 0) == 0;
     EXPECT_EQ(eyeLines, 2);
@@ -230,8 +234,8 @@ TEST_F(ToolkitTest, ResetStopsAPulseAndLeavesTheNodeWhiteAtScaleOne) {
     screen->addChild(button);
     button->setColor({200, 10, 10});
     screen->scaleUpDown(button.get(), 0.3f, 1.1f, 1.f);
-    advance(0.45);
-    EXPECT_NE(button->scaleX(), 1.f);
+    advance(0.6);
+    EXPECT_GT(button->scaleX(), 1.05f);
     screen->reSetNode(button.get());
     advance(1.0);
     EXPECT_EQ(button->scaleX(), 1.f);

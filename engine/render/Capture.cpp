@@ -1,0 +1,135 @@
+#include "engine/render/Capture.h"
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The capture writers still running; joined before the process exits, so none outlives the
+// director it reports to.
+class CaptureWriters {
+public:
+    static CaptureWriters& instance() {
+        static CaptureWriters writers;
+        return writers;
+    }
+    void start(std::function<void()> work) {
+        std::lock_guard lock(mutex_);
+        reapFinished();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        threads_.push_back({std::thread([work = std::move(work), done] {
+                                work();
+                                done->store(true);
+                            }),
+                            done});
+    }
+    unsigned nextNumber() { return ++counter_; }
+    ~CaptureWriters() {
+        std::lock_guard lock(mutex_);
+        for (auto& w : threads_) w.thread.join();
+    }
+
+private:
+    void reapFinished() {
+        for (size_t i = 0; i < threads_.size();) {
+            if (threads_[i].done->load()) {
+                threads_[i].thread.join();
+                threads_.erase(threads_.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    struct Writer {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex mutex_;
+    std::vector<Writer> threads_;
+    std::atomic<unsigned> counter_{0};
+};
+
+// The frame as the player sees it, at the frame size.
+void composeFrame(Compositor& compositor) {
+    Director& d = Director::instance();
+    const Size frame = d.frameSize();
+    compositor.setDesignSize(d.designSize());
+    compositor.resize(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+    DrawList list;
+    d.buildDrawList(list);
+    compositor.draw(list);
+}
+
+// A capture name stays inside the writable folder.
+bool isSafeName(const std::string& fileName) {
+    const fs::path p(fileName);
+    if (fileName.empty() || p.is_absolute() || !p.has_filename()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+}  // namespace
+
+bool writeScreenshot(const fs::path& path) {
+    Compositor compositor;
+    composeFrame(compositor);
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    return compositor.writePng(path);
+}
+
+void captureScreen(const std::string& fileName, std::function<void(bool ok, const std::string& path)> done) {
+    auto finish = [fileName, done](bool ok, const std::string& fullPath) {
+        trace::emit("capture", {{"file", fileName}, {"ok", ok}});
+        if (done) done(ok, fullPath);
+    };
+    if (!isSafeName(fileName)) {
+        logf("capture %s: refused, the name must stay inside the writable folder", fileName.c_str());
+        Director::instance().runOnMainThread([finish] { finish(false, {}); });
+        return;
+    }
+    // Drawn at the start of the next frame: the state the last frame showed.
+    Director::instance().runOnMainThread([fileName, finish] {
+        Director& d = Director::instance();
+        Compositor compositor;
+        composeFrame(compositor);
+        const int w = compositor.width(), h = compositor.height();
+        std::vector<std::uint32_t> pixels(compositor.pixels(), compositor.pixels() + static_cast<size_t>(w) * h);
+        const fs::path full = d.files().writablePath() / fileName;
+        const fs::path temp = full.string() + ".tmp-" + std::to_string(CaptureWriters::instance().nextNumber());
+        CaptureWriters::instance().start([pixels = std::move(pixels), w, h, full, temp, finish] {
+            std::string error;
+            std::error_code ec;
+            fs::create_directories(full.parent_path(), ec);
+            bool ok = Compositor::writePngFile(temp, pixels.data(), w, h, &error);
+            if (ok) {
+                fs::rename(temp, full, ec);
+                if (ec) {
+                    ok = false;
+                    error = ec.message();
+                }
+            }
+            if (!ok) fs::remove(temp, ec);
+            Director::instance().runOnMainThread([ok, full, error, finish] {
+                if (!ok) logf("capture %s: cannot be written (%s)", full.c_str(), error.c_str());
+                finish(ok, full.string());
+            });
+        });
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The compositor: draws a frame's DrawList into a frame buffer, the same way for the window,
+// screenshots and captures. The design area (960 x 640 points, y up) is stretched onto the
+// frame with exact fit (x scale = frame width / design width, y likewise); the frame's rows run
+// top to bottom.
+//
+// Pictures are blended over with their full affine transform; a picture that only moves by
+// whole pixels is copied with nearest sampling, anything rotated or scaled is sampled bilinearly.
+// Quads without a texture are solid colour fills (the fade's veil).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/DrawList.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine {
+
+class Compositor {
+public:
+    Compositor();
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    // The frame buffer's size in pixels (at least 1 x 1); the content is undefined until drawn.
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The design area mapped onto the frame, in points (960 x 640 unless set).
+    void setDesignSize(Size points);
+    Size designSize() const { return design_; }
+    // The colour under everything, opaque 0xRRGGBB (cream 0xfff4e0 unless set).
+    void setBackground(std::uint32_t rgb);
+
+    // Clears the frame to the background and draws the list in order.
+    void draw(const DrawList& list);
+    // Draws the list over what the frame holds (the runner's overlays).
+    void drawOver(const DrawList& list);
+
+    // The frame: premultiplied ARGB32, rows top to bottom, `width()` pixels a row.
+    const std::uint32_t* pixels() const { return frame_.data(); }
+    // One pixel as premultiplied 0xAARRGGBB; 0 outside the frame.
+    std::uint32_t pixel(int x, int y) const;
+    // Writes the frame as an RGBA PNG; false (with a log line) when the file cannot be written.
+    bool writePng(const std::filesystem::path& path) const;
+
+    // Writes premultiplied ARGB32 pixels as an RGBA PNG (straight alpha). Safe on any thread;
+    // on failure returns false and, when `error` is given, the reason in it (it logs nothing).
+    static bool writePngFile(const std::filesystem::path& path, const std::uint32_t* pixels, int width,
+                             int height, std::string* error = nullptr);
+
+private:
+    void drawQuad(const DrawQuad& q);
+    void fillQuad(const DrawQuad& q);
+
+    int width_ = 0;
+    int height_ = 0;
+    Size design_{960.f, 640.f};
+    std::uint32_t background_ = 0xfffff4e0u;
+    std::vector<std::uint32_t> frame_;
+    pixman_image_t* target_ = nullptr;
+};
+
+}  // namespace engine

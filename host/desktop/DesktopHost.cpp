@@ -1,0 +1,149 @@
+#include "host/desktop/DesktopHost.h"
+
+#include <charconv>
+#include <cstdio>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/DrawList.h"
+
+namespace desktop {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCapturedPhoto = "GalleryImageName.png";
+
+std::string wireText(const char* method, const nlohmann::json* params = nullptr) {
+    nlohmann::ordered_json m;
+    m["calling_method_name"] = method;
+    if (params) m["calling_method_params"] = *params;
+    return m.dump();
+}
+
+// The number in "photo-0042.png", or -1.
+int photoNumber(const std::string& name) {
+    if (!name.starts_with("photo-") || !name.ends_with(".png")) return -1;
+    const std::string digits = name.substr(6, name.size() - 10);
+    int n = -1;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty()) ? n : -1;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {}
+
+DesktopHost::~DesktopHost() {
+    if (attached_) engine::Director::instance().host().setHost(nullptr);
+}
+
+void DesktopHost::attach() {
+    engine::Director::instance().host().setHost([this](const std::string& json) { receive(json); });
+    attached_ = true;
+}
+
+void DesktopHost::receive(const std::string& json) {
+    const auto message = nlohmann::json::parse(json, nullptr, false);
+    if (message.is_discarded() || !message.is_object() || !message.contains("calling_method_name") ||
+        !message["calling_method_name"].is_string()) {
+        engine::log("desktop host: the game sent a text that is not a bridge message; ignored: " + json);
+        return;
+    }
+    const std::string method = message["calling_method_name"].get<std::string>();
+    const double now = engine::Director::instance().time();
+    if (method == "loadAdMobBanner") {
+        if (config_.bannerHeight > 0) {
+            const nlohmann::json params = {{"bundleid", std::to_string(config_.bannerHeight)}};
+            answers_.push_back({now, wireText("returnFromBanner", &params)});
+        }
+    } else if (method == "loadAdMobInterstitial") {
+        interstitialShown_ = true;
+        if (config_.interstitialClose >= 0.0)
+            answers_.push_back({now + config_.interstitialClose, wireText("onCloseReturn"), true});
+    } else if (method == "showAd") {
+        bannerShown_ = true;
+    } else if (method == "hideAd") {
+        bannerShown_ = false;
+    } else if (method == "savePhoto") {
+        savePhoto();
+    }
+    // Other messages ("requestAdMobInterstitial", ...) need no answer from the desktop.
+}
+
+void DesktopHost::poll(double frameTime) {
+    auto& director = engine::Director::instance();
+    // Answers leave in the order they fell due; equal times keep the order they were made in.
+    for (;;) {
+        auto due = answers_.end();
+        for (auto it = answers_.begin(); it != answers_.end(); ++it)
+            if (it->due <= frameTime + 1e-6 && (due == answers_.end() || it->due < due->due)) due = it;
+        if (due == answers_.end()) break;
+        if (due->closesInterstitial) interstitialShown_ = false;
+        director.runOnMainThread([json = std::move(due->json)] {
+            engine::Director::instance().host().deliverFromHost(json);
+        });
+        answers_.erase(due);
+    }
+}
+
+void DesktopHost::send(const std::string& json) {
+    engine::Director::instance().runOnMainThread(
+        [json] { engine::Director::instance().host().deliverFromHost(json); });
+}
+
+void DesktopHost::savePhoto() {
+    const fs::path source = engine::Director::instance().files().writablePath() / kCapturedPhoto;
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) {
+        engine::log("desktop host: savePhoto, but there is no captured picture at " + source.string());
+        return;
+    }
+    fs::create_directories(config_.gallery, ec);
+    // Scanned each time, so a photo already in the gallery is never replaced.
+    int last = 0;
+    for (const auto& entry : fs::directory_iterator(config_.gallery, ec))
+        last = std::max(last, photoNumber(entry.path().filename().string()));
+    char name[32];
+    std::snprintf(name, sizeof name, "photo-%04d.png", last + 1);
+    const fs::path target = config_.gallery / name;
+    // Copied under a temporary name first, so the gallery never holds half a picture.
+    const fs::path partial = config_.gallery / (std::string(name) + ".part");
+    fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(partial, target, ec);
+    if (ec) {
+        fs::remove(partial, ec);
+        engine::log("desktop host: could not save the photo to " + target.string() + ": " + ec.message());
+        return;
+    }
+    engine::log("desktop host: photo saved as " + target.string());
+}
+
+void DesktopHost::drawOverlay(engine::DrawList& list) const {
+    // Labels come with text drawing; for now the strip and the card are plain colour.
+    auto& director = engine::Director::instance();
+    const engine::Size design = director.designSize();
+    if (bannerShown_ && config_.bannerHeight > 0) {
+        const float h = static_cast<float>(config_.bannerHeight) / director.viewScaleY();
+        engine::DrawQuad strip;
+        strip.size = {design.width, h};
+        strip.source = {0.f, 0.f, design.width, h};
+        strip.world = engine::Affine::translation(0.f, design.height - h);
+        strip.color = {40, 60, 120};
+        strip.opacity = 0.9f;
+        list.add(strip);
+    }
+    if (interstitialShown_) {
+        engine::DrawQuad card;
+        card.size = design;
+        card.source = {0.f, 0.f, design.width, design.height};
+        card.color = {20, 20, 30};
+        card.opacity = 0.95f;
+        list.add(card);
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,69 @@
+#pragma once
+// The desktop's stand-in for the Java host. It hears the game's bridge texts through
+// Director::host() and answers the way the phone's host does, in the same JSON wire form:
+//   "loadAdMobBanner"        -> "returnFromBanner" with "bundleid" = the banner height in pixels
+//                               (no answer when the height is 0)
+//   "loadAdMobInterstitial"  -> "onCloseReturn" after the configured delay (never when negative)
+//   "showAd" / "hideAd"      -> the banner is shown / hidden
+//   "savePhoto"              -> <writable>/GalleryImageName.png is copied into the gallery folder
+//                               as photo-0001.png, photo-0002.png, ...
+// Answers are timed on the virtual clock and delivered on the main thread, at the start of the
+// first frame at or after they are due.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+class DrawList;
+}
+
+namespace desktop {
+
+class DesktopHost {
+public:
+    struct Config {
+        int bannerHeight = 100;          // pixels; 0: banner requests are never answered
+        double interstitialClose = 1.0;  // seconds; negative: the interstitial never closes
+        std::filesystem::path gallery;   // where saved photos go (DATA/gallery)
+    };
+
+    explicit DesktopHost(Config config);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Becomes the host end of Director::host(); the destructor lets go again.
+    void attach();
+    // One text from the game. A text that is not a bridge message is logged and ignored.
+    void receive(const std::string& json);
+    // Hands the answers due by `frameTime` (the virtual time of the frame about to play) to
+    // the director's main-thread queue. Call before each frame.
+    void poll(double frameTime);
+    // A text from the Java side now (the script's "host" verb): delivered on the next frame.
+    void send(const std::string& json);
+
+    bool isBannerShown() const { return bannerShown_; }
+    bool isInterstitialShown() const { return interstitialShown_; }
+    int bannerHeight() const { return config_.bannerHeight; }
+
+    // The window's picture of the host: a strip of the banner's height at the top while the
+    // banner is shown, a full-screen card while an interstitial is up.
+    void drawOverlay(engine::DrawList& list) const;
+
+private:
+    struct Answer {
+        double due;  // virtual seconds
+        std::string json;
+        bool closesInterstitial = false;
+    };
+    void savePhoto();
+
+    Config config_;
+    std::vector<Answer> answers_;
+    bool attached_ = false;
+    bool bannerShown_ = false;
+    bool interstitialShown_ = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,178 @@
+#include "host/desktop/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace desktop {
+namespace {
+
+// Applies a value; returns what is wrong with it, or an empty text.
+using Apply = std::function<std::string(Options&, std::string_view)>;
+
+struct OptionInfo {
+    const char* name;   // with the leading "--"
+    const char* value;  // the value's placeholder in --help; null for a flag
+    const char* help;
+    Apply apply;
+};
+
+template <class T>
+std::optional<T> whole(std::string_view text) {
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> decimal(std::string_view text) {
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+Apply text(std::string Options::*field) {
+    return [field](Options& o, std::string_view v) -> std::string {
+        if (v.empty()) return "needs a value";
+        o.*field = std::string(v);
+        return {};
+    };
+}
+
+const std::vector<OptionInfo>& options() {
+    static const std::vector<OptionInfo> all = {
+        {"--headless", nullptr, "run on the virtual clock, with no window",
+         [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
+        {"--script", "FILE", "input script; without one the game runs untouched", text(&Options::script)},
+        {"--until", "SECONDS", "stop at this virtual time (default: when the script ends, or 60)",
+         [](Options& o, std::string_view v) -> std::string {
+             const auto s = decimal(v);
+             if (!s || *s < 0.0) return "expects a number of seconds, 0 or more";
+             o.until = *s;
+             return {};
+         }},
+        {"--trace", "FILE", "write the trace, one JSON object a line; \"-\" is standard output",
+         text(&Options::trace)},
+        {"--shots", "DIR", "where \"shot\" and \"dump\" write their files (default: the current folder)",
+         text(&Options::shots)},
+        {"--data", "DIR", "the writable folder: settings store, captures, downloads, gallery\n"
+                          "(default: $XDG_DATA_HOME/lumisette or ~/.local/share/lumisette)",
+         text(&Options::data)},
+        {"--assets", "DIR", "the assets (default: those built beside the executable)", text(&Options::assets)},
+        {"--seed", "N", "seed of the game's random draws (default 1)",
+         [](Options& o, std::string_view v) -> std::string {
+             const auto n = whole<std::uint64_t>(v);
+             if (!n) return "expects a whole number, 0 or more";
+             o.seed = *n;
+             return {};
+         }},
+        {"--window", "WxH", "frame size in pixels (default 960x640)",
+         [](Options& o, std::string_view v) -> std::string {
+             const size_t x = v.find('x');
+             const auto w = x == std::string_view::npos ? std::nullopt : whole<int>(v.substr(0, x));
+             const auto h = x == std::string_view::npos ? std::nullopt : whole<int>(v.substr(x + 1));
+             if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
+                 return "expects WIDTHxHEIGHT in pixels, each from 1 to 16384";
+             o.width = *w;
+             o.height = *h;
+             return {};
+         }},
+        {"--promo-server", "URL", "base address of the promotion server (default: the built-in one)",
+         [](Options& o, std::string_view v) -> std::string {
+             if (!v.starts_with("http://") && !v.starts_with("https://"))
+                 return "expects an http:// or https:// address";
+             o.promoServer = std::string(v);
+             return {};
+         }},
+        {"--banner-height", "PX", "the host's banner height report (default 100; 0: never answers)",
+         [](Options& o, std::string_view v) -> std::string {
+             const auto n = whole<int>(v);
+             if (!n || *n < 0 || *n > 10000) return "expects a whole number of pixels from 0 to 10000";
+             o.bannerHeight = *n;
+             return {};
+         }},
+        {"--interstitial-close", "SECONDS",
+         "the host reports the interstitial closed after this long (default 1.0; negative: never)",
+         [](Options& o, std::string_view v) -> std::string {
+             const auto s = decimal(v);
+             if (!s) return "expects a number of seconds";
+             o.interstitialClose = *s;
+             return {};
+         }},
+        {"--demo", nullptr, "run the built-in demo application instead of the game",
+         [](Options& o, std::string_view) { o.demo = true; return std::string(); }},
+        {"--help", nullptr, "show this text",
+         [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+    };
+    return all;
+}
+
+}  // namespace
+
+OptionsResult parseOptions(int argc, const char* const* argv) {
+    OptionsResult r;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::optional<std::string_view> inlineValue;
+        if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        if (arg == "-h") arg = "--help";
+        const OptionInfo* option = nullptr;
+        for (const auto& s : options())
+            if (arg == s.name) option = &s;
+        if (!option) {
+            r.error = arg.starts_with("-") ? "unknown option " + std::string(arg)
+                                           : "unexpected argument " + std::string(arg);
+            return r;
+        }
+        std::string_view value;
+        if (option->value) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                r.error = std::string(option->name) + " needs a value (" + option->value + ")";
+                return r;
+            }
+        } else if (inlineValue) {
+            r.error = std::string(option->name) + " takes no value";
+            return r;
+        }
+        if (std::string fault = option->apply(r.options, value); !fault.empty()) {
+            r.error = std::string(option->name) + " " + fault + ", not \"" + std::string(value) + "\"";
+            return r;
+        }
+    }
+    return r;
+}
+
+std::string helpText() {
+    std::string out =
+        "usage: lumisette [options]\n"
+        "  Without --headless the game plays in a window; with no display it says so and plays\n"
+        "  the built-in demo script headless, writing a screenshot of each screen it passes\n"
+        "  into a new folder whose name it prints.\n\n"
+        "options:\n";
+    for (const auto& s : options()) {
+        std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
+        if (left.size() < 28) left.resize(28, ' ');
+        else left += "\n" + std::string(28, ' ');
+        std::string help = s.help;
+        for (size_t nl = help.find('\n'); nl != std::string::npos; nl = help.find('\n', nl + 1))
+            help.insert(nl + 1, std::string(28, ' '));
+        out += left + help + "\n";
+    }
+    out += "\nThe script has one command a line, each after a time: 12.5 (virtual seconds since\n"
+           "launch), +0.5 (after the previous line), or after SCENE [+T]. Verbs: tap, down, move,\n"
+           "up, cancel, drag, hold, moves, release, rub, back, host, background, foreground,\n"
+           "shot, dump, quit.\n";
+    return out;
+}
+
+}  // namespace desktop

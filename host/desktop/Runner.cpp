@@ -1,0 +1,270 @@
+#include "host/desktop/Runner.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Capture.h"
+#include "engine/storage/Settings.h"
+#include "host/desktop/Demo.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/ScriptPlayer.h"
+#include "host/desktop/TraceWriter.h"
+
+#ifdef LUMI_HAVE_GAME
+#include "app/GameApplication.h"
+#endif
+#ifdef LUMI_HAVE_SDL
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/sdl/SdlAudioEngine.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#endif
+
+namespace desktop {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrameStep = 1.0 / 30.0;    // seconds
+constexpr double kDefaultRun = 60.0;         // seconds, without a script or --until
+constexpr double kLongestSceneWait = 120.0;  // seconds a script may wait for a screen
+
+// The built-in walk when the window cannot open: the game's first screens, shot as they come.
+const char* walkScript(bool demo) {
+#ifdef LUMI_HAVE_GAME
+    if (!demo) return "# The game's first screens, each shot as it gets ready.\n20 quit\n";
+#endif
+    (void)demo;
+    return demoWalkScript();
+}
+
+bool runsDemo(const Options& o) {
+#ifdef LUMI_HAVE_GAME
+    return o.demo;
+#else
+    (void)o;
+    return true;
+#endif
+}
+
+int fail(const std::string& message, int status = 2) {
+    std::fprintf(stderr, "lumisette: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
+
+fs::path findAssetsBesideExecutable() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& candidate : {dir / "assets", dir / ".." / "assets", dir / ".." / ".." / "assets"})
+        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);
+    return {};
+}
+
+fs::path defaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "lumisette";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "lumisette";
+    return fs::temp_directory_path() / "lumisette";
+}
+
+Runner::Runner(Options options) : options_(std::move(options)), trace_(std::make_unique<TraceWriter>()) {}
+
+Runner::~Runner() {
+    // The trace ends with the run's "quit"; what the teardown does is not part of it.
+    engine::trace::setSink(nullptr);
+    engine::trace::setClock(nullptr);
+    engine::Director::instance().reset();
+    host_.reset();
+    app_.reset();
+    engine::Settings::instance().close();
+}
+
+int Runner::setUp() {
+    if (!options_.trace.empty() && !trace_->open(options_.trace))
+        return fail("--trace: cannot write " + options_.trace);
+    engine::trace::setClock([] { return engine::Director::instance().time(); });
+    engine::trace::setSink([this](const std::string& line) {
+        trace_->write(line);
+        if (player_) player_->observe(line);
+        SceneEvent e;
+        if (!shotsOnReady_.empty() && readSceneEvent(line, e) && e.phase == "ready") readyScreens_.push_back(e.name);
+    });
+
+    auto& director = engine::Director::instance();
+    director.reset();
+    std::error_code ec;
+    fs::path assets = options_.assets;
+    if (!assets.empty() && !fs::is_directory(assets, ec)) return fail("--assets: no folder " + assets.string());
+    if (assets.empty()) assets = findAssetsBesideExecutable();
+    if (assets.empty())
+        engine::log("lumisette: no assets folder found beside the executable; give one with --assets");
+    director.files().setDefaultRoot(assets);
+
+    const fs::path data = fs::absolute(options_.data.empty() ? defaultDataFolder() : fs::path(options_.data));
+    fs::create_directories(data, ec);
+    if (!fs::is_directory(data, ec)) return fail("--data: cannot use the folder " + data.string());
+    director.files().setWritablePath(data);
+    engine::Settings::instance().open(data / "settings.db");
+
+    director.random().seed(options_.seed);
+    director.setFrameSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    director.setAnimationInterval(kFrameStep);
+
+    host_ = std::make_unique<DesktopHost>(
+        DesktopHost::Config{options_.bannerHeight, options_.interstitialClose, data / "gallery"});
+    host_->attach();
+#ifdef LUMI_HAVE_GAME
+    app_ = runsDemo(options_) ? createDemoApplication() : createGameApplication();
+#else
+    app_ = createDemoApplication();
+#endif
+    return 0;
+}
+
+int Runner::run() {
+    std::optional<Script> script;
+    if (!options_.script.empty()) {
+        ParseResult parsed = loadScript(options_.script);
+        if (parsed.error) {
+            std::fprintf(stderr, "%s\n", parsed.error->message().c_str());
+            return 2;
+        }
+        script = std::move(parsed.script);
+    }
+    if (const int status = setUp()) return status;
+    if (!options_.headless && !script) return runWindow();
+    if (!options_.headless) engine::log("lumisette: a script runs on the virtual clock; running headless");
+    return runHeadless(std::move(script), {});
+}
+
+bool Runner::launch() {
+    if (app_->applicationDidFinishLaunching()) return true;
+    std::fprintf(stderr, "lumisette: the application did not start\n");
+    return false;
+}
+
+void Runner::afterFrame() {
+    // Pictures of the screens that got ready during the frame, now that it is complete.
+    for (const std::string& name : readyScreens_) {
+        char file[64];
+        std::snprintf(file, sizeof file, "%02d-", ++screenShots_);
+        const fs::path path = shotsOnReady_ / (file + name + ".png");
+        if (!engine::writeScreenshot(path)) {
+            ++failures_;
+            engine::log("lumisette: the picture " + path.string() + " was not written");
+        }
+    }
+    readyScreens_.clear();
+    if (player_) player_->afterFrame();
+}
+
+int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnReady) {
+    auto& director = engine::Director::instance();
+    shotsOnReady_ = shotsOnReady;
+    const bool scripted = script.has_value();
+    if (scripted) {
+        ScriptPlayer::Hooks hooks;
+        hooks.background = [this] { app_->applicationDidEnterBackground(); };
+        hooks.foreground = [this] { app_->applicationWillEnterForeground(); };
+        hooks.host = [this](const std::string& json) { host_->send(json); };
+        hooks.outputDir = options_.shots.empty() ? fs::path(".") : fs::path(options_.shots);
+        hooks.frameStep = kFrameStep;
+        player_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
+    }
+    if (!launch()) return 1;
+
+    const double end = options_.until ? *options_.until
+                                      : scripted ? std::numeric_limits<double>::infinity() : kDefaultRun;
+    engine::HeadlessBackend backend(kFrameStep);
+    backend.start();
+    afterFrame();
+    double waitingSince = -1.0;
+    int status = 0;
+    while (!director.hasEnded()) {
+        if (scripted && player_->finished() && !options_.until) {
+            backend.stepFrame();  // the script's last input is delivered on this frame
+            afterFrame();
+            break;
+        }
+        if (director.time() + kFrameStep * 0.5 >= end) break;
+        host_->poll(director.time() + kFrameStep);
+        backend.stepFrame();
+        afterFrame();
+        if (scripted && !options_.until && player_->isWaitingForScene()) {
+            if (waitingSince < 0.0) waitingSince = director.time();
+            if (director.time() - waitingSince > kLongestSceneWait) {
+                const Command* c = player_->current();
+                std::fprintf(stderr, "script %s:%d: %s did not get ready within %.0f s; stopping\n",
+                             options_.script.c_str(), c->line, c->when.scene.c_str(), kLongestSceneWait);
+                status = 1;
+                break;
+            }
+        } else {
+            waitingSince = -1.0;
+        }
+    }
+    if (scripted && !player_->finished() && status == 0 && !director.hasEnded())
+        std::fprintf(stderr, "script %s:%d: not reached before --until %g\n", options_.script.c_str(),
+                     player_->current()->line, end);
+    director.end();
+    failures_ += scripted ? player_->failedOutputs() : 0;
+    if (status == 0 && failures_ > 0) {
+        std::fprintf(stderr, "lumisette: %d picture(s) or dump(s) were not written\n", failures_);
+        status = 1;
+    }
+    player_.reset();
+    return status;
+}
+
+int Runner::runBuiltInWalk(const char* why) {
+    char folder[] = "/tmp/lumisette-shots-XXXXXX";
+    if (!mkdtemp(folder)) return fail("cannot make a folder for the screenshots", 1);
+    // Standard output may carry the trace; the folder's name then goes to stderr.
+    std::FILE* say = options_.trace == "-" ? stderr : stdout;
+    std::fprintf(say, "lumisette: %s; playing the built-in demo headless\n", why);
+    std::fprintf(say, "lumisette: screenshots in %s\n", folder);
+    std::fflush(say);
+    ParseResult walk = parseScript(walkScript(runsDemo(options_)), "(built-in)");
+    return runHeadless(std::move(walk.script), folder);
+}
+
+int Runner::runWindow() {
+#ifdef LUMI_HAVE_SDL
+    if (engine::SdlBackend::displayAvailable()) {
+        engine::SdlBackend backend;
+        if (!backend.open(options_.width, options_.height, "Lumisette")) return fail("the window did not open", 1);
+        backend.overlay = [this](engine::DrawList& list) { host_->drawOverlay(list); };
+        // Minimising the window is the phone's background; restoring it, the foreground.
+        backend.onForeground = [this](bool foreground) {
+            if (foreground) app_->applicationWillEnterForeground();
+            else app_->applicationDidEnterBackground();
+        };
+        engine::AudioEngine::install(std::make_unique<engine::SdlAudioEngine>());
+        if (!launch()) return 1;
+        backend.run([this](double) {
+            auto& director = engine::Director::instance();
+            host_->poll(director.time() + director.animationInterval());
+            afterFrame();
+        });
+        engine::Director::instance().end();
+        return 0;
+    }
+    return runBuiltInWalk("no display");
+#else
+    return runBuiltInWalk("no window support in this build");
+#endif
+}
+
+}  // namespace desktop

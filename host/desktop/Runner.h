@@ -1,0 +1,63 @@
+#pragma once
+// The runner: sets the engine up from the options, starts the application and plays it on the
+// headless backend (virtual clock) or in a window, with the desktop host answering the bridge
+// and an optional script driving the input.
+//
+// Start-up order: trace and log, the assets folder and the writable folder, the settings store
+// (<data>/settings.db), the random seed, the frame size, the host, then the application.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/desktop/Options.h"
+#include "host/desktop/Script.h"
+
+namespace engine {
+class Application;
+}
+
+namespace desktop {
+
+class DesktopHost;
+class ScriptPlayer;
+class TraceWriter;
+
+class Runner {
+public:
+    explicit Runner(Options options);
+    ~Runner();
+
+    // Runs to the end; returns the exit status: 0 for a normal run, 1 when the run could not
+    // do what it was asked (a script that waits forever, a shot that was not written, an
+    // application that did not start), 2 for a bad script, path or option value.
+    int run();
+
+private:
+    int setUp();
+    int runHeadless(std::optional<Script> script, const std::filesystem::path& shotsOnReady);
+    int runWindow();
+    int runBuiltInWalk(const char* why);
+    bool launch();
+    void afterFrame();
+
+    Options options_;
+    std::unique_ptr<TraceWriter> trace_;
+    std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<ScriptPlayer> player_;
+    std::filesystem::path shotsOnReady_;  // non-empty: a picture of each screen as it gets ready
+    std::vector<std::string> readyScreens_;  // screens that got ready during the frame
+    int screenShots_ = 0;
+    int failures_ = 0;                        // shots and dumps that were not written
+};
+
+// The assets folder beside the executable: <exe dir>/assets, <exe dir>/../assets or
+// <exe dir>/../../assets (the build tree); empty when none exists.
+std::filesystem::path findAssetsBesideExecutable();
+// $XDG_DATA_HOME/lumisette, or ~/.local/share/lumisette.
+std::filesystem::path defaultDataFolder();
+
+}  // namespace desktop

@@ -1,0 +1,95 @@
+#pragma once
+// Plays a parsed script against the director, frame by frame on the virtual clock.
+//
+// Call afterFrame() once after each frame has played: every command that is due by then starts
+// (input it queues is delivered on the next frame). A command that spans frames (tap, drag,
+// moves, rub) does one step a frame and finishes on the frame of its last step; "+T" counts from
+// there. "after SCENE +T" counts from that screen's "ready" trace event on its current visit, or
+// from its next one when it is not the running screen; the player learns of screens through
+// observe(), fed with every trace line.
+//
+// One finger (touch id 0). A node target is looked up with findPath from the running scene when
+// its command starts; when it is not there the command is skipped, with a log line and a
+// "missing" "child" event.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/events/Events.h"
+#include "host/desktop/Script.h"
+
+namespace desktop {
+
+// A "scene" trace line read back: the screen's name, its phase and the time. False for any
+// other line.
+struct SceneEvent {
+    std::string name;
+    std::string phase;  // "show", "ready" or "exit"
+    double t = 0.0;
+};
+bool readSceneEvent(const std::string& traceLine, SceneEvent& out);
+
+class ScriptPlayer {
+public:
+    struct Hooks {
+        std::function<void()> background;                // the app leaves the foreground
+        std::function<void()> foreground;                // and comes back
+        std::function<void(const std::string&)> host;    // a text from the Java side
+        std::filesystem::path outputDir;                 // where relative shot / dump names go
+        double frameStep = 1.0 / 30.0;                   // seconds a frame
+    };
+
+    ScriptPlayer(Script script, Hooks hooks);
+
+    // Feeds one trace line; the player keeps the screens' "ready" and "exit" times.
+    void observe(const std::string& traceLine);
+    // Starts and steps what is due at the director's current time.
+    void afterFrame();
+
+    // Every command has finished.
+    bool finished() const { return index_ >= script_.commands.size(); }
+    // The command that starts next or is running; null when finished.
+    const Command* current() const { return finished() ? nullptr : &script_.commands[index_]; }
+    // True while the current command waits for a screen that has not become ready.
+    bool isWaitingForScene() const;
+    // The number of shot and dump commands that failed to write their file.
+    int failedOutputs() const { return failedOutputs_; }
+
+private:
+    using Step = std::function<void()>;
+    struct Screen {
+        double readyAt = -1.0;  // virtual seconds of the last "ready"
+        int visits = 0;         // number of "ready" events so far
+    };
+
+    bool resolveStart(const Command& c, double& due);
+    void start(const Command& c);
+    bool point(const Command& c, const Target& t, engine::Vec2& out, engine::Rect* box = nullptr);
+    void touch(engine::TouchInput::Phase phase, engine::Vec2 p);
+    void addRubbing(engine::Rect box, int count);
+    void addApproach(engine::Vec2 to);
+    std::string where(const Command& c) const;
+
+    Script script_;
+    Hooks hooks_;
+    size_t index_ = 0;
+    double previousEnd_ = 0.0;   // when the previous command finished
+    bool started_ = false;       // the current command has started
+    int waitVisits_ = -1;        // after SCENE: the visit count to wait past; -1: not resolved
+    double sceneBase_ = -1.0;    // after SCENE: the ready time counted from, once known
+    std::vector<Step> steps_;    // the current command's remaining steps, one a frame
+    size_t nextStep_ = 0;
+
+    std::map<std::string, Screen> screens_;
+    std::string runningScreen_;  // the screen last ready and not yet exited
+
+    bool fingerDown_ = false;
+    engine::Vec2 finger_;        // where the finger is, design points
+    int failedOutputs_ = 0;
+};
+
+}  // namespace desktop

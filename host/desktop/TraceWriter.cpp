@@ -1,0 +1,33 @@
+#include "host/desktop/TraceWriter.h"
+
+namespace desktop {
+
+TraceWriter::~TraceWriter() { close(); }
+
+bool TraceWriter::open(const std::string& target) {
+    close();
+    if (target == "-") {
+        out_ = stdout;
+        ownsFile_ = false;
+        return true;
+    }
+    out_ = std::fopen(target.c_str(), "w");
+    ownsFile_ = out_ != nullptr;
+    return out_ != nullptr;
+}
+
+void TraceWriter::write(const std::string& line) {
+    if (!out_) return;
+    std::fwrite(line.data(), 1, line.size(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+void TraceWriter::close() {
+    if (out_ && ownsFile_) std::fclose(out_);
+    else if (out_) std::fflush(out_);
+    out_ = nullptr;
+    ownsFile_ = false;
+}
+
+}  // namespace desktop

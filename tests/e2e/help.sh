@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# --help lists every option of the runner.
+set -euo pipefail
+runner=$1
+help=$("$runner" --help)
+for option in --headless --script --until --trace --shots --data --assets --seed --window \
+              --promo-server --banner-height --interstitial-close --demo --help; do
+  grep -q -- "^  $option\b" <<<"$help" || { echo "--help does not list $option"; exit 1; }
+done

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A launch on a fresh data folder: the thirteen start-up writes at 0, Policy, the splash at 0.4 s
+# with its nine writes, the jingle after its fade-in, and the main menu's show phase at 6.4 s;
+# then a relaunch on the same folder writes the same start-up values again.
+set -euo pipefail
+runner=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+
+"$runner" --headless --until 8 --data data --trace first.jsonl 2>/dev/null
+"$runner" --headless --until 1 --data data --trace second.jsonl 2>/dev/null
+
+python3 - <<'PY'
+import json
+
+def load(name):
+    return [json.loads(line) for line in open(name)]
+
+launch = ["scaleY", "adData", "totalCoins", "currentLevel", "soundState", "effectState", "touchState",
+          "bannerAllowed", "kSelectionHandAppear", "hand", "useCase", "load", "show"]
+splash = ["rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath",
+          "laodingImages", "downloadAdImageComplete", "downloadExitImageComplete", "downloadThumbImageComplete"]
+
+for name in ("first.jsonl", "second.jsonl"):
+    t = load(name)
+    writes = [e["key"] for e in t if e["ev"] == "set" and e["t"] == 0.0]
+    assert writes[-13:] == launch, (name, writes)
+
+t = load("first.jsonl")
+order = []
+for e in t:
+    if e["ev"] == "scene":
+        order.append((e["name"] + "." + e["phase"], e["t"]))
+    elif e["ev"] == "effect":
+        order.append(("jingle:" + e["file"], e["t"]))
+    elif e["ev"] == "set" and e["key"] in splash:
+        order.append(("splash-write", e["t"]))
+names = [o[0] for o in order]
+assert names[:2] == ["Policy.show", "Policy.ready"], names
+assert names[2:11] == ["splash-write"] * 9, names
+assert names[11] == "Splash.show" and order[11][1] == 0.4, order
+assert "jingle:allPubSounds/quorvane.mp3" in names
+jingle = order[names.index("jingle:allPubSounds/quorvane.mp3")][1]
+ready = order[names.index("Splash.ready")][1]
+assert abs(jingle - ready - 1.0) < 1e-6, (jingle, ready)
+menu = order[names.index("MainMenu.show")][1]
+assert abs(menu - 6.4) <= 1 / 30 + 1e-9, menu
+assert not [e for e in t if e["ev"] == "missing"], [e for e in t if e["ev"] == "missing"]
+print("launch: ok")
+PY
