@@ -15,10 +15,6 @@ class MakeUpFixture : public TestGame {
 protected:
     void SetUp() override {
         TestGame::SetUp();
-#ifdef LUMI_ASSETS_DIR
-        // The support library is built without the assets' folder; the game tests know it.
-        director().files().setDefaultRoot(LUMI_ASSETS_DIR);
-#endif
         for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
             director().files().addSearchPath(path);
         keys::soundState.set(true);
