@@ -42,6 +42,14 @@ FAMILIES = [
     ("dressUp/smallLowerDress/", ".png", 1, 6),
     ("dressUp/shoes/", ".png", 1, 6),
     ("dressUp/smallShoes/", ".png", 1, 6),
+    ("makeUp/smallEyeShadow/", ".png", 1, 12),
+    ("makeUp/smallBlushOn/", ".png", 1, 12),
+    ("makeUp/smallEyeLashes/", ".png", 1, 12),
+    ("makeUp/smallLipstick/", ".png", 1, 12),
+    ("makeUp/eyeShadow/", ".png", 1, 12),
+    ("makeUp/blushOn/", ".png", 1, 12),
+    ("makeUp/eyeLashes/", ".png", 1, 12),
+    ("makeUp/lipStick/", ".png", 1, 12),
 ]
 
 

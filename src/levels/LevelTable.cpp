@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Screen.h"
+#include "levels/GamePlaySceneMakeUp.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ const std::array<LevelRow, 10> kLevels = {{
     {kSpa, &placeholder<kSpa>},
     {kRelaxing, &placeholder<kRelaxing>},
     {kHairColor, &placeholder<kHairColor>},
-    {kMakeUp, &placeholder<kMakeUp>},
+    {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &placeholder<kDesignerShop>},
     {kShopping, &placeholder<kShopping>},
     {kPhotoShooting, &placeholder<kPhotoShooting>},

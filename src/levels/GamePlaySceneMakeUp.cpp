@@ -1,0 +1,227 @@
+#include "levels/GamePlaySceneMakeUp.h"
+
+#include <climits>
+#include <string_view>
+
+#include "app/Screen.h"
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+
+using namespace engine;
+using namespace engine::act;
+
+namespace {
+
+constexpr unsigned kLevel = 6;
+constexpr int kSlots = 4;
+constexpr int kPages = 3;
+constexpr Vec2 kSlotPos[kSlots] = {{891, 490}, {891, 385}, {891, 280}, {891, 175}};
+constexpr Vec2 kGirlPlace = {474, 50};
+constexpr float kCategoriesAfter = 2.66f;  // seconds after the show step
+constexpr std::string_view kClick = "sounds/selection.mp3";
+constexpr std::string_view kMakeUpClick = "sounds/makeup/selection.mp3";
+
+// One family of items: its pictures, the face node it changes, and its selector (eye shadow has
+// none and goes on at once).
+struct FamilyValues {
+    std::string_view gridPictures;
+    std::string_view applied;
+    std::string_view faceNode;
+    std::string_view selector;
+    Vec2 target;
+    std::initializer_list<std::string_view> applyVoices;
+};
+
+const FamilyValues kFamilies[4] = {
+    {"makeUp/smallEyeShadow/", "makeUp/eyeShadow/", "shadow", "", {}, {}},
+    {"makeUp/smallBlushOn/", "makeUp/blushOn/", "blushOn", "selecBlushOn", {479, 319},
+     {"dress-up/speaking/3.mp3", "sounds/makeup/speaking/3.mp3"}},
+    {"makeUp/smallEyeLashes/", "makeUp/eyeLashes/", "lashes", "selecEyeLashes", {482, 387},
+     {"sounds/makeup/speaking/2.mp3"}},
+    {"makeUp/smallLipstick/", "makeUp/lipStick/", "lips", "selecLipSticks", {477, 294},
+     {"sounds/makeup/speaking/4.mp3"}},
+};
+
+std::string appliedPicture(int family, int n) {
+    return std::string(kFamilies[family].applied) + std::to_string(n) + ".png";
+}
+
+ItemGridValues gridValues() {
+    ItemGridValues v;
+    v.slots.assign(std::begin(kSlotPos), std::end(kSlotPos));
+    v.pages = kPages;
+    for (const auto& f : kFamilies) v.gridPictures.emplace_back(f.gridPictures);
+    // Within a slot: eye shadow, eyelashes, blush, lipstick.
+    v.hitOrder = {GamePlaySceneMakeUp::EyeShadow, GamePlaySceneMakeUp::EyeLashes, GamePlaySceneMakeUp::Blush,
+                  GamePlaySceneMakeUp::Lipstick};
+    v.click = kClick;
+    return v;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GamePlaySceneMakeUp::GamePlaySceneMakeUp() : frame_(*this, kLevel), grid_(gridValues()) {}
+
+Ref<GamePlaySceneMakeUp> GamePlaySceneMakeUp::create(PhysicsWorld* world) {
+    auto level = std::make_shared<GamePlaySceneMakeUp>();
+    level->setName("GamePlaySceneMakeUp");
+    level->chatterIndex_ = 1;
+    if (!level->init(world)) return nullptr;
+    return level;
+}
+
+Ref<Scene> GamePlaySceneMakeUp::createScene() {
+    auto scene = Scene::createWithPhysics();
+    if (auto level = create(scene->physicsWorld())) scene->addChild(level, 0);
+    return scene;
+}
+
+bool GamePlaySceneMakeUp::init(PhysicsWorld* world) {
+    MiniGameFrame::Handlers handlers;
+    handlers.began = [this](Touch& t) { return onTouchBegan(t); };
+    handlers.moved = [this](Touch& t) { onTouchMoved(t); };
+    handlers.ended = [this](Touch& t) { onTouchEnded(t); };
+    handlers.cancelled = [this](Touch& t) { onTouchCancelled(t); };
+    handlers.screenShot = [this](bool ok, const std::string& path) { onScreenShot(ok, path); };
+    return frame_.create(world, std::move(handlers), [this] { return setUpLevel(); });
+}
+
+// A scene file that cannot be loaded is reported by the reader; the level then stands without
+// it (home and next still lead on) rather than leaving the player on a black screen.
+bool GamePlaySceneMakeUp::setUpLevel() {
+    Node* root = frame_.loadScene("makeUp.csb");
+    girl_ = findChild(root, "girl");
+    girlTimeline_ = SceneReader::createTimeline("makeUpGirl.csb");
+    dummy_ = findChild(root, "dummy");
+    frame_.addLens(girl_);
+    Node* face = girl_ ? findChild(girl_, "centreBone") : nullptr;
+    face = face ? findChild(face, "faceBone") : nullptr;
+    for (int f = 0; f < 4; ++f) {
+        faceNodes_[f] = findChild(face, kFamilies[f].faceNode);
+        if (!kFamilies[f].selector.empty())
+            flights_[f] = SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
+    }
+    girlBtns_ = findChild(root, "girlBtns");
+    btnsTimeline_ = SceneReader::createTimeline("girlBtns_0.csb");
+    for (int i = 0; i < 4; ++i) categoryBtn_[i] = findChild(girlBtns_, "btn" + std::to_string(i));
+    grid_.lookUp(root);
+    grid_.createItems();
+    return true;
+}
+
+// ---------------------------------------------------------------- show
+
+void GamePlaySceneMakeUp::onEnter() {
+    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 1);
+    if (girlBtns_ && btnsTimeline_) girlBtns_->runAction(btnsTimeline_);
+    for (Node* n : {grid_.panel(), grid_.up(), grid_.down()})
+        if (n) n->setVisible(false);
+    if (girl_ && girlTimeline_) girl_->runAction(girlTimeline_);
+    runAction(sequence(wait(kCategoriesAfter), call([this] { categoryBtnLive_.fill(true); })));
+    playEffect("dress-up/speaking/start.mp3", false);
+    runAction(repeatForever(sequence(
+        wait(1.f),
+        call([this] { chatterIndex_ = Director::instance().random().range(0, INT_MAX) % 4; }),
+        wait(2.f),
+        call([this] { playEffect("dress-up/speaking/" + std::to_string(chatterIndex_) + ".mp3", false); }),
+        wait(10.f))));
+    grid_.addItemsTo(this, 2);
+    frame_.addSpriteButtons({55, 573}, {120, 573}, {250, 573}, 1);
+    for (const auto& flight : flights_)
+        if (flight.selector) flight.selector->setVisible(false);
+    for (int i = 0; i < 2; ++i)
+        if (Node* cue = grid_.cue(i)) cue->setVisible(false);
+    frame_.prepareInterstitial();
+    frame_.addParticles();
+    for (int f : {EyeShadow, Blush})
+        if (faceNodes_[f]) faceNodes_[f]->setVisible(false);
+    frame_.closeShow();
+}
+
+void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    frame_.runIntro(girl_, {moveTo(0.5f, kGirlPlace), wait(1.f), call([this] {
+                                if (girlTimeline_) girlTimeline_->play("animation1", true);
+                                if (btnsTimeline_) btnsTimeline_->play("girlsBtnAnimation", true);
+                            })});
+}
+
+// ---------------------------------------------------------------- touches
+
+bool GamePlaySceneMakeUp::onTouchBegan(Touch& touch) {
+    const auto at = frame_.touchPreamble(touch);
+    if (!at) return false;
+    const Vec2 p = *at;
+
+    if (dummy_ && dummy_->boundingBox().containsPoint(p)) {
+        grid_.category = EyeLashes;
+        playEffect(std::string(kClick), false);
+        gridFun();
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!applying_ && categoryBtnLive_[i] && categoryBtn_[i] && categoryBtn_[i]->boundingBox().containsPoint(p)) {
+            grid_.category = i;
+            playEffect(std::string(kClick), false);
+            gridFun();
+        }
+    }
+    if (grid_.pageAt(p, *this)) return false;
+    if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
+
+    frame_.sparkleAt(p);
+    return true;
+}
+
+void GamePlaySceneMakeUp::onTouchMoved(Touch& touch) { frame_.followTouch(touch); }
+
+void GamePlaySceneMakeUp::onTouchEnded(Touch&) { frame_.endTouch(); }
+
+void GamePlaySceneMakeUp::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
+
+// ---------------------------------------------------------------- the grid and the choices
+
+void GamePlaySceneMakeUp::gridFun() { grid_.open(); }
+
+void GamePlaySceneMakeUp::gridFunOut() { grid_.close(); }
+
+void GamePlaySceneMakeUp::chooseItem(int family, int n) {
+    if (family < 0 || family > 3) return;
+    const std::string picture = appliedPicture(family, n);
+    auto putOnFace = [this, family, picture] {
+        if (auto* node = dynamic_cast<Sprite*>(faceNodes_[family])) {
+            node->setVisible(true);
+            node->setTexture(picture);
+        }
+        if (btnsTimeline_) btnsTimeline_->play("girlsBtnAnimation", true);
+    };
+
+    if (family == EyeShadow) {
+        frame_.armCamera();
+        for (const char* voice : {"dress-up/speaking/1.mp3", "sounds/makeup/selection.mp3",
+                                  "sounds/makeup/speaking/1.mp3"})
+            playEffect(voice, false);
+        putOnFace();
+        if (frame_.burst) frame_.burst->resetSystem();
+        gridFunOut();
+        return;
+    }
+
+    gridFunOut();
+    playEffect(std::string(kMakeUpClick), false);
+    applying_ = true;
+    frame_.armCamera();
+    if (btnsTimeline_) btnsTimeline_->gotoFrameAndPause(20);
+    flights_[family].fly(picture, [this, family, putOnFace] {
+        applying_ = false;
+        if (frame_.burst) frame_.burst->resetSystem();
+        for (std::string_view voice : kFamilies[family].applyVoices) playEffect(std::string(voice), false);
+        putOnFace();
+    });
+}
+
+void GamePlaySceneMakeUp::onScreenShot(bool succeeded, const std::string&) { MiniGameFrame::savePhotoWhen(succeeded); }

@@ -1,0 +1,204 @@
+#pragma once
+// The skeleton every mini-game level shares. A level keeps one MiniGameFrame as a member and
+// calls it at fixed points of its own steps; the frame holds the common members (buttons, hint
+// hand, particles, eye lenses, camera state) and does the common work, with the level's values
+// taken from the one table of levels below. The level's own source keeps only its data, set-up,
+// show step, intro and tasks.
+//
+// How a level uses it:
+//   create(world):            frame.create(world, [&] { return setUpLevel(); })   (the level's
+//                             set-up loads its scene file with frame.loadScene and looks up its
+//                             nodes; the frame builds its listeners, music, buttons, particles
+//                             and the hint hand around it, in the frame's order)
+//   onEnter():                the level's own show steps, with frame.prepareInterstitial() and
+//                             frame.addParticles() where its row puts them, then frame.closeShow()
+//   onEnterTransitionDidFinish(): frame.runIntro(node, {the level's intro after the voice})
+//   touch began:              auto p = frame.touchPreamble(touch); if (!p) return false; ...
+//   touch moved / ended:      frame.followTouch(touch) / frame.endTouch()
+//   a result applied:         frame.armCamera()
+//   last task done:           frame.completeLevel()
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/events/Events.h"
+
+namespace engine {
+class Node;
+class ParticleSystem;
+class PhysicsWorld;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class loadAd;
+
+// ---------------------------------------------------------------- the table of levels
+
+// Where a level's home, next and camera buttons come from.
+enum class FrameButtons {
+    SceneChildren,  // children of the level's scene file, by name
+    Sprites,        // sprites the frame creates from pictures; the level places and adds them
+};
+
+// One row of the table: every value of the frame that differs between levels.
+struct LevelFrameValues {
+    unsigned number = 0;                 // 1 to 10
+    std::string_view className;
+    FrameButtons buttons = FrameButtons::SceneChildren;
+    std::string_view home, next, camera;  // child names or pictures; empty: the level has none
+    engine::Vec2 soundButton;            // the sound on/off button, layer space
+    std::string_view music;              // background music
+    std::string_view burstFile;
+    std::string_view click;              // the button press sound
+    std::string_view cameraSound;
+    int exitZ = 30;                      // z-order of the exit dialog
+    bool eyesFollow = false;
+    bool hintHand = false;               // the hint hand is set up when shown
+    std::string_view introVoice;         // played 3 s after the entering transition
+    float popupDelay = -1.f;             // seconds before the completion popup; < 0: no popup
+    unsigned nextLevel = 0;              // 0: no next button
+    bool cutClickOnHome = false;         // the click is cut at once by a second stop of effects
+    bool cutClickOnNext = false;
+    bool cameraOnce = true;              // a camera tap clears cameraLive (all but level 5)
+    bool cameraReset = false;            // the camera's actions are stopped before a new pulse
+};
+
+// The row of level n (1 to 10); null outside.
+const LevelFrameValues* levelFrameValues(unsigned n);
+
+// The scene the levels' home buttons lead to: the level selection map.
+engine::Ref<engine::Scene> levelSelectionScene();
+
+// ---------------------------------------------------------------- the frame
+
+class MiniGameFrame {
+public:
+    // The level's handlers, bound by the frame to its listeners.
+    struct Handlers {
+        std::function<bool(engine::Touch&)> began;
+        std::function<void(engine::Touch&)> moved;
+        std::function<void(engine::Touch&)> ended;
+        std::function<void(engine::Touch&)> cancelled;  // defaults to `ended`
+        // The level's onScreenShot (camera levels): the outcome of a capture.
+        std::function<void(bool succeeded, const std::string& path)> screenShot;
+    };
+
+    // The file every capture writes in the writable folder; each capture replaces the last.
+    static constexpr std::string_view kCaptureFile = "GalleryImageName.png";
+
+    MiniGameFrame(loadAd& level, unsigned levelNumber);
+    MiniGameFrame(const MiniGameFrame&) = delete;
+    MiniGameFrame& operator=(const MiniGameFrame&) = delete;
+
+    const LevelFrameValues& values() const { return row_; }
+
+    // --- building (the layer-creation step)
+    // Empties the texture cache, stores the physics world with its edge box, registers the
+    // contact, acceleration and touch listeners, creates the sprite buttons, starts the music,
+    // adds the sound button and creates the particles; then runs `levelSetUp` (which loads the
+    // scene file and looks up the level's nodes), takes the scene-file buttons, and last creates
+    // the hint hand. False when `levelSetUp` fails.
+    bool create(engine::PhysicsWorld* world, Handlers handlers, const std::function<bool()>& levelSetUp);
+    // Stores the world and gives the layer the edge box around the visible area.
+    void setPhyWorld(engine::PhysicsWorld* world);
+    // Loads the level's scene file as sceneNode (held until the level adds it); null on failure.
+    engine::Node* loadScene(std::string_view file);
+    // Levels with sprite buttons: places home, next and camera (scale 1) and adds them at z.
+    void addSpriteButtons(engine::Vec2 home, engine::Vec2 next, engine::Vec2 camera, int z);
+    // Finds the eye lens along the girl's bones and records its rest position; a level with two
+    // girls calls it twice. A girl without a lens is left out of the eyes-follow step.
+    engine::Node* addLens(engine::Node* girl);
+
+    // --- the show step, in this order around the level's own steps
+    void prepareInterstitial();
+    // burst (z 5) and sparkle trail (z 6) at the centre, stopped.
+    void addParticles();
+    // Hint hand (when the row has one), exit dialog, top cover, then the engine's show step.
+    void closeShow();
+    // The exit dialog for the back key; attached by closeShow.
+    void attachExitDialog();
+
+    // --- after the entering transition
+    // Stops every effect and runs on `node`: wait 3 s, the intro voice, then `rest`.
+    void runIntro(engine::Node* node, std::vector<engine::ActionRef> rest);
+
+    // --- touches
+    // The common start of a touch began: nullopt when the touch gate is closed (the touch is not
+    // claimed); otherwise the point in the layer's space, with the eyes turned to it and home,
+    // next and camera tested. Leaving by a button does not end the level's handler.
+    std::optional<engine::Vec2> touchPreamble(const engine::Touch& touch);
+    // The two halves of the preamble, for a level that tests its own state in between.
+    std::optional<engine::Vec2> openTouch(const engine::Touch& touch);
+    void testFrameButtons(engine::Vec2 p);
+    // The trail and the eyes follow the finger; returns the point in the layer's space.
+    engine::Vec2 followTouch(const engine::Touch& touch);
+    // The trail stops and the eyes go back to rest.
+    void endTouch();
+    // The sparkle trail at p, restarted (a claimed touch).
+    void sparkleAt(engine::Vec2 p);
+    // The touch location in the layer's space.
+    engine::Vec2 toLayer(const engine::Touch& touch) const;
+
+    // --- leaving
+    void leaveHome();
+    void leaveNext();
+    bool isLeaving() const { return leaving_; }
+
+    // --- camera
+    // A result was applied: the camera pulses and answers taps.
+    void armCamera();
+    // The camera tap: plays the shutter and captures the screen; the level's onScreenShot is
+    // called with the outcome on a later frame, unless the level is gone by then.
+    void takePhoto();
+    // The completion all camera levels share: a successful capture asks the host to save it.
+    static void savePhotoWhen(bool succeeded);
+
+    // --- the ending of the levels with a completion popup
+    // The popup for this level at z 20, shown after the row's delay; home and next shrink to 0.
+    void completeLevel();
+
+    // --- the frame's members (plain pointers; the layer's tree owns the nodes once added)
+    engine::PhysicsWorld* phyWorld = nullptr;
+    engine::Node* exitLayer = nullptr;
+    engine::Node* homeBtn = nullptr;
+    engine::Node* nextBtn = nullptr;
+    engine::Node* cameraBtn = nullptr;
+    bool cameraLive = false;
+    engine::Sprite* hintHand = nullptr;
+    engine::Node* sceneNode = nullptr;
+    engine::ParticleSystem* burst = nullptr;
+    engine::ParticleSystem* sparkleTrail = nullptr;
+    // The first lens (eight levels) and its rest position.
+    engine::Node* lens() const { return lenses_.empty() ? nullptr : lenses_.front().node; }
+    engine::Vec2 lensRest() const { return lenses_.empty() ? engine::Vec2{} : lenses_.front().rest; }
+
+    // Contacts are refused; the edge box never acts on the game.
+    static bool onContactBegin() { return false; }
+    static bool onContactPreSolve() { return false; }
+    static void onContactPostSolve() {}
+    void onAcceleration(const engine::Acceleration&) {}
+
+private:
+    struct Lens {
+        engine::Node* node;
+        engine::Vec2 rest;
+    };
+    void eyesFollow(engine::Vec2 p);
+    void leave(engine::Ref<engine::Scene> target, bool stopLayer, bool cutClick);
+
+    loadAd& level_;
+    const LevelFrameValues& row_;
+    std::vector<Lens> lenses_;
+    bool leaving_ = false;
+    std::function<void(bool, const std::string&)> screenShot_;
+    // Nodes created with the layer and added when the scene is shown.
+    engine::Ref<engine::Node> sceneRef_, homeRef_, nextRef_, cameraRef_, handRef_;
+    engine::Ref<engine::ParticleSystem> burstRef_, trailRef_;
+};

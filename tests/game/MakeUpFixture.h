@@ -1,0 +1,60 @@
+#pragma once
+// The make-up level running as the first scene, with sound and effects on, so the trace shows
+// every effect it plays. The level also hosts the tests of the shared mini-game frame.
+
+#include <string>
+
+#include "TestGame.h"
+#include "app/SettingsKeys.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "levels/GamePlaySceneMakeUp.h"
+
+class MakeUpFixture : public TestGame {
+protected:
+    void SetUp() override {
+        TestGame::SetUp();
+        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+            director().files().addSearchPath(path);
+        keys::soundState.set(true);
+        keys::effectState.set(true);
+        scene = GamePlaySceneMakeUp::createScene();
+        ASSERT_FALSE(scene->children().empty());
+        level = dynamic_cast<GamePlaySceneMakeUp*>(scene->children().front().get());
+        ASSERT_NE(level, nullptr);
+        runScene(scene);
+    }
+
+    // Every child, picture, animation, sound and file the level asked for was there.
+    void TearDown() override {
+        EXPECT_EQ(engine::missingCount(), 0);
+        TestGame::TearDown();
+    }
+
+    MiniGameFrame& mg() { return level->frame(); }
+    ItemGrid& grid() { return level->grid(); }
+    void tapNode(const engine::Node* node) { tap(centreOf(node)); }
+    engine::Node* categoryButton(int i) { return mg().sceneNode->findPath("girlBtns/btn" + std::to_string(i)); }
+    // The category buttons answer from 2.66 s after the show step.
+    void waitForCategories() { advanceTo(2.7); }
+    // Opens family f (by its button) and turns to page k with "up".
+    void openAt(int family, int page) {
+        tapNode(categoryButton(family));
+        for (int k = 0; k < page; ++k) tapNode(grid().up());
+    }
+    void choose(int family, int n) { tapNode(grid().item(family, n)); }
+
+    int effectCount(const std::string& file) const {
+        int count = 0;
+        for (const auto& e : events("effect")) count += e["file"] == file;
+        return count;
+    }
+    static std::string pictureOf(const engine::Node* node) {
+        auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+        return sprite ? sprite->pictureName() : "";
+    }
+
+    engine::Ref<engine::Scene> scene;
+    GamePlaySceneMakeUp* level = nullptr;
+};

@@ -1,0 +1,151 @@
+// The shared mini-game frame: the touch gate, leaving by home and next, the camera, the item
+// grid's paging and the touch end, played on the make-up level.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "MakeUpFixture.h"
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
+
+using namespace engine;
+
+namespace {
+
+int countScene(const std::vector<nlohmann::json>& scenes, const std::string& name, const std::string& phase) {
+    int n = 0;
+    for (const auto& e : scenes) n += e["name"] == name && e["phase"] == phase;
+    return n;
+}
+
+}  // namespace
+
+class MiniGameFrameTest : public MakeUpFixture {
+protected:
+    // Captures are written on a worker thread: frames are played until they have reported.
+    void waitForCaptures(size_t count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (events("capture").size() < count && std::chrono::steady_clock::now() < until) frame();
+    }
+};
+
+TEST_F(MiniGameFrameTest, TheTableHasOneRowPerLevelAndNothingOutside) {
+    EXPECT_EQ(levelFrameValues(0), nullptr);
+    EXPECT_EQ(levelFrameValues(11), nullptr);
+    for (unsigned n = 1; n <= 10; ++n) {
+        ASSERT_NE(levelFrameValues(n), nullptr);
+        EXPECT_EQ(levelFrameValues(n)->number, n);
+        EXPECT_EQ(levelFrameValues(n)->nextLevel, n < 10 ? n + 1 : 0u) << n;
+    }
+}
+
+TEST_F(MiniGameFrameTest, ATouchWithTheGateClosedIsNotClaimedAndNothingMoves) {
+    waitForCategories();
+    keys::touchState.set(false);
+    const Vec2 rest = mg().lens()->position();
+    touchDown(centreOf(mg().sceneNode->getChildByName("dummy")));
+    touchMove({900, 600});
+    EXPECT_EQ(mg().lens()->position(), rest);
+    EXPECT_FALSE(grid().panel()->isVisible());
+    EXPECT_FALSE(mg().sparkleTrail->isActive());
+    touchUp({900, 600});
+    tapNode(mg().homeBtn);
+    EXPECT_EQ(countScene(events("scene"), "GamePlaySceneMakeUp", "exit"), 0);
+}
+
+TEST_F(MiniGameFrameTest, HomeDuringTheIntroWaitLeavesAndTheIntroVoiceNeverPlays) {
+    advanceTo(1.5);
+    tapNode(mg().homeBtn);
+    EXPECT_FALSE(keys::touchState.get(true));
+    EXPECT_EQ(effectCount("sounds/selection.mp3"), 1);
+    advance(6.0);
+    EXPECT_EQ(effectCount("sounds/makeup/speaking/start.mp3"), 0);
+    EXPECT_EQ(countScene(events("scene"), "GamePlaySceneMakeUp", "exit"), 1);
+    EXPECT_NE(std::string(director().runningScene()->displayName()), "GamePlaySceneMakeUp");
+}
+
+TEST_F(MiniGameFrameTest, AHiddenHomeStillLeavesForTheLevelSelection) {
+    mg().homeBtn->setVisible(false);
+    tapNode(mg().homeBtn);
+    advance(1.0);
+    EXPECT_EQ(countScene(events("scene"), "GamePlaySceneMakeUp", "exit"), 1);
+}
+
+TEST_F(MiniGameFrameTest, AHiddenNextStillLeavesForTheNextLevel) {
+    mg().nextBtn->setVisible(false);
+    tapNode(mg().nextBtn);
+    EXPECT_EQ(effectCount("sounds/selection.mp3"), 1);
+    advance(1.0);
+    EXPECT_EQ(std::string(director().runningScene()->displayName()), "GamePlaySceneDesignerShop");
+}
+
+TEST_F(MiniGameFrameTest, PagingWrapsBothWaysAndIsNotClaimed) {
+    waitForCategories();
+    struct Case { int from; bool up; int to; };
+    for (const Case c : {Case{2, true, 0}, Case{0, false, 2}, Case{0, true, 1}, Case{1, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << "page " << c.from << (c.up ? " up" : " down"));
+        openAt(GamePlaySceneMakeUp::Blush, 0);
+        grid().page = c.from;
+        const Vec2 at = centreOf(c.up ? grid().up() : grid().down());
+        touchDown(at);
+        EXPECT_EQ(grid().page, c.to);
+        EXPECT_FALSE(mg().sparkleTrail->isActive());  // not claimed
+        touchUp(at);
+        for (int n = 1; n <= 12; ++n)
+            EXPECT_EQ(grid().item(GamePlaySceneMakeUp::Blush, n)->isVisible(), (n - 1) / 4 == c.to) << n;
+    }
+}
+
+TEST_F(MiniGameFrameTest, AHiddenArrowDoesNotPage) {
+    waitForCategories();
+    ASSERT_FALSE(grid().up()->isVisible());
+    tapNode(grid().up());
+    tapNode(grid().down());
+    EXPECT_EQ(grid().page, 0);
+    EXPECT_EQ(effectCount("sounds/selection.mp3"), 0);
+}
+
+TEST_F(MiniGameFrameTest, TheCameraTakesOnePhotoPerAppliedResultAndKeepsPulsing) {
+    waitForCategories();
+    tapNode(mg().cameraBtn);
+    advance(0.5);
+    EXPECT_TRUE(events("capture").empty());  // nothing applied yet
+
+    openAt(GamePlaySceneMakeUp::EyeShadow, 0);
+    choose(GamePlaySceneMakeUp::EyeShadow, 2);
+    EXPECT_TRUE(mg().cameraLive);
+    tapNode(mg().cameraBtn);
+    waitForCaptures(1);
+    tapNode(mg().cameraBtn);
+    advance(0.5);
+    EXPECT_EQ(events("capture").size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "GalleryImageName.png"));
+    EXPECT_EQ(effectCount("sounds/camera.mp3"), 1);
+    int saves = 0;
+    for (const auto& e : events("bridge"))
+        saves += e["dir"] == "out" && nlohmann::json::parse(e["json"].get<std::string>())["calling_method_name"] == "savePhoto";
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(mg().cameraLive);
+    EXPECT_GT(mg().cameraBtn->numberOfRunningActions(), 0);
+}
+
+TEST_F(MiniGameFrameTest, AFailedCaptureSendsNothing) {
+    MiniGameFrame::savePhotoWhen(false);
+    MiniGameFrame::savePhotoWhen(true);
+    ASSERT_EQ(events("bridge").size(), 1u);
+    EXPECT_EQ(events("bridge")[0]["json"], R"({"calling_method_name":"savePhoto"})");
+}
+
+TEST_F(MiniGameFrameTest, ACancelledTouchEndsLikeAnEndedOne) {
+    waitForCategories();
+    const Vec2 rest = mg().lens()->position();
+    touchDown({300, 200});
+    touchMove({100, 600});
+    EXPECT_NE(mg().lens()->position(), rest);
+    EXPECT_TRUE(mg().sparkleTrail->isActive());
+    director().queueInput(TouchInput{TouchInput::Phase::Cancelled, 0, {100, 600}});
+    frame();
+    EXPECT_EQ(mg().lens()->position(), rest);
+    EXPECT_FALSE(mg().sparkleTrail->isActive());
+}
