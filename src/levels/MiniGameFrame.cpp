@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include <nlohmann/json.hpp>
 
 #include "ads/loadAd.h"
 #include "engine/core/Log.h"
@@ -13,8 +12,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "levels/LevelTable.h"
+#include "menus/Capture.h"
+#include "menus/GamePlaySceneSelection.h"
 #include "menus/LevelUp.h"
-#include "menus/MainMenu.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -116,8 +116,8 @@ const LevelFrameValues* levelFrameValues(unsigned n) {
     return &table()[n - 1];
 }
 
-// Home leads to the level selection map; until the map is built the title screen stands in.
-Ref<Scene> levelSelectionScene() { return MainMenu::createScene(); }
+// Home leads to the level selection map.
+Ref<Scene> levelSelectionScene() { return GamePlaySceneSelection::createScene(); }
 
 MiniGameFrame::MiniGameFrame(loadAd& level, unsigned levelNumber)
     : level_(level), row_(*levelFrameValues(levelNumber)) {}
@@ -217,7 +217,7 @@ Node* MiniGameFrame::addLens(Node* girl) {
 
 // ---------------------------------------------------------------- show
 
-void MiniGameFrame::prepareInterstitial() { level_.loadInterAd(); }
+void MiniGameFrame::prepareInterstitial() { level_.loadInterAd(&level_, nullptr); }
 
 void MiniGameFrame::addParticles() {
     for (const auto& [system, z] : {std::pair{burstRef_, 5}, std::pair{trailRef_, 6}}) {
@@ -341,28 +341,20 @@ void MiniGameFrame::armCamera() {
 void MiniGameFrame::takePhoto() {
     if (row_.cameraOnce) cameraLive = false;
     if (cameraBtn) cameraBtn->setScale(1.f, 1.f);  // the pulse keeps running
-    level_.playEffect(std::string(row_.cameraSound), false);
-    Weak<Node> alive = level_.weak();
-    captureScreen(std::string(kCaptureFile),
-                  [alive, done = screenShot_](bool ok, const std::string& path) {
-                      if (alive.expired()) return;
-                      if (done) done(ok, path);
-                      else savePhotoWhen(ok);
-                  });
+    Capture::takePhoto(level_, &level_, screenShot_, row_.cameraSound);
 }
 
-void MiniGameFrame::savePhotoWhen(bool succeeded) {
-    if (!succeeded) return;
-    Director::instance().host().sendToHost(nlohmann::json{{"calling_method_name", "savePhoto"}}.dump());
-}
+void MiniGameFrame::savePhotoWhen(bool succeeded) { Capture::onScreenShot(succeeded, {}); }
 
 // ---------------------------------------------------------------- completion popup
 
 void MiniGameFrame::completeLevel() {
-    auto popup = LevelUp::create(row_.number);
+    auto popup = LevelUp::createLevelUp(nullptr, &level_, row_.number);
     if (!popup) return;
     level_.addChild(popup, 20);
-    popup->runAction(sequence(wait(std::max(row_.popupDelay, 0.f)), call([this] {
+    LevelUp* shown = popup.get();
+    popup->runAction(sequence(wait(std::max(row_.popupDelay, 0.f)), call([this, shown] {
+        shown->showLevel();
         if (nextBtn) nextBtn->setScale(0.f);
         if (homeBtn) homeBtn->setScale(0.f);
     })));

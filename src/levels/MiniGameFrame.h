@@ -90,9 +90,6 @@ public:
         std::function<void(bool succeeded, const std::string& path)> screenShot;
     };
 
-    // The file every capture writes in the writable folder; each capture replaces the last.
-    static constexpr std::string_view kCaptureFile = "GalleryImageName.png";
-
     MiniGameFrame(loadAd& level, unsigned levelNumber);
     MiniGameFrame(const MiniGameFrame&) = delete;
     MiniGameFrame& operator=(const MiniGameFrame&) = delete;

@@ -131,6 +131,7 @@ TEST_F(MiniGameFrameTest, TheCameraTakesOnePhotoPerAppliedResultAndKeepsPulsing)
 }
 
 TEST_F(MiniGameFrameTest, AFailedCaptureSendsNothing) {
+    clearTrace();  // the level's own messages (the interstitial) are not the point here
     MiniGameFrame::savePhotoWhen(false);
     MiniGameFrame::savePhotoWhen(true);
     ASSERT_EQ(events("bridge").size(), 1u);
