@@ -69,9 +69,13 @@ void MoveTo::update(float t) {
 
 void MoveBy::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    from_ = target->position();
+    from_ = last_ = target->position();
 }
-void MoveBy::update(float t) { target_->setPosition(from_ + by_ * t); }
+void MoveBy::update(float t) {
+    from_ += target_->position() - last_;  // what others moved since the last step
+    last_ = from_ + by_ * t;
+    target_->setPosition(last_);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

@@ -115,13 +115,15 @@ protected:
     Vec2 from_, to_;
 };
 
+// Moves by an offset. Moves stack: a move-by running beside other position changes (another
+// move-by, a bob) adds its own offset to wherever the node is moved meanwhile.
 class MoveBy : public FiniteTimeAction {
 public:
     MoveBy(float d, Vec2 by) : FiniteTimeAction(d), by_(by) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
 private:
-    Vec2 from_, by_;
+    Vec2 from_, by_, last_;
 };
 
 class ScaleTo : public FiniteTimeAction {

@@ -19,26 +19,6 @@ constexpr const char* kAdGroup = "AdSelectors";
 // Tags the loading screen's chain on the screen itself, so a new loading screen replaces it.
 constexpr int kTimingTag = 0x10ad;
 
-// A move by an offset that adds to whatever else moves the node, so the title can bob and sway
-// at the same time (a plain move-by places the node from its start and would undo the other).
-class DriftBy : public FiniteTimeAction {
-public:
-    DriftBy(float seconds, Vec2 by) : FiniteTimeAction(seconds), by_(by) {}
-    void startWithTarget(Node* target) override {
-        FiniteTimeAction::startWithTarget(target);
-        applied_ = 0.f;
-    }
-    void update(float t) override {
-        target_->setPosition(target_->position() + by_ * (t - applied_));
-        applied_ = t;
-    }
-
-private:
-    Vec2 by_;
-    float applied_ = 0.f;  // progress already applied
-};
-
-ActionRef driftBy(float seconds, Vec2 by) { return std::make_shared<DriftBy>(seconds, by); }
 
 }  // namespace
 
@@ -132,8 +112,8 @@ void loadAd::buildLoadingScreen() {
     sparkle->resetSystem();
     titleSparkle_ = sparkle.get();
 
-    title->runAction(repeatForever(sequence(driftBy(1.0f, {0.f, 10.f}), driftBy(1.0f, {0.f, -10.f}))));
-    title->runAction(repeatForever(sequence(driftBy(2.1f, {5.f, 0.f}), driftBy(2.1f, {-5.f, 0.f}))));
+    title->runAction(repeatForever(sequence(moveBy(1.0f, {0.f, 10.f}), moveBy(1.0f, {0.f, -10.f}))));
+    title->runAction(repeatForever(sequence(moveBy(2.1f, {5.f, 0.f}), moveBy(2.1f, {-5.f, 0.f}))));
 }
 
 // ---------------------------------------------------------------- timing

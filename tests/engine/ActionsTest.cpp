@@ -96,6 +96,15 @@ TEST_F(ActionsTest, ShakeReturnsToItsStartPositionEveryCycle) {
     }
 }
 
+TEST_F(ActionsTest, MoveByStacksWithOtherMoves) {
+    // A bob and a sway at once: each adds its own offset.
+    node->runAction(moveBy(1.0f, {30.f, 0.f}));
+    node->runAction(moveBy(0.5f, {0.f, -8.f}));
+    advance(1.2);
+    EXPECT_NEAR(node->position().x, 30.f, 1e-4);
+    EXPECT_NEAR(node->position().y, -8.f, 1e-4);
+}
+
 TEST_F(ActionsTest, RepeatRunsTheGivenNumberOfTimes) {
     int calls = 0;
     node->runAction(repeat(sequence(wait(0.1f), call([&] { ++calls; })), 3));
