@@ -19,7 +19,6 @@ constexpr const char* kAdGroup = "AdSelectors";
 // Tags the loading screen's chain on the screen itself, so a new loading screen replaces it.
 constexpr int kTimingTag = 0x10ad;
 
-
 }  // namespace
 
 // ---------------------------------------------------------------- the parts while up
