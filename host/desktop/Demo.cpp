@@ -9,7 +9,11 @@
 #include "engine/render/Capture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/storage/Settings.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "engine/ui/ProgressBar.h"
 #include "host/desktop/Dump.h"
 
 namespace desktop {
@@ -34,18 +38,39 @@ engine::Ref<engine::Scene> makeEndScreen();
 engine::Ref<engine::Scene> makeStartScreen() {
     auto& director = Director::instance();
     director.textureCache().removeAll();
-    makePicture("demo/badge.png", 96, 240, 110, 140);
-    makePicture("demo/dot.png", 48, 250, 210, 80);
-    makePicture("demo/camera.png", 64, 60, 60, 60);
 
     auto scene = engine::Scene::create();
     auto layer = engine::Layer::create();
     layer->setName("DemoStart");
     scene->addChild(layer);
 
-    auto badge = engine::Sprite::create("demo/badge.png");
+    // The engine's own showcase: a scene file with its looping timeline (a girl on a
+    // background), a progress bar filling up and a particle burst.
+    if (auto showcase = engine::SceneReader::createNode("demo.csb")) {
+        engine::Node* root = showcase.get();
+        layer->addChild(showcase, 0);
+        if (auto idle = engine::SceneReader::createTimeline("demo.csb")) {
+            root->runAction(idle);
+            idle->play("idle", true);
+        }
+        if (engine::Node* frame = root->findDescendant("barFrame")) {
+            if (engine::Node* plain = root->findDescendant("bar")) plain->setVisible(false);
+            auto bar = engine::ProgressBar::create("Adloading/bar.png");
+            bar->setName("progress");
+            bar->setPosition(frame->position());
+            bar->setMidpoint({0.f, 0.5f});
+            bar->setBarChangeRate({1.f, 0.f});
+            bar->setPercentage(0.f);
+            frame->parent()->addChild(bar, frame->localZOrder() + 1);
+            bar->runAction(engine::act::progressTo(kStay, 100.f));
+        }
+        if (auto* sparkles = dynamic_cast<engine::ParticleSystem*>(root->findDescendant("sparkles")))
+            sparkles->resetSystem();
+    }
+
+    auto badge = engine::Sprite::create("soundOn.png");
     badge->setName("badge");
-    badge->setPosition(320.f, 320.f);
+    badge->setPosition(700.f, 160.f);
     layer->addChild(badge, 1);
 
     auto pulse = engine::Node::create();
@@ -55,14 +80,14 @@ engine::Ref<engine::Scene> makeStartScreen() {
                      static_cast<float>(director.random().range(240, 400))};
     engine::logf("demo: dot at %.0f %.0f", dotAt.x, dotAt.y);
     pulse->setPosition(dotAt);
-    auto dot = engine::Sprite::create("demo/dot.png");
+    auto dot = engine::Sprite::create("hand-XS.png");
     dot->setName("dot");
     pulse->addChild(dot);
     layer->addChild(pulse, 2);
     pulse->runAction(engine::act::repeatForever(engine::act::sequence(
         engine::act::scaleTo(0.5f, 1.3f), engine::act::scaleTo(0.5f, 1.0f))));
 
-    auto camera = engine::Sprite::create("demo/camera.png");
+    auto camera = engine::Sprite::create("camera.png");
     camera->setName("camera");
     camera->setPosition(880.f, 560.f);
     layer->addChild(camera, 3);
@@ -148,6 +173,7 @@ bool DemoApplication::applicationDidFinishLaunching() {
     engine::Settings::instance().setBool("demoLaunched", true);
     director.host().setReceiver([](const std::string& json) { engine::log("demo: the host says " + json); });
     engine::log("demo: launched");
+    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) director.files().addSearchPath(path);
     director.runWithScene(makeStartScreen());
     return true;
 }

@@ -39,7 +39,13 @@ constexpr double kLongestSceneWait = 120.0;  // seconds a script may wait for a 
 // The built-in walk when the window cannot open: the game's first screens, shot as they come.
 const char* walkScript(bool demo) {
 #ifdef LUMI_HAVE_GAME
-    if (!demo) return "# The game's first screens, each shot as it gets ready.\n20 quit\n";
+    if (!demo)
+        return "# The game's screens, each shot as it gets ready: the splash, the title, the map,\n"
+               "# the make-up level, the map again.\n"
+               "after MainMenu +2 tap playBtn\n"
+               "after GamePlaySceneSelection +3.5 tap bg/Button_5\n"
+               "after GamePlaySceneMakeUp +5 tap home\n"
+               "after GamePlaySceneSelection +1 quit\n";
 #endif
     (void)demo;
     return demoWalkScript();

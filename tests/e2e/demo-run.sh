@@ -48,7 +48,7 @@ assert scenes == [
 ], scenes
 
 # The tap at 0.5 goes down on the next frame and up on the one after.
-assert at("log", text="demo: touch at 320 320") == [0.533]
+assert at("log", text="demo: touch at 700 160") == [0.533]
 assert at("set", key="demoTaps", type="int", value=1) == [0.567]
 assert at("set", key="demoLaunched", type="bool", value=True) == [0.0]
 assert at("log", text="demo: touch at 10 10") == [0.767]
