@@ -132,9 +132,12 @@ bool ScriptPlayer::point(const Command& c, const Target& t, Vec2& out, engine::R
     const engine::Node* node = scene ? scene->findPath(t.node) : nullptr;
     if (!node) {
         engine::reportMissing("child", t.node);
-        engine::log(where(c) + ": no node '" + t.node + "' in the running screen" +
-                    (scene ? " " + scene->displayName() : std::string()) + "; " + verbName(c.verb) +
-                    " skipped");
+        std::string text = where(c) + ": no node '" + t.node + "' in the running screen";
+        if (scene) text += " " + scene->displayName();
+        text += "; ";
+        text += verbName(c.verb);
+        text += " skipped";
+        engine::log(text);
         return false;
     }
     const engine::Rect b = worldBox(*node);
