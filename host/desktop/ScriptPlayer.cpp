@@ -133,7 +133,10 @@ bool ScriptPlayer::point(const Command& c, const Target& t, Vec2& out, engine::R
     if (!node) {
         engine::reportMissing("child", t.node);
         std::string text = where(c) + ": no node '" + t.node + "' in the running screen";
-        if (scene) text += " " + scene->displayName();
+        if (scene) {
+            text += ' ';
+            text += scene->displayName();
+        }
         text += "; ";
         text += verbName(c.verb);
         text += " skipped";
