@@ -4,6 +4,7 @@
 
 #include "app/Screen.h"
 #include "levels/GamePlaySceneMakeUp.h"
+#include "levels/GamePlaySceneNews.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr char kPhotoShooting[] = "GamePlayScenePhotoShooting";
 constexpr char kFashion[] = "GamePlaySceneFashion";
 
 const std::array<LevelRow, 10> kLevels = {{
-    {kNews, &placeholder<kNews>},
+    {kNews, &GamePlaySceneNews::createScene},
     {kDressUp, &placeholder<kDressUp>},
     {kSpa, &placeholder<kSpa>},
     {kRelaxing, &placeholder<kRelaxing>},
