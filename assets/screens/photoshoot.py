@@ -371,7 +371,7 @@ def curtains_node(ctx):
     """"curtains": lilac drapes with a gold trim at both edges and a valance on top, at rest
     outside "curtainAni". The same subtree is the root of "curtains.csb"."""
     ctx.picture("curtains/side.png", 120, 640, curtain_side())
-    ctx.picture("curtains/top.png", 960, 70, curtain_top())
+    ctx.picture("curtains/top.png", 960, 52, curtain_top())
     return s.node("curtains", z=8, children=[
         s.sprite("curtainLeft", "curtains/side.png", position=(0, 640), anchor=(0, 1)),
         s.sprite("curtainRight", "curtains/side.png", position=(960, 640), anchor=(0, 1), scale=(-1, 1)),
@@ -393,13 +393,13 @@ def curtain_side():
 
 
 def curtain_top():
-    w, h = 960, 70
-    d = "M0,0 L960,0 L960,44"
+    w, h = 960, 52
+    d = "M0,0 L960,0 L960,32"
     for x in range(960, 0, -60):
-        d += f" Q{x - 30},70 {x - 60},44"
-    tassels = "".join(svg.circle(x, 52, 5, GOLD, OUTLINE, 2) for x in range(60, 960, 60))
-    return svg.doc(w, h, [svg.path(d + " Z", LILAC_DARK), svg.rect(-4, -4, 968, 34, 0, LILAC),
-                          svg.line(0, 30, 960, 30, GOLD, 6), tassels])
+        d += f" Q{x - 30},52 {x - 60},32"
+    tassels = "".join(svg.circle(x, 38, 4, GOLD, OUTLINE, 2) for x in range(60, 960, 60))
+    return svg.doc(w, h, [svg.path(d + " Z", LILAC_DARK), svg.rect(-4, -4, 968, 26, 0, LILAC),
+                          svg.line(0, 22, 960, 22, GOLD, 5), tassels])
 
 
 def curtains_timeline():
