@@ -50,6 +50,8 @@ FAMILIES = [
     ("makeUp/blushOn/", ".png", 1, 12),
     ("makeUp/eyeLashes/", ".png", 1, 12),
     ("makeUp/lipStick/", ".png", 1, 12),
+    ("photoShooting/pictures/", ".png", 2, 4),
+    ("fashion/", ".png", 1, 2),
 ]
 
 
