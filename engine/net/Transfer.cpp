@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/net/Network.h"
 
 namespace engine::net {
 namespace {
+
+std::atomic<int> pending{0};
 
 struct Active {
     std::shared_ptr<Transfer> transfer;
@@ -122,6 +125,7 @@ private:
             if (r.error.empty()) r.error = "no answer";
         }
         if (a.transfer->done) a.transfer->done(std::move(r));
+        --pending;
     }
 
     void loop() {
@@ -192,7 +196,12 @@ private:
 
 }  // namespace
 
-void start(std::shared_ptr<Transfer> transfer) { Worker::instance().start(std::move(transfer)); }
+void start(std::shared_ptr<Transfer> transfer) {
+    ++pending;
+    Worker::instance().start(std::move(transfer));
+}
+
+int pendingTransfers() { return pending.load(); }
 
 void wake() { Worker::instance().wake(); }
 

@@ -68,6 +68,8 @@ void ExitDialog::drawRow() {
 ExitDialog::Button ExitDialog::buttonAt(Vec2 world) const {
     // Only a dialog that is up answers: its buttons are not there to be touched otherwise.
     if (!shown || !text) return Button::None;
+    for (const Node* n = text; n; n = n->parent())
+        if (n->scaleX() == 0.f || n->scaleY() == 0.f) return Button::None;  // still coming in
     const Vec2 p = text->convertToNodeSpace(world);
     const auto in = [&](const Node* n) { return n && n->boundingBox().containsPoint(p); };
     if (in(no)) return Button::No;

@@ -19,9 +19,12 @@ constexpr unsigned char kFullyShown = 251;  // opacity from which the promotion 
 
 void send(const char* message) { NativeBridge::instance().sendMessage(message); }
 
-// Whether `world` lies in the node's bounding box (tested in its parent's space).
+// Whether `world` lies in the node's bounding box (tested in its parent's space). A node
+// under a popup shrunk to nothing (the timelines' "out" pose) has no box to touch.
 bool hit(const Node* node, Vec2 world) {
     if (!node || !node->parent()) return false;
+    for (const Node* n = node->parent(); n; n = n->parent())
+        if (n->scaleX() == 0.f || n->scaleY() == 0.f) return false;
     return node->boundingBox().containsPoint(node->parent()->convertToNodeSpace(world));
 }
 }  // namespace
@@ -296,7 +299,7 @@ void mainAd::closePromotionPicture(bool openStore) {
 
 bool mainAd::onTouchBegan(Touch& touch) {
     const Vec2 at = touch.location;
-    const bool adUp = ad_ && ad_->opacity() >= kFullyShown;
+    const bool adUp = ad_ && ad_->opacity() >= kFullyShown && isSceneTouchEnable();
     if (adUp && hit(adCross_, at)) {
         closePromotionPicture(false);
         return true;
@@ -305,7 +308,9 @@ bool mainAd::onTouchBegan(Touch& touch) {
         closePromotionPicture(true);
         return true;
     }
-    if (!exit_.shown) {
+    // The panel's own buttons wait for the touch gate (each press closes it for a moment); the
+    // exit dialog answers while scene touch is off for it.
+    if (!exit_.shown && isSceneTouchEnable()) {
         if (newImg_ && newImg_->isVisible() && !privacyShown_ && hit(newImg_, at)) {
             disableSceneTouch();
             Promotion::openStorePage(thumbnailId());
