@@ -20,6 +20,7 @@ protected:
 
     void SetUp() override {
         TestGame::SetUp();
+        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) director().files().addSearchPath(path);
         Promotion::destroyInstance();
         engine::HttpClient::destroyInstance();
         Promotion::setServer(server.base());
