@@ -3,6 +3,7 @@
 #include <array>
 
 
+#include "ads/exitMenu.h"
 #include "ads/loadAd.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -246,8 +247,14 @@ void MiniGameFrame::closeShow() {
     level_.engine::Layer::onEnter();
 }
 
-// The back key's exit dialog (at the row's exitZ, global z 10) is attached here once it exists.
-void MiniGameFrame::attachExitDialog() {}
+// The back key's exit dialog, at the row's exitZ and global z 10, over no menu.
+void MiniGameFrame::attachExitDialog() {
+    Ref<exitMenu> dialog = exitMenu::createExitMenu(nullptr, &level_);
+    if (!dialog) return;
+    dialog->setGlobalZOrder(10.f);
+    exitLayer = dialog.get();
+    level_.addChild(dialog, row_.exitZ);
+}
 
 // ---------------------------------------------------------------- intro
 
