@@ -232,11 +232,14 @@ for name, picture in (("shadow", "makeUp/eyeShadow/11.png"), ("blushOn", "makeUp
     assert f4[name]["visible"] and f4[name]["picture"] == picture, (name, f4[name])
 
 
+DECODED = {}
+
+
 def png(name):
     """The pixels of an 8-bit RGB or RGBA PNG without interlacing, as rows of bytes."""
     data = open(name, "rb").read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", name
-    pos, idat = 8, b""
+    pos, idat = 8, []
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
@@ -245,31 +248,42 @@ def png(name):
             assert depth == 8 and colour in (2, 6) and not interlace, (name, depth, colour)
             bpp = 4 if colour == 6 else 3
         elif kind == b"IDAT":
-            idat += body
+            idat.append(body)
         pos += 12 + length
-    raw, rows, prev = zlib.decompress(idat), [], bytearray(w * bpp)
-    stride = w * bpp
+    raw, stride = zlib.decompress(b"".join(idat)), w * bpp
+    rows, prev = [], bytes(stride)
     for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        start = y * (stride + 1) + 1
+        f, line = raw[start - 1], bytearray(raw[start:start + stride])
+        if f == 1:
+            for i in range(bpp, stride):
+                line[i] = (line[i] + line[i - bpp]) & 255
+        elif f == 2:
+            line = bytearray((a + b) & 255 for a, b in zip(line, prev))
+        elif f == 3:
+            for i in range(stride):
+                line[i] = (line[i] + ((line[i - bpp] if i >= bpp else 0) + prev[i]) // 2) & 255
+        elif f == 4:
+            for i in range(stride):
+                b = prev[i]
+                if i >= bpp:
+                    a, c = line[i - bpp], prev[i - bpp]
+                else:
+                    a = c = 0
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
+        rows.append(bytes(line))
         prev = line
     return w, h, bpp, rows
 
 
 def changes(before, after):
     """The changed pixels as (x, y) in design points, origin at the bottom left."""
-    w, h, bpp, a = png(before)
-    _, _, _, b = png(after)
+    for name in (before, after):
+        if name not in DECODED:
+            DECODED[name] = png(name)
+    w, h, bpp, a = DECODED[before]
+    _, _, _, b = DECODED[after]
     out = []
     for y in range(h):
         if a[y] != b[y]:
