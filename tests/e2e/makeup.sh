@@ -22,9 +22,9 @@ S
 # (891, 490) ... (891, 175) under the banner's vertical scale of 0.84375). The items have no
 # names, so they are tapped by point. Shots of the face are taken 151 frames apart (two loops of
 # the girl's idle, 151 frames at 60 a second, so each shows the same moment of it), at least 2 s
-# after the last tap, when the particles are gone. A capture is
-# written on a worker thread while the virtual clock races on; the shots after a camera tap
-# give it the real time it needs before the level goes.
+# after the last tap, when the particles are gone. A capture is written on a worker thread
+# while the virtual clock races on; the shots after a camera tap give it the real time it needs
+# before the level goes.
 cat > play.script <<'S'
 after GamePlaySceneMakeUp +4.5 shot s0.png
 +0 dump s0.json
@@ -187,7 +187,7 @@ assert len(os.listdir("data/gallery")) == 2 and os.path.exists("data/GalleryImag
 
 # Out by next to level 7.
 assert near(scene_time(t, "GamePlaySceneDesignerShop", "show"), exit_t - 0.5)
-scene_time(t, "GamePlaySceneDesignerShop", "ready")
+assert scene_time(t, "GamePlaySceneDesignerShop", "ready") > exit_t - 0.5
 
 
 # ---------------------------------------------------------------- the grid, page by page
@@ -312,7 +312,7 @@ assert not [e for e in h if e["ev"] == "missing"], [e for e in h if e["ev"] == "
 show = scene_time(h, "GamePlaySceneMakeUp", "show")
 left = scene_time(h, "GamePlaySceneMakeUp", "exit")
 assert near(scene_time(h, "GamePlaySceneSelection", "show", 1), left - 0.5)
-scene_time(h, "GamePlaySceneSelection", "ready", 1)
+assert scene_time(h, "GamePlaySceneSelection", "ready", 1) > left - 0.5
 fx = effects(h, show)
 assert [tt for tt, f in fx if f == "sounds/selection.mp3" and near(tt, left - 0.5)], fx
 # Home in the intro wait: no intro voice, no chatter, ever.
