@@ -110,6 +110,14 @@ Node* findLens(Node* girl) {
     return at;
 }
 
+// A tap on a frame button. A button scaled to 0 (home and next under the completion popup) has
+// an empty box that must not answer, although edges count as inside for the engine's hit tests.
+bool tapped(const Node* button, Vec2 p) {
+    if (!button) return false;
+    const Rect box = button->boundingBox();
+    return box.size.width > 0.f && box.size.height > 0.f && box.containsPoint(p);
+}
+
 }  // namespace
 
 const LevelFrameValues* levelFrameValues(unsigned n) {
@@ -286,9 +294,9 @@ std::optional<Vec2> MiniGameFrame::touchPreamble(const Touch& touch) {
 }
 
 void MiniGameFrame::testFrameButtons(Vec2 p) {
-    if (homeBtn && homeBtn->boundingBox().containsPoint(p)) leaveHome();
-    if (nextBtn && row_.nextLevel && nextBtn->boundingBox().containsPoint(p)) leaveNext();
-    if (cameraBtn && cameraLive && cameraBtn->boundingBox().containsPoint(p)) takePhoto();
+    if (tapped(homeBtn, p)) leaveHome();
+    if (row_.nextLevel && tapped(nextBtn, p)) leaveNext();
+    if (cameraLive && tapped(cameraBtn, p)) takePhoto();
 }
 
 void MiniGameFrame::eyesFollow(Vec2 p) {
