@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Screen.h"
+#include "levels/GamePlaySceneDressUp.h"
 #include "levels/GamePlaySceneMakeUp.h"
 
 namespace {
@@ -35,7 +36,7 @@ constexpr char kFashion[] = "GamePlaySceneFashion";
 
 const std::array<LevelRow, 10> kLevels = {{
     {kNews, &placeholder<kNews>},
-    {kDressUp, &placeholder<kDressUp>},
+    {kDressUp, &GamePlaySceneDressUp::createScene},
     {kSpa, &placeholder<kSpa>},
     {kRelaxing, &placeholder<kRelaxing>},
     {kHairColor, &placeholder<kHairColor>},
