@@ -50,6 +50,7 @@ FAMILIES = [
     ("makeUp/blushOn/", ".png", 1, 12),
     ("makeUp/eyeLashes/", ".png", 1, 12),
     ("makeUp/lipStick/", ".png", 1, 12),
+    ("designerShop/stones/", ".png", 1, 6),
 ]
 
 
