@@ -51,6 +51,10 @@ FAMILIES = [
     ("makeUp/eyeLashes/", ".png", 1, 12),
     ("makeUp/lipStick/", ".png", 1, 12),
     ("designerShop/stones/", ".png", 1, 6),
+    ("Shopping/item", ".png", 1, 4),
+    ("Shopping/1/", ".png", 1, 4),
+    ("Shopping/2/", ".png", 1, 4),
+    ("Shopping/3/", ".png", 1, 4),
 ]
 
 
