@@ -706,6 +706,15 @@ def story():
     return st
 
 
+# What the level itself moves, shows, hides or pulses: the story never writes these.
+LEVEL_OWNED = ({(n, p) for n in ("selectedCloth", "cloth4Stitch", "ring1", "ring2", "ring3", "btns")
+                for p in ("position", "visible")} |
+               {(n, "visible") for n in ("tickBtn", "grid", "stoneOnDress", "dressHanging",
+                                         *[f"gridStone{i}" for i in range(1, 7)])} |
+               {("stoneOnDress", "picture"), ("tickBtn", "scale"), ("chalk", "scale"), ("scissor", "scale"),
+                ("popUp", "position"), ("popUp1", "position"), ("text", "picture")})
+
+
 def build(ctx):
     pictures(ctx)
     ctx.picture(P + "machineBtn.png", 84, 84, machine_btn_picture())
@@ -756,4 +765,7 @@ def build(ctx):
         s.sprite("next", "next_btn.png", position=(120, 590), z=12),
     ])
     st = story()
+    clash = LEVEL_OWNED & set(st.keys)
+    if clash:
+        raise ValueError(f"designerShop.csb: the story writes what the level owns: {sorted(clash)}")
     ctx.scene("designerShop.csb", s.scene(root, st.anims, st.tracks()))

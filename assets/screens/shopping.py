@@ -279,9 +279,13 @@ def acc_body(name):
                 svg.path("M18,30 Q40,20 62,30 L66,66 Q40,78 14,66 Z", LILAC), svg.highlight(30, 44, 5, 12, 0.6),
                 svg.heart(44, 52, 8, PINK)]
     if name == "shoes":
-        return [svg.path("M6,58 C6,44 18,40 28,46 L40,54 C44,58 42,66 36,66 L12,66 C8,66 6,62 6,58 Z", "#ff5f6d"),
-                svg.path("M38,46 C38,32 50,28 60,34 L72,42 C76,46 74,54 68,54 L44,54 C40,54 38,50 38,46 Z", "#ff5f6d"),
-                svg.circle(30, 50, 4, WHITE), svg.circle(62, 38, 4, WHITE)]
+        # a pair of ballet flats, side on, each with a bow
+        flat = ("M4,60 C4,48 14,42 26,44 C34,45 40,50 48,50 C56,50 62,54 62,60 C62,66 56,68 48,68 "
+                "L12,68 C7,68 4,66 4,60 Z")
+        return [svg.group([svg.path(flat, "#e0485a"), svg.ellipse(38, 50, 11, 4, "#ffd0d6"),
+                           svg.circle(24, 48, 4, WHITE)], "translate(14,-22)"),
+                svg.path(flat, "#ff5f6d"), svg.ellipse(38, 50, 11, 4, "#ffd0d6"), svg.circle(24, 48, 4, WHITE),
+                svg.path("M10,66 L56,66", "none", WHITE, 2.5, opacity=0.7)]
     if name == "gift":
         return [svg.rect(10, 30, 60, 44, 6, BUTTER), svg.rect(6, 22, 68, 14, 5, BUTTER_DARK),
                 svg.rect(34, 22, 12, 52, 0, PINK), svg.path("M40,22 C26,6 14,16 28,22 M40,22 C54,6 66,16 52,22", "none", PINK, 5)]
@@ -483,6 +487,13 @@ def think_timeline():
 
 # ---------------------------------------------------------------------------------------------
 
+# What the level itself moves, shows, hides or re-orders: the story never writes these.
+LEVEL_OWNED = ({(name, p) for name, _h, _t in ACCESSORIES for p in ("position", "rotation", "visible")} |
+               {("spark", "position"), ("popUp", "position"), ("popUpThink", "position"),
+                ("popUpThink", "visible"), ("traliPart", "visible"), ("ball", "picture"), ("ball", "visible"),
+                ("text", "picture"), ("item", "picture")})
+
+
 def build(ctx):
     pictures(ctx)
     ctx.scene("popUp_2.csb", s.scene(popup2(), *popup2_timeline()))
@@ -511,4 +522,7 @@ def build(ctx):
         s.sprite("next", "next_btn.png", position=(110, 45), z=9),
     ])
     st = story()
+    clash = LEVEL_OWNED & set(st.keys)
+    if clash:
+        raise ValueError(f"shoppingTime.csb: the story writes what the level owns: {sorted(clash)}")
     ctx.scene("shoppingTime.csb", s.scene(root, st.anims, st.tracks()))
