@@ -59,7 +59,7 @@ TRALI_2 = (574, 197)          # where the level puts it for the second
 TRALI_3 = (933, 214)          # where "bgAni4" wheels it for the third
 FRONT_OFF = (2.35, 21.33)     # traliPart from trali
 TROLLEY = (200, 200)          # both canvases
-TROLLEY_ANCHOR = (0.5, 0.35)
+TROLLEY_ANCHOR = (0.5, 0.45)
 
 GIRL_FILE, FRIEND_FILE = (230, 360), (440, 345)      # before "bgStart" (bg at V0)
 GIRL_V1, FRIEND_V1 = (510, 360), (720, 345)
