@@ -23,7 +23,8 @@ The root timeline is a story: every animation starts from the state the one befo
 on frame 981 (the pose after the measuring, before "ani9"), never makes a part jump. The level
 moves "selectedCloth", "cloth4Stitch", the rings and the girl and shows or hides "tickBtn",
 "grid", the stones, "stoneOnDress", "dressHanging" and "ring2"; the timeline never writes those
-properties of those nodes (it moves the girl only while the level does not).
+properties of those nodes (it moves the girl only while the level does not). The dress that
+flies from the hook to the girl during the fitting is a stand-in, "flyingDress".
 
 "btnsIn.csb" comes from the news level; its tracks must name nodes below "btns" here."""
 import copy
@@ -56,7 +57,7 @@ SCISSOR_HOME = (650, 346)
 MACHINE_CLOTH = (774.79, 121.55)
 MACHINE_BTN = (900, 218)
 RINGS = [(62, 440), (62, 340), (62, 240)]
-HOOK = (905, 405)             # dressHanging
+HOOK = (905, 470)             # dressHanging: where its hanger hangs
 GRID_AT = (560, 470)
 STONE_SLOTS = [(470, 515), (560, 515), (650, 515), (470, 425), (560, 425), (650, 425)]
 TICK_AT = (560, 318)
@@ -548,9 +549,12 @@ def story():
     r("tape", "scale", [0.1, 1])
     r("tape", "position", [GIRL_MEASURE[0], 318])
     r("tape", "rotation", 0)
-    r("dressHanging", "position", list(HOOK))
+    r("flyingDress", "visible", False)
+    r("flyingDress", "position", list(HOOK))
+    r("flyingDress", "opacity", 0)
+    r("flyingDress", "scale", 1)
     r("dressHanging", "opacity", 0)
-    r("dressHanging", "scale", 1)
+    r("dressHanging", "scale", 0.3)
     r("newDress", "opacity", 0)
     r("fitStars", "visible", False)
     r("fitStars", "scale", 0.3)
@@ -667,19 +671,22 @@ def story():
     st.set("tape", "position", [GIRL_MEASURE[0], 318])
     st.still(981)
 
-    # ani9: the sewn dress leaves the machine and hangs on the hook
+    # ani9: the sewn dress leaves the machine and hangs on the hook (a stand-in: "dressHanging"
+    # itself is the level's, shown at the very end)
     st.play("ani9", 990, 110, {
         ("cloth4Stitch", "opacity"): [(0, 255), (30, 0)],
-        ("dressHanging", "opacity"): [(20, 0), (50, 255)],
-        ("dressHanging", "scale"): [(20, 0.3, "backOut"), (60, 1.0)],
+        ("flyingDress", "visible"): [(20, True)],
+        ("flyingDress", "opacity"): [(20, 0), (50, 255)],
+        ("flyingDress", "scale"): [(20, 0.3, "backOut"), (60, 1.0)],
     })
 
     # ani10: the dress flies to the girl and she wears it, with a ring of stars
-    girl_chest = [GIRL_MEASURE[0], GIRL_MEASURE[1] + 10]
+    girl_chest = [GIRL_MEASURE[0], 400]          # the hanger's hook, so the dress lands on her
     st.play("ani10", 1110, 170, {
-        ("dressHanging", "position"): hold_move(list(HOOK), girl_chest, 10, 70),
-        ("dressHanging", "scale"): hold_move(1.0, 0.6, 10, 70),
-        ("dressHanging", "opacity"): hold_move(255, 0, 60, 80, "linear"),
+        ("flyingDress", "position"): hold_move(list(HOOK), girl_chest, 10, 70),
+        ("flyingDress", "scale"): hold_move(1.0, 0.6, 10, 70),
+        ("flyingDress", "opacity"): hold_move(255, 0, 60, 80, "linear"),
+        ("flyingDress", "visible"): [(80, False)],
         ("newDress", "opacity"): hold_move(0, 255, 64, 90, "linear"),
         ("fitStars", "visible"): [(64, True), (170, False)],
         ("fitStars", "scale"): hold_move(0.3, 1.3, 64, 120, "sineOut"),
@@ -687,8 +694,6 @@ def story():
         ("fitStars", "opacity"): hold_move(255, 0, 120, 170, "linear"),
     })
     st.set("mainGirl", "position", list(GIRL_TABLE))       # the level walks her back
-    st.set("dressHanging", "position", list(HOOK))
-    st.set("dressHanging", "scale", 0.3)
     st.set("fitStars", "position", list(GIRL_TABLE))
     st.set("fitStars", "scale", 0.3)
     st.set("fitStars", "rotation", 0)
@@ -748,7 +753,10 @@ def build(ctx):
         machine_btn(),
         s.sprite("cloth4Stitch", P + "clothPiece.png", position=CLOTH_AT, opacity=0, z=5, children=[
             s.sprite("stitches", P + "stitches.png", position=(DRESS_BOX[2] / 2, DRESS_BOX[3] / 2), opacity=0)]),
-        s.sprite("dressHanging", P + "dressHanging.png", position=HOOK, anchor=(0.5, 0.9), opacity=0, z=1, visible=False),
+        s.sprite("dressHanging", P + "dressHanging.png", position=HOOK, anchor=(0.5, 0.9), opacity=0, scale=0.3,
+                 z=1, visible=False),
+        s.sprite("flyingDress", P + "dressHanging.png", position=HOOK, anchor=(0.5, 0.9), opacity=0, z=8,
+                 visible=False),
         main_girl(ctx),
         s.sprite("tape", P + "tape.png", position=(GIRL_MEASURE[0], 318), scale=(0.1, 1), visible=False, z=7),
         s.sprite("fitStars", P + "stars.png", position=GIRL_MEASURE, scale=0.3, visible=False, z=7),
