@@ -27,7 +27,6 @@ properties of those nodes (it moves the girl only while the level does not). The
 flies from the hook to the girl during the fitting is a stand-in, "flyingDress".
 
 "btnsIn.csb" comes from the news level; its tracks must name nodes below "btns" here."""
-import copy
 
 from lib import scene as s
 from lib import svg, ui
