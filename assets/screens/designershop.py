@@ -502,7 +502,8 @@ def machine_btn_timeline():
 
 def btns():
     """The tool panel: three ring buttons down the left edge (pencil, scissors, stones)."""
-    return s.node("btns", z=5, children=[
+    # "btnsBar" is the plain holder the shared "btnsIn.csb" timeline pops in with the rings.
+    return s.node("btns", z=5, children=[s.node("btnsBar", position=(62, 340), size=(88, 300), anchor=(0.5, 0.5))] + [
         s.node(f"ring{i}", position=RINGS[i - 1], size=(88, 88), anchor=(0.5, 0.5), children=[
             s.sprite(f"ring{i}Icon", f"{P}ring{i}.png", position=(44, 44))]) for i in (1, 2, 3)])
 
