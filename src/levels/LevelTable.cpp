@@ -4,6 +4,7 @@
 
 #include "app/Screen.h"
 #include "levels/GamePlaySceneMakeUp.h"
+#include "levels/GamePlaySceneSpa.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr char kFashion[] = "GamePlaySceneFashion";
 const std::array<LevelRow, 10> kLevels = {{
     {kNews, &placeholder<kNews>},
     {kDressUp, &placeholder<kDressUp>},
-    {kSpa, &placeholder<kSpa>},
+    {kSpa, &GamePlaySceneSpa::createScene},
     {kRelaxing, &placeholder<kRelaxing>},
     {kHairColor, &placeholder<kHairColor>},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
