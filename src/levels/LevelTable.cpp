@@ -5,6 +5,7 @@
 #include "app/Screen.h"
 #include "levels/GamePlaySceneDressUp.h"
 #include "levels/GamePlaySceneMakeUp.h"
+#include "levels/GamePlaySceneSpa.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr char kFashion[] = "GamePlaySceneFashion";
 const std::array<LevelRow, 10> kLevels = {{
     {kNews, &placeholder<kNews>},
     {kDressUp, &GamePlaySceneDressUp::createScene},
-    {kSpa, &placeholder<kSpa>},
+    {kSpa, &GamePlaySceneSpa::createScene},
     {kRelaxing, &placeholder<kRelaxing>},
     {kHairColor, &placeholder<kHairColor>},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
