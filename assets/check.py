@@ -50,6 +50,7 @@ FAMILIES = [
     ("makeUp/blushOn/", ".png", 1, 12),
     ("makeUp/eyeLashes/", ".png", 1, 12),
     ("makeUp/lipStick/", ".png", 1, 12),
+    ("hairColor/HairBands/", ".png", 1, 6),
 ]
 
 

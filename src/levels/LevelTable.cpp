@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Screen.h"
+#include "levels/GamePlaySceneHairColor.h"
 #include "levels/GamePlaySceneMakeUp.h"
 
 namespace {
@@ -38,7 +39,7 @@ const std::array<LevelRow, 10> kLevels = {{
     {kDressUp, &placeholder<kDressUp>},
     {kSpa, &placeholder<kSpa>},
     {kRelaxing, &placeholder<kRelaxing>},
-    {kHairColor, &placeholder<kHairColor>},
+    {kHairColor, &GamePlaySceneHairColor::createScene},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &placeholder<kDesignerShop>},
     {kShopping, &placeholder<kShopping>},

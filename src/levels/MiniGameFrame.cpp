@@ -209,8 +209,9 @@ void MiniGameFrame::addSpriteButtons(Vec2 home, Vec2 next, Vec2 camera, int z) {
     }
 }
 
-Node* MiniGameFrame::addLens(Node* girl) {
-    Node* lens = girl ? findLens(girl) : nullptr;
+Node* MiniGameFrame::addLens(Node* girl) { return addLensNode(girl ? findLens(girl) : nullptr); }
+
+Node* MiniGameFrame::addLensNode(Node* lens) {
     if (lens) lenses_.push_back({lens, lens->position()});
     return lens;
 }

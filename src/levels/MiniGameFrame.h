@@ -112,6 +112,9 @@ public:
     // Finds the eye lens along the girl's bones and records its rest position; a level with two
     // girls calls it twice. A girl without a lens is left out of the eyes-follow step.
     engine::Node* addLens(engine::Node* girl);
+    // A lens the level found itself (a head whose bones start below "centreBone"); records its
+    // rest position. Null is ignored.
+    engine::Node* addLensNode(engine::Node* lens);
 
     // --- the show step, in this order around the level's own steps
     void prepareInterstitial();
