@@ -860,8 +860,9 @@ def build(ctx):
         s.sprite("window", P + "window.png", position=WINDOW, z=-4),
         s.sprite("shelf_0", P + "cabinet.png", position=(x0, y0), anchor=(0, 0), z=-3),
         s.sprite("cape", P + "cape.png", position=(fx, 0), anchor=(0.5, 0), z=-2),
-        # the band button comes before the girl, so a search by name finds it before her worn band
-        host("hairBandBtn.csb"),
+        # the band button comes before the girl (and at her z-order), so a search by name finds it
+        # before her worn band
+        host("hairBandBtn.csb", z=-1),
         plain(face, z=-1),
         s.hit("dummy", (fx, fy + 160), (380, 360)),
         host("bookBtn.csb"),
