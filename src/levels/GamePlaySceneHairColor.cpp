@@ -267,7 +267,7 @@ void GamePlaySceneHairColor::addSteps() {
     addBandSteps();
 }
 
-// H1 open the book, H2 turn its four pages.
+// The style book: open it, turn its four pages.
 void GamePlaySceneHairColor::addBookSteps() {
     steps_.add(TapStep(bookBtn_, &bookReady_)
                    .now([this] {
@@ -318,7 +318,7 @@ void GamePlaySceneHairColor::addBookSteps() {
     }
 }
 
-// H3 cut, H4 shower, H5 comb.
+// The cut, the shower, the comb.
 void GamePlaySceneHairColor::addWashSteps() {
     steps_.add(TapStep(scissor_, &scissorReady_)
                    .now([this] {
@@ -397,7 +397,7 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .then({&bowlReady_}));
 }
 
-// H6 the bowl, H7 three flowers into it, H8 the dye mixed, H9 the hair dyed.
+// The bowl, three flowers into it, the dye mixed, the hair dyed.
 void GamePlaySceneHairColor::addDyeSteps() {
     steps_.add(TapStep(bowl_, &bowlReady_)
                    .now([this] {
@@ -508,7 +508,7 @@ void GamePlaySceneHairColor::loopTools() {
     play(bandBtnTl_, "hBAni", true);
 }
 
-// H10 straighten and H11 curl: each swaps the pieces of one side, then of the other, and ends
+// Straighten and curl: each swaps the pieces of one side, then of the other, and ends
 // with the three styling tools live again. Their chains run on the brush node.
 void GamePlaySceneHairColor::addStylingSteps() {
     struct Styling {
@@ -566,7 +566,7 @@ void GamePlaySceneHairColor::addStylingSteps() {
     }
 }
 
-// H12 the band menu and its two pages, H13 a band worn.
+// The band menu and its two pages; a band worn.
 void GamePlaySceneHairColor::showBandPage(int page) {
     for (Node* n : {grid_, bandNextBtn_, bandBackBtn_}) show(n);
     for (int i = 0; i < 6; ++i)
