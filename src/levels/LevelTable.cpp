@@ -4,6 +4,7 @@
 
 #include "app/Screen.h"
 #include "levels/GamePlaySceneDressUp.h"
+#include "levels/GamePlaySceneHairColor.h"
 #include "levels/GamePlaySceneMakeUp.h"
 #include "levels/GamePlaySceneSpa.h"
 
@@ -40,7 +41,7 @@ const std::array<LevelRow, 10> kLevels = {{
     {kDressUp, &GamePlaySceneDressUp::createScene},
     {kSpa, &GamePlaySceneSpa::createScene},
     {kRelaxing, &placeholder<kRelaxing>},
-    {kHairColor, &placeholder<kHairColor>},
+    {kHairColor, &GamePlaySceneHairColor::createScene},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &placeholder<kDesignerShop>},
     {kShopping, &placeholder<kShopping>},

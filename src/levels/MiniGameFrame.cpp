@@ -221,7 +221,10 @@ void MiniGameFrame::addSpriteButtons(Vec2 home, Vec2 next, Vec2 camera, int z) {
 Node* MiniGameFrame::addLens(Node* girl) { return addLens(girl, {"centreBone", "faceBone", "lensBone", "lens"}); }
 
 Node* MiniGameFrame::addLens(Node* girl, std::initializer_list<std::string_view> bones) {
-    Node* lens = girl ? findLens(girl, bones) : nullptr;
+    return addLensNode(girl ? findLens(girl, bones) : nullptr);
+}
+
+Node* MiniGameFrame::addLensNode(Node* lens) {
     if (lens) lenses_.push_back({lens, lens->position()});
     return lens;
 }

@@ -116,6 +116,8 @@ public:
     // The same along the level's own bone path, for a girl whose skeleton differs (a head
     // only: "faceBone", "lensBone", "lens").
     engine::Node* addLens(engine::Node* girl, std::initializer_list<std::string_view> bones);
+    // A lens the level found itself; records its rest position. Null is ignored.
+    engine::Node* addLensNode(engine::Node* lens);
 
     // --- the show step, in this order around the level's own steps
     void prepareInterstitial();
