@@ -50,6 +50,14 @@ FAMILIES = [
     ("makeUp/blushOn/", ".png", 1, 12),
     ("makeUp/eyeLashes/", ".png", 1, 12),
     ("makeUp/lipStick/", ".png", 1, 12),
+    ("photoShooting/pictures/", ".png", 2, 4),
+    ("fashion/", ".png", 1, 2),
+    ("designerShop/stones/", ".png", 1, 6),
+    ("Shopping/item", ".png", 1, 4),
+    ("Shopping/1/", ".png", 1, 4),
+    ("Shopping/2/", ".png", 1, 4),
+    ("Shopping/3/", ".png", 1, 4),
+    ("hairColor/HairBands/", ".png", 1, 6),
 ]
 
 

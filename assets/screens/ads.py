@@ -65,13 +65,15 @@ def main_ad(ctx):
         svg.rect(3, 3, 158, 158, 26, "none", PINK, 6),
         svg.rect(42, 146, 80, 28, 14, PINK), svg.text(82, 167, "NEW", 18, WHITE)]))
     ctx.picture("mainAd/privacy.png", 72, 72, ui.round_button("info", LILAC, 72))
+    # The notice's text sits above the link, which the panel places at (13, 220) from the
+    # modal's bottom-left corner, across the modal's width.
     ctx.picture("mainAd/modal.png", 600, 420, ui.panel(600, 420, CREAM, LILAC, extra=[
-        svg.text(300, 82, "Privacy", 40, LILAC_DARK, None),
-        svg.text_lines(300, 140, ["We care about your privacy.", "This game keeps no personal data.",
-                                  "Ask a grown-up to read more."], 24, OUTLINE, None)]))
-    ctx.picture("mainAd/link.png", 360, 40, svg.doc(360, 40, [
-        svg.text(180, 28, "Read our privacy policy", 22, SKY, None),
-        svg.line(20, 34, 340, 34, SKY, 2)]))
+        svg.text(300, 76, "Privacy", 40, LILAC_DARK, None),
+        svg.text(300, 120, "We care about your privacy: this game", 22, OUTLINE, None),
+        svg.text(300, 150, "keeps no personal data.", 22, OUTLINE, None)]))
+    ctx.picture("mainAd/link.png", 574, 40, svg.doc(574, 40, [
+        svg.text(287, 26, "Read our privacy policy", 22, SKY, None),
+        svg.line(150, 32, 424, 32, SKY, 2)]))
     ctx.picture("mainAd/ok.png", 150, 72, ui.pill("OK", 150, 72, MINT))
 
     ad = s.sprite("ad", "adImage.png", position=(480, 320), scale=0, opacity=0, children=[

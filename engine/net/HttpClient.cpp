@@ -1,6 +1,12 @@
 #include "engine/net/HttpClient.h"
 
-#include <memory>
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/net/Transfer.h"
 
 namespace engine {
 namespace {
@@ -10,6 +16,14 @@ std::unique_ptr<HttpClient>& slot() {
 }
 }  // namespace
 
+// What the client's requests share with their completions: whether the client still lives
+// (read and written on the main thread only) and the transfers to cancel with it.
+struct HttpClient::Pending {
+    bool alive = true;
+    std::mutex mutex;
+    std::vector<std::weak_ptr<net::Transfer>> transfers;
+};
+
 HttpClient* HttpClient::getInstance() {
     if (!slot()) slot() = std::make_unique<HttpClient>();
     return slot().get();
@@ -18,5 +32,62 @@ HttpClient* HttpClient::getInstance() {
 void HttpClient::destroyInstance() { slot().reset(); }
 
 bool HttpClient::exists() { return static_cast<bool>(slot()); }
+
+HttpClient::HttpClient() : pending_(std::make_shared<Pending>()) {}
+
+HttpClient::~HttpClient() {
+    pending_->alive = false;
+    bool any = false;
+    {
+        std::lock_guard lock(pending_->mutex);
+        for (auto& weak : pending_->transfers)
+            if (auto t = weak.lock()) {
+                t->cancelled = true;
+                any = true;
+            }
+        pending_->transfers.clear();
+    }
+    if (any) net::wake();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) { connectSeconds_ = std::max(1, seconds); }
+
+void HttpClient::setTimeoutForRead(int seconds) { totalSeconds_ = std::max(1, seconds); }
+
+void HttpClient::get(const std::string& url, const std::string& tag, Callback callback) {
+    auto transfer = std::make_shared<net::Transfer>();
+    transfer->url = url;
+    transfer->limits.connectSeconds = connectSeconds_;
+    transfer->limits.totalSeconds = totalSeconds_;
+    transfer->limits.stallSeconds = std::min(5, totalSeconds_);
+    transfer->limits.maxBytes = maxBytes_;
+    std::weak_ptr<net::Transfer> weak = transfer;
+    transfer->done = [this, pending = pending_, url, tag, weak, callback = std::move(callback)](net::Result&& r) mutable {
+        HttpResponse response;
+        response.url = url;
+        response.tag = tag;
+        response.succeeded = r.answered;
+        response.responseCode = r.answered ? r.status : 0;
+        response.data = std::move(r.body);
+        response.error = std::move(r.error);
+        {
+            std::lock_guard lock(pending->mutex);
+            std::erase_if(pending->transfers, [&](const auto& w) { return w.expired() || w.lock() == weak.lock(); });
+        }
+        Director::instance().runOnMainThread(
+            [this, pending, response = std::move(response), callback = std::move(callback)] {
+                if (!pending->alive) return;
+                trace::emit("http", {{"url", response.url}, {"status", response.responseCode}});
+                if (!response.succeeded) log("http: " + response.url + ": " + response.error);
+                // `alive` is true only while this client exists.
+                if (callback) callback(this, response);
+            });
+    };
+    {
+        std::lock_guard lock(pending_->mutex);
+        pending_->transfers.push_back(transfer);
+    }
+    net::start(std::move(transfer));
+}
 
 }  // namespace engine

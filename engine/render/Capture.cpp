@@ -37,6 +37,11 @@ public:
                             done});
     }
     unsigned nextNumber() { return ++counter_; }
+    void waitAll() {
+        std::lock_guard lock(mutex_);
+        for (auto& w : threads_) w.thread.join();
+        threads_.clear();
+    }
     ~CaptureWriters() {
         std::lock_guard lock(mutex_);
         for (auto& w : threads_) w.thread.join();
@@ -131,5 +136,7 @@ void captureScreen(const std::string& fileName, std::function<void(bool ok, cons
         });
     });
 }
+
+void waitForCaptureWrites() { CaptureWriters::instance().waitAll(); }
 
 }  // namespace engine

@@ -16,4 +16,9 @@ bool writeScreenshot(const std::filesystem::path& path);
 // done(success, full path) on the main thread. Traced as a "capture" event.
 void captureScreen(const std::string& fileName, std::function<void(bool ok, const std::string& path)> done);
 
+// Blocks until every capture file being written is complete (its completion is then queued for
+// the next frame). The headless backend calls it before each frame, so on the virtual clock a
+// capture always completes on the frame after it was drawn, however slow the disk.
+void waitForCaptureWrites();
+
 }  // namespace engine

@@ -80,7 +80,7 @@ const std::vector<OptionInfo>& options() {
              o.height = *h;
              return {};
          }},
-        {"--promo-server", "URL", "base address of the promotion server (default: the built-in one)",
+        {"--promo-server", "URL", "base address of the promotion server (default: the built-in one in a window, none headless)",
          [](Options& o, std::string_view v) -> std::string {
              if (!v.starts_with("http://") && !v.starts_with("https://"))
                  return "expects an http:// or https:// address";

@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/net/Network.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Capture.h"
 #include "engine/storage/Settings.h"
@@ -19,6 +22,7 @@
 #include "host/desktop/TraceWriter.h"
 
 #ifdef LUMI_HAVE_GAME
+#include "ads/Promotion.h"
 #include "app/GameApplication.h"
 #endif
 #ifdef LUMI_HAVE_SDL
@@ -57,6 +61,18 @@ bool runsDemo(const Options& o) {
 #else
     (void)o;
     return true;
+#endif
+}
+
+// Hands the promotion server to the feed: the one named by --promo-server; otherwise the
+// built-in one in a window, and none on the virtual clock (scripted and test runs stay off
+// the network).
+void handPromotionServer(const Options& o, bool window) {
+#ifdef LUMI_HAVE_GAME
+    Promotion::setServer(!o.promoServer.empty() ? o.promoServer : window ? std::string(Promotion::kDefaultServer) : "");
+#else
+    (void)o;
+    (void)window;
 #endif
 }
 
@@ -189,6 +205,7 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnRea
         hooks.frameStep = kFrameStep;
         player_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
     }
+    handPromotionServer(options_, false);
     if (!launch()) return 1;
 
     const double end = options_.until ? *options_.until
@@ -205,6 +222,10 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnRea
             break;
         }
         if (director.time() + kFrameStep * 0.5 >= end) break;
+        // While the network is busy the virtual clock keeps to real time, so answers come
+        // when they would on a phone instead of after the screens have raced on.
+        if (engine::net::pendingTransfers() > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(kFrameStep));
         host_->poll(director.time() + kFrameStep);
         backend.stepFrame();
         afterFrame();
@@ -258,6 +279,7 @@ int Runner::runWindow() {
             else app_->applicationDidEnterBackground();
         };
         engine::AudioEngine::install(std::make_unique<engine::SdlAudioEngine>());
+        handPromotionServer(options_, true);
         if (!launch()) return 1;
         backend.run([this](double) {
             auto& director = engine::Director::instance();

@@ -3,8 +3,11 @@
 #include <array>
 
 #include "app/Screen.h"
+#include "levels/GamePlaySceneDressUp.h"
+#include "levels/GamePlaySceneHairColor.h"
 #include "levels/GamePlaySceneMakeUp.h"
 #include "levels/GamePlaySceneNews.h"
+#include "levels/GamePlaySceneSpa.h"
 
 namespace {
 
@@ -36,10 +39,10 @@ constexpr char kFashion[] = "GamePlaySceneFashion";
 
 const std::array<LevelRow, 10> kLevels = {{
     {kNews, &GamePlaySceneNews::createScene},
-    {kDressUp, &placeholder<kDressUp>},
-    {kSpa, &placeholder<kSpa>},
+    {kDressUp, &GamePlaySceneDressUp::createScene},
+    {kSpa, &GamePlaySceneSpa::createScene},
     {kRelaxing, &placeholder<kRelaxing>},
-    {kHairColor, &placeholder<kHairColor>},
+    {kHairColor, &GamePlaySceneHairColor::createScene},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &placeholder<kDesignerShop>},
     {kShopping, &placeholder<kShopping>},

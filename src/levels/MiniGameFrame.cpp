@@ -3,6 +3,7 @@
 #include <array>
 
 
+#include "ads/exitMenu.h"
 #include "ads/loadAd.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -100,13 +101,21 @@ const std::array<LevelFrameValues, 10>& table() {
 }
 
 // The eye lens below a girl, bone by bone; a missing bone is reported by name.
-Node* findLens(Node* girl) {
+Node* findLens(Node* girl, std::initializer_list<std::string_view> bones) {
     Node* at = girl;
-    for (std::string_view bone : {"centreBone", "faceBone", "lensBone", "lens"}) {
+    for (std::string_view bone : bones) {
         at = findChild(at, bone);
         if (!at) return nullptr;
     }
     return at;
+}
+
+// A tap on a frame button. A button scaled to 0 (home and next under the completion popup) has
+// an empty box that must not answer, although edges count as inside for the engine's hit tests.
+bool tapped(const Node* button, Vec2 p) {
+    if (!button) return false;
+    const Rect box = button->boundingBox();
+    return box.size.width > 0.f && box.size.height > 0.f && box.containsPoint(p);
 }
 
 }  // namespace
@@ -209,8 +218,13 @@ void MiniGameFrame::addSpriteButtons(Vec2 home, Vec2 next, Vec2 camera, int z) {
     }
 }
 
-Node* MiniGameFrame::addLens(Node* girl) {
-    Node* lens = girl ? findLens(girl) : nullptr;
+Node* MiniGameFrame::addLens(Node* girl) { return addLens(girl, {"centreBone", "faceBone", "lensBone", "lens"}); }
+
+Node* MiniGameFrame::addLens(Node* girl, std::initializer_list<std::string_view> bones) {
+    return addLensNode(girl ? findLens(girl, bones) : nullptr);
+}
+
+Node* MiniGameFrame::addLensNode(Node* lens) {
     if (lens) lenses_.push_back({lens, lens->position()});
     return lens;
 }
@@ -246,8 +260,14 @@ void MiniGameFrame::closeShow() {
     level_.engine::Layer::onEnter();
 }
 
-// The back key's exit dialog (at the row's exitZ, global z 10) is attached here once it exists.
-void MiniGameFrame::attachExitDialog() {}
+// The back key's exit dialog, at the row's exitZ and global z 10, over no menu.
+void MiniGameFrame::attachExitDialog() {
+    Ref<exitMenu> dialog = exitMenu::createExitMenu(nullptr, &level_);
+    if (!dialog) return;
+    dialog->setGlobalZOrder(10.f);
+    exitLayer = dialog.get();
+    level_.addChild(dialog, row_.exitZ);
+}
 
 // ---------------------------------------------------------------- intro
 
@@ -279,9 +299,9 @@ std::optional<Vec2> MiniGameFrame::touchPreamble(const Touch& touch) {
 }
 
 void MiniGameFrame::testFrameButtons(Vec2 p) {
-    if (homeBtn && homeBtn->boundingBox().containsPoint(p)) leaveHome();
-    if (nextBtn && row_.nextLevel && nextBtn->boundingBox().containsPoint(p)) leaveNext();
-    if (cameraBtn && cameraLive && cameraBtn->boundingBox().containsPoint(p)) takePhoto();
+    if (tapped(homeBtn, p)) leaveHome();
+    if (row_.nextLevel && tapped(nextBtn, p)) leaveNext();
+    if (cameraLive && tapped(cameraBtn, p)) takePhoto();
 }
 
 void MiniGameFrame::eyesFollow(Vec2 p) {

@@ -1,5 +1,6 @@
 #include "menus/GamePlaySceneSelection.h"
 
+#include "ads/exitMenu.h"
 #include <string>
 
 #include "app/Screen.h"
@@ -133,8 +134,7 @@ bool GamePlaySceneSelection::init() {
 }
 
 Ref<Node> GamePlaySceneSelection::createExitDialog() {
-    // The exit dialog (exitMenu, with the button menu and this layer) is attached here.
-    return nullptr;
+    return exitMenu::createExitMenu(buttonMenu_, this);
 }
 
 void GamePlaySceneSelection::setUpLevelButtons() {

@@ -1,6 +1,7 @@
 #include "menus/MainMenu.h"
 
 #include "ads/NativeBridge.h"
+#include "ads/mainAd.h"
 
 #include <nlohmann/json.hpp>
 
@@ -167,8 +168,7 @@ void MainMenu::onEnter() {
 }
 
 Ref<Node> MainMenu::createMoreAppsPanel() {
-    // The more-apps panel (mainAd, built with no menu over this layer) is attached here.
-    return nullptr;
+    return mainAd::createmainAd(nullptr, this);
 }
 
 void MainMenu::runGirlsLoop() {

@@ -113,3 +113,15 @@ TEST_F(CaptureTest, ScreenshotIsWrittenAtOnceAtTheFrameSize) {
     EXPECT_EQ(picture->height(), 320);
     EXPECT_EQ(picture->pixels()[217 * 480 + 52], 0xffff0000u);
 }
+
+TEST_F(CaptureTest, OnTheVirtualClockACaptureCompletesTwoFramesAfterItIsAsked) {
+    // Frame 1 draws it and starts the writer; the headless step waits for the writer, so frame 2
+    // delivers the completion, however slow the disk.
+    std::optional<Result> result;
+    captureScreen("quick.png", [&](bool ok, const std::string& path) { result = Result{ok, path, {}}; });
+    frame();
+    EXPECT_FALSE(result);
+    frame();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->ok);
+}

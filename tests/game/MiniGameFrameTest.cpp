@@ -8,6 +8,7 @@
 #include "MakeUpFixture.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
+#include "menus/LevelUp.h"
 
 using namespace engine;
 
@@ -149,4 +150,27 @@ TEST_F(MiniGameFrameTest, ACancelledTouchEndsLikeAnEndedOne) {
     frame();
     EXPECT_EQ(mg().lens()->position(), rest);
     EXPECT_FALSE(mg().sparkleTrail->isActive());
+}
+
+// The ending of the popup levels, played on this level's frame (its row has no delay): once the
+// popup is shown, home and next have empty boxes and a tap where they stood does nothing (the
+// popup's own click on every touch is its business).
+TEST_F(MiniGameFrameTest, AfterTheCompletionPopupHomeAndNextNoLongerAnswer) {
+    waitForCategories();
+    const Vec2 home = centreOf(mg().homeBtn), next = centreOf(mg().nextBtn);
+    mg().completeLevel();
+    auto* popup = dynamic_cast<LevelUp*>(level->getChildByName("LevelUp"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->localZOrder(), 20);
+    EXPECT_EQ(popup->levelNumber(), 6u);
+    advance(0.1);
+    EXPECT_EQ(mg().homeBtn->scaleX(), 0.f);
+    EXPECT_EQ(mg().nextBtn->scaleY(), 0.f);
+    clearTrace();
+    tap(home);
+    tap(next);
+    advance(1.0);
+    EXPECT_FALSE(mg().isLeaving());
+    EXPECT_TRUE(keys::touchState.get(false));
+    EXPECT_TRUE(events("scene").empty());
 }

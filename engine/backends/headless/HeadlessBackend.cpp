@@ -1,6 +1,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 
 #include "engine/director/Director.h"
+#include "engine/render/Capture.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ void HeadlessBackend::stepFrame() {
         start();
         return;
     }
+    waitForCaptureWrites();  // virtual time must not outrun the picture writer
     Director::instance().advance(static_cast<float>(step_));
 }
 

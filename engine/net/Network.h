@@ -1,0 +1,9 @@
+#pragma once
+// The state of the network worker as a whole, for runners that pace a virtual clock.
+
+namespace engine::net {
+
+// Transfers queued or running (HTTP requests and downloads), from any thread.
+int pendingTransfers();
+
+}  // namespace engine::net

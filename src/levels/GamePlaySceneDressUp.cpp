@@ -1,0 +1,326 @@
+#include "levels/GamePlaySceneDressUp.h"
+
+#include <climits>
+#include <initializer_list>
+#include <string_view>
+
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+
+using namespace engine;
+using namespace engine::act;
+
+namespace {
+
+constexpr unsigned kLevel = 2;
+constexpr int kSlots = 3;
+constexpr int kPages = 2;
+constexpr Vec2 kSlotPos[kSlots] = {{740, 432}, {740, 293}, {740, 153}};
+constexpr Vec2 kGirlPlace = {440, 358};
+constexpr float kCategoriesAfter = 2.66f;  // seconds after the show step
+constexpr float kReaction = 2.333f;        // the girl's "animation2", seconds
+constexpr float kExercise = 2.83f;         // one exercise, seconds
+// Bare sound names are found through the "sounds" search path.
+constexpr std::string_view kClick = "selection.mp3";
+constexpr std::string_view kDressClick = "sounds/makeup/selection.mp3";
+constexpr std::string_view kOnDress = "gym/selection-on-dress.mp3";
+
+// One family of items: its pictures, the girl's node it changes along her bones, and its
+// selector (hair bands have none and go on at once).
+struct FamilyValues {
+    std::string_view gridPictures;
+    std::string_view applied;
+    std::initializer_list<std::string_view> bones;  // from the girl down to the dress node
+    std::string_view selector;
+    Vec2 target;
+    std::string_view applyVoice;
+};
+
+// Tops travel on "selecLowerDress" and bottoms on "selecUpperDress"; the scene file matches.
+const FamilyValues kFamilies[4] = {
+    {"dressUp/smallHairBands/", "dressUp/hairBands/", {"centreBone", "faceBone", "hairBone", "hairBand"}, "", {}, ""},
+    {"dressUp/smallUpperDress/", "dressUp/upperDress/", {"centreBone", "dressBone", "shirt"}, "selecLowerDress",
+     {441, 371}, "expressions/fab.mp3"},
+    {"dressUp/smallLowerDress/", "dressUp/lowerDress/", {"centreBone", "dressBone", "pent"}, "selecUpperDress",
+     {441, 181}, "expressions/wow.mp3"},
+    {"dressUp/smallShoes/", "dressUp/shoes/", {"leftThaiBone", "leftLegBone", "leftFootBone", "shoes"}, "selecShoes",
+     {446, 34}, "expressions/lookingGood.mp3"},
+};
+
+std::string appliedPicture(int family, int n) {
+    return std::string(kFamilies[family].applied) + std::to_string(n) + ".png";
+}
+
+// Follows a path of names, each looked up below the one before; a missing one is reported.
+Node* along(Node* from, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        from = findChild(from, name);
+        if (!from) return nullptr;
+    }
+    return from;
+}
+
+ItemGridValues gridValues() {
+    ItemGridValues v;
+    v.slots.assign(std::begin(kSlotPos), std::end(kSlotPos));
+    v.pages = kPages;
+    for (const auto& f : kFamilies) v.gridPictures.emplace_back(f.gridPictures);
+    v.hitOrder = {GamePlaySceneDressUp::HairBand, GamePlaySceneDressUp::Top, GamePlaySceneDressUp::Bottom,
+                  GamePlaySceneDressUp::Shoes};
+    v.click = kClick;
+    return v;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GamePlaySceneDressUp::GamePlaySceneDressUp() : frame_(*this, kLevel), grid_(gridValues()) {}
+
+Ref<GamePlaySceneDressUp> GamePlaySceneDressUp::create(PhysicsWorld* world) {
+    auto level = std::make_shared<GamePlaySceneDressUp>();
+    level->setName("GamePlaySceneDressUp");
+    level->chatterIndex_ = 1;
+    if (!level->init(world)) return nullptr;
+    return level;
+}
+
+Ref<Scene> GamePlaySceneDressUp::createScene() {
+    auto scene = Scene::createWithPhysics();
+    if (auto level = create(scene->physicsWorld())) scene->addChild(level, 0);
+    return scene;
+}
+
+bool GamePlaySceneDressUp::init(PhysicsWorld* world) {
+    MiniGameFrame::Handlers handlers;
+    handlers.began = [this](Touch& t) { return onTouchBegan(t); };
+    handlers.moved = [this](Touch& t) { onTouchMoved(t); };
+    handlers.ended = [this](Touch& t) { onTouchEnded(t); };
+    handlers.cancelled = [this](Touch& t) { onTouchCancelled(t); };
+    handlers.screenShot = [this](bool ok, const std::string& path) { onScreenShot(ok, path); };
+    return frame_.create(world, std::move(handlers), [this] { return setUpLevel(); });
+}
+
+// A scene file that cannot be loaded is reported by the reader; the level then stands without
+// it (home and next still lead on) rather than leaving the player on a black screen.
+bool GamePlaySceneDressUp::setUpLevel() {
+    Node* root = frame_.loadScene("dressUp1.csb");
+    // The dressed girl comes before the gym's girl in the file, so a search finds her first.
+    girl_ = findChild(root, "girl");
+    girlTimelineA_ = SceneReader::createTimeline("dressUpGirl.csb");
+    girlTimelineB_ = SceneReader::createTimeline("dressUpGirl.csb");
+    frame_.addLens(girl_);
+    gymBg_ = findChild(root, "gymBg");
+    gymGirl_ = along(gymBg_, {"bg", "girl"});
+    if ((gymLens_ = frame_.addLens(gymGirl_))) gymLensRest_ = gymLens_->position();
+    gymTimeline_ = SceneReader::createTimeline("GymGirl.csb");
+    dummy_ = findChild(root, "dummy");
+    popUp_ = findChild(root, "popUp");
+    popTimeline_ = SceneReader::createTimeline("popUp_0.csb");
+    popText_ = along(popUp_, {"popBg", "text"});
+    for (int f = 0; f < 4; ++f) {
+        dressNodes_[f] = along(girl_, kFamilies[f].bones);
+        if (!kFamilies[f].selector.empty())
+            flights_[f] = SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
+    }
+    girlBtns_ = findChild(root, "girlBtns");
+    btnsTimeline_ = SceneReader::createTimeline("girlBtns.csb");
+    for (int i = 0; i < 4; ++i) categoryBtn_[i] = findChild(girlBtns_, "btn" + std::to_string(i));
+    grid_.lookUp(root);
+    grid_.createItems();
+    clock_ = along(gymBg_, {"bg", "clock"});
+    clockTimeline_ = SceneReader::createTimeline("clock.csb");
+    exerciseBtn_ = along(gymBg_, {"bg", "exerciseBtn"});
+    exerciseTimeline_ = SceneReader::createTimeline("exerciseBtn.csb");
+    tickBtn_ = findChild(root, "tickBtn");
+    return true;
+}
+
+// ---------------------------------------------------------------- show
+
+void GamePlaySceneDressUp::onEnter() {
+    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 1);
+    if (girlBtns_) girlBtns_->runAction(btnsTimeline_);
+    for (Node* n : {grid_.panel(), grid_.up(), grid_.down()})
+        if (n) n->setVisible(false);
+    if (girl_) {
+        girl_->runAction(girlTimelineA_);
+        girl_->runAction(girlTimelineB_);
+    }
+    if (clock_) clock_->runAction(clockTimeline_);
+    if (exerciseBtn_) exerciseBtn_->runAction(exerciseTimeline_);
+    if (popUp_) popUp_->runAction(popTimeline_);
+    runAction(sequence(wait(kCategoriesAfter), call([this] { categoryBtnLive_.fill(true); })));
+    playEffect("dress-up/speaking/start.mp3", false);
+    runAction(repeatForever(sequence(
+        wait(1.f),
+        call([this] { chatterIndex_ = Director::instance().random().range(0, INT_MAX) % 4; }),
+        wait(2.f),
+        call([this] { playEffect("dress-up/speaking/" + std::to_string(chatterIndex_) + ".mp3", false); }),
+        wait(10.f))));
+    grid_.addItemsTo(this, 2);
+    frame_.addSpriteButtons({50, 575}, {120, 575}, {260, 575}, 1);
+    for (const auto& flight : flights_)
+        if (flight.selector) flight.selector->setVisible(false);
+    for (int i = 0; i < 2; ++i)
+        if (Node* cue = grid_.cue(i)) cue->setVisible(false);
+    if (gymBg_) gymBg_->runAction(fadeOut(0.001f));
+    if (gymGirl_) gymGirl_->setVisible(false);
+    if (gymBg_) gymBg_->runAction(gymTimeline_);
+    frame_.prepareInterstitial();
+    frame_.addParticles();
+    frame_.closeShow();
+}
+
+void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    frame_.runIntro(girl_, {moveTo(0.5f, kGirlPlace), wait(1.f),
+                            call([this] { girlTimelineA_->play("animation1", true); }), wait(2.66f),
+                            call([this] { btnsTimeline_->play("girlsBtnAnimation", true); })});
+}
+
+// ---------------------------------------------------------------- touches
+
+bool GamePlaySceneDressUp::onTouchBegan(Touch& touch) {
+    const auto at = frame_.touchPreamble(touch);
+    if (!at) return false;
+    const Vec2 p = *at;
+
+    if (tickLive_ && tickBtn_ && tickBtn_->boundingBox().containsPoint(p)) goToGym();
+    if (exerciseLive_ && dummy_ && dummy_->boundingBox().containsPoint(p)) exercise();
+    for (int i = 0; i < 4; ++i) {
+        if (!applying_ && categoryBtnLive_[i] && categoryBtn_[i] && categoryBtn_[i]->boundingBox().containsPoint(p)) {
+            grid_.category = i;
+            playEffect(std::string(kClick), false);
+            gridFun();
+        }
+    }
+    if (grid_.pageAt(p, *this)) return false;
+    if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
+
+    frame_.sparkleAt(p);
+    return true;
+}
+
+void GamePlaySceneDressUp::onTouchMoved(Touch& touch) { frame_.followTouch(touch); }
+
+void GamePlaySceneDressUp::onTouchEnded(Touch&) { frame_.endTouch(); }
+
+void GamePlaySceneDressUp::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
+
+// ---------------------------------------------------------------- the grid and the choices
+
+void GamePlaySceneDressUp::gridFun() {
+    grid_.open();
+    // The tick waits for the next applied item.
+    if (tickBtn_) tickBtn_->stopAllActions();
+    tickLive_ = false;
+}
+
+void GamePlaySceneDressUp::gridFunOut() { grid_.close(); }
+
+void GamePlaySceneDressUp::chooseItem(int family, int n) {
+    if (family < 0 || family > 3) return;
+    const std::string picture = appliedPicture(family, n);
+    frame_.armCamera();
+    if (tickBtn_) tickBtn_->stopAllActions();
+    tickLive_ = false;
+
+    if (family == HairBand) {
+        for (std::string_view voice : {std::string_view("expressions/aPerfect.mp3"), kDressClick, kOnDress})
+            playEffect(std::string(voice), false);
+        if (auto* band = dynamic_cast<Sprite*>(dressNodes_[HairBand])) {
+            band->setVisible(true);
+            band->setTexture(picture);
+        }
+        btnsTimeline_->play("girlsBtnAnimation", true);
+        if (frame_.burst) frame_.burst->resetSystem();
+        runAction(dressReaction(0.f));
+        gridFunOut();
+        return;
+    }
+
+    gridFunOut();
+    playEffect(std::string(kDressClick), false);
+    applying_ = true;
+    btnsTimeline_->gotoFrameAndPause(90);
+    flights_[family].fly(picture, [this, family, picture] {
+        applying_ = false;
+        if (frame_.burst) frame_.burst->resetSystem();
+        playEffect(std::string(kOnDress), false);
+        playEffect(std::string(kFamilies[family].applyVoice), false);
+        if (auto* node = dynamic_cast<Sprite*>(dressNodes_[family])) {
+            node->setTexture(picture);
+            // The bottoms keep the visibility they have (the girl's own shorts show from the start).
+            if (family != Bottom) node->setVisible(true);
+        }
+        btnsTimeline_->play("girlsBtnAnimation", true);
+    });
+    if (girl_) girl_->runAction(dressReaction(0.5f));
+}
+
+ActionRef GamePlaySceneDressUp::dressReaction(float lead) {
+    return sequence(wait(lead), call([this] {
+                        girlTimelineA_->gotoFrameAndPause(20);
+                        girlTimelineB_->play("animation2", false);
+                    }),
+                    wait(kReaction), call([this] {
+                        girlTimelineB_->play("animation1", true);
+                        if (tickBtn_) {
+                            // Two quick choices end two reactions: one pulse, never two at once.
+                            tickBtn_->stopAllActions();
+                            scaleUpDown(tickBtn_, 0.5f, 0.8f, 0.7f);
+                        }
+                        tickLive_ = true;
+                    }));
+}
+
+void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string&) { MiniGameFrame::savePhotoWhen(succeeded); }
+
+// ---------------------------------------------------------------- the gym
+
+void GamePlaySceneDressUp::goToGym() {
+    tickLive_ = false;
+    frame_.cameraLive = false;
+    if (frame_.cameraBtn) {
+        frame_.cameraBtn->setVisible(false);
+        frame_.cameraBtn->setScale(1.f, 1.f);
+    }
+    categoryBtnLive_.fill(false);
+    playEffect(std::string(kClick), false);
+    // A grid opened while the girl was still reacting would stay over the gym, its items live.
+    if (grid_.panel() && grid_.panel()->isVisible()) gridFunOut();
+    if (gymBg_) gymBg_->runAction(fadeIn(1.f));
+    if (!gymGirl_) return;
+    gymGirl_->runAction(sequence(wait(1.3f), call([this] {
+                                     gymGirl_->setVisible(true);
+                                     clockTimeline_->play("clockAni", true);
+                                     if (auto* text = dynamic_cast<Sprite*>(popText_)) text->setTexture("exercise/gym.png");
+                                     playEffect("sounds/popups/gym/popup.mp3", false);
+                                     playEffect("popup-come.mp3", false);
+                                     popTimeline_->play("popAni", false);
+                                 }),
+                                 wait(5.17f), call([this] {
+                                     exerciseTimeline_->play("eBtnAni", true);
+                                     exerciseLive_ = true;
+                                 })));
+}
+
+void GamePlaySceneDressUp::exercise() {
+    exerciseLive_ = false;
+    frame_.cameraLive = false;
+    playEffect("gym/while-doing-exercise1.mp3", false);
+    playEffect("gym/speaking/careful.mp3", false);
+    exerciseTimeline_->gotoFrameAndPause(20);
+    gymTimeline_->play("animation1", true);
+    if (!exerciseBtn_) return;
+    exerciseBtn_->runAction(sequence(wait(kExercise), call([this] {
+                                         if (frame_.burst) frame_.burst->resetSystem();
+                                         gymTimeline_->gotoFrameAndPause(20);
+                                         exerciseTimeline_->play("eBtnAni", true);
+                                         exerciseLive_ = true;
+                                     })));
+}
