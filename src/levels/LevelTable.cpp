@@ -7,6 +7,7 @@
 #include "levels/GamePlaySceneHairColor.h"
 #include "levels/GamePlaySceneMakeUp.h"
 #include "levels/GamePlaySceneNews.h"
+#include "levels/GamePlaySceneRelaxing.h"
 #include "levels/GamePlaySceneSpa.h"
 
 namespace {
@@ -41,7 +42,7 @@ const std::array<LevelRow, 10> kLevels = {{
     {kNews, &GamePlaySceneNews::createScene},
     {kDressUp, &GamePlaySceneDressUp::createScene},
     {kSpa, &GamePlaySceneSpa::createScene},
-    {kRelaxing, &placeholder<kRelaxing>},
+    {kRelaxing, &GamePlaySceneRelaxing::createScene},
     {kHairColor, &GamePlaySceneHairColor::createScene},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &placeholder<kDesignerShop>},
