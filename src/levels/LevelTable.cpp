@@ -4,7 +4,9 @@
 
 #include "app/Screen.h"
 #include "levels/GamePlaySceneDressUp.h"
+#include "levels/GamePlaySceneFashion.h"
 #include "levels/GamePlaySceneMakeUp.h"
+#include "levels/GamePlayScenePhotoShooting.h"
 
 namespace {
 
@@ -43,8 +45,8 @@ const std::array<LevelRow, 10> kLevels = {{
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &placeholder<kDesignerShop>},
     {kShopping, &placeholder<kShopping>},
-    {kPhotoShooting, &placeholder<kPhotoShooting>},
-    {kFashion, &placeholder<kFashion>},
+    {kPhotoShooting, &GamePlayScenePhotoShooting::createScene},
+    {kFashion, &GamePlaySceneFashion::createScene},
 }};
 
 }  // namespace
