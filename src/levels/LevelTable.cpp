@@ -4,10 +4,12 @@
 
 #include "app/Screen.h"
 #include "levels/GamePlaySceneDressUp.h"
+#include "levels/GamePlaySceneFashion.h"
 #include "levels/GamePlaySceneHairColor.h"
 #include "levels/GamePlaySceneMakeUp.h"
 #include "levels/GamePlaySceneNews.h"
 #include "levels/GamePlaySceneRelaxing.h"
+#include "levels/GamePlayScenePhotoShooting.h"
 #include "levels/GamePlaySceneSpa.h"
 
 namespace {
@@ -47,8 +49,8 @@ const std::array<LevelRow, 10> kLevels = {{
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &placeholder<kDesignerShop>},
     {kShopping, &placeholder<kShopping>},
-    {kPhotoShooting, &placeholder<kPhotoShooting>},
-    {kFashion, &placeholder<kFashion>},
+    {kPhotoShooting, &GamePlayScenePhotoShooting::createScene},
+    {kFashion, &GamePlaySceneFashion::createScene},
 }};
 
 }  // namespace
