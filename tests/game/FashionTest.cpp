@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "TestGame.h"
+#include "LevelFixture.h"
 #include "app/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -30,25 +30,8 @@ constexpr int kIceCream = 11;
 
 }  // namespace
 
-class FashionTest : public TestGame {
+class FashionTest : public LevelFixture<L> {
 protected:
-    void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        scene = L::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<L*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
-    }
-    // Every child, picture, animation, sound and file the level asked for was there.
-    void TearDown() override {
-        EXPECT_EQ(missingCount(), 0);
-        TestGame::TearDown();
-    }
 
     Node* n(std::string_view name) { return level->node(name); }
     void tapNode(std::string_view name) { tap(centreOf(n(name))); }
@@ -108,8 +91,6 @@ protected:
         ASSERT_TRUE(waitForStep(i));
     }
 
-    Ref<Scene> scene;
-    L* level = nullptr;
 };
 
 TEST_F(FashionTest, TheTwelveStepsComeInTheirOrderOneAtATime) {

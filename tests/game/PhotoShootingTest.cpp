@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestGame.h"
+#include "LevelFixture.h"
 #include "app/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
@@ -28,25 +28,11 @@ const char* const kStepNodes[L::kSteps] = {
 
 }  // namespace
 
-class PhotoShootingTest : public TestGame {
+class PhotoShootingTest : public LevelFixture<L> {
 protected:
     void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        scene = L::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<L*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
+        LevelFixture::SetUp();
         start = now();
-    }
-    // Every child, picture, animation, sound and file the level asked for was there.
-    void TearDown() override {
-        EXPECT_EQ(missingCount(), 0);
-        TestGame::TearDown();
     }
 
     Node* n(std::string_view name) { return level->node(name); }
@@ -84,8 +70,6 @@ protected:
         EXPECT_FALSE(level->isStepReady(i)) << i;
     }
 
-    Ref<Scene> scene;
-    L* level = nullptr;
     double start = 0;
 };
 
