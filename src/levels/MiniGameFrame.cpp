@@ -329,11 +329,14 @@ void MiniGameFrame::sparkleAt(Vec2 p) {
 
 // ---------------------------------------------------------------- leaving
 
-void MiniGameFrame::leaveHome() { leave(levelSelectionScene(), true, row_.cutClickOnHome); }
+void MiniGameFrame::leaveHome() { leave(&levelSelectionScene, true, row_.cutClickOnHome); }
 
-void MiniGameFrame::leaveNext() { leave(createLevelScene(row_.nextLevel), false, row_.cutClickOnNext); }
+void MiniGameFrame::leaveNext() {
+    const unsigned next = row_.nextLevel;
+    leave([next] { return createLevelScene(next); }, false, row_.cutClickOnNext);
+}
 
-void MiniGameFrame::leave(Ref<Scene> target, bool stopLayer, bool cutClick) {
+void MiniGameFrame::leave(const std::function<Ref<Scene>()>& makeTarget, bool stopLayer, bool cutClick) {
     // A second button in the same touch would start a second fade.
     if (leaving_) return;
     leaving_ = true;
@@ -343,7 +346,8 @@ void MiniGameFrame::leave(Ref<Scene> target, bool stopLayer, bool cutClick) {
     level_.playEffect(std::string(row_.click), false);
     if (cutClick) level_.stopAllEffect();
     Director::instance().eventDispatcher().removeAllEventListeners();
-    if (target) level_.runWithInterScene(std::move(target));
+    // Built only now: building a screen opens the touch gate again, which the lines above shut.
+    if (Ref<Scene> target = makeTarget()) level_.runWithInterScene(std::move(target));
 }
 
 // ---------------------------------------------------------------- camera

@@ -194,7 +194,7 @@ private:
         engine::Vec2 rest;
     };
     void eyesFollow(engine::Vec2 p);
-    void leave(engine::Ref<engine::Scene> target, bool stopLayer, bool cutClick);
+    void leave(const std::function<engine::Ref<engine::Scene>()>& makeTarget, bool stopLayer, bool cutClick);
 
     loadAd& level_;
     const LevelFrameValues& row_;

@@ -81,6 +81,14 @@ TEST_F(MiniGameFrameTest, AHiddenNextStillLeavesForTheNextLevel) {
     EXPECT_EQ(std::string(director().runningScene()->displayName()), "GamePlaySceneDesignerShop");
 }
 
+TEST_F(MiniGameFrameTest, TheMapReachedByHomeAnswersTouches) {
+    // Leaving shuts the touch gate; the screen it leads to must open it again when it is built.
+    tapNode(mg().homeBtn);
+    advance(1.0);
+    EXPECT_EQ(std::string(director().runningScene()->displayName()), "GamePlaySceneSelection");
+    EXPECT_TRUE(keys::touchState.get());
+}
+
 TEST_F(MiniGameFrameTest, PagingWrapsBothWaysAndIsNotClaimed) {
     waitForCategories();
     struct Case { int from; bool up; int to; };
