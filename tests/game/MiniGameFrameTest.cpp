@@ -57,8 +57,13 @@ TEST_F(MiniGameFrameTest, ATouchWithTheGateClosedIsNotClaimedAndNothingMoves) {
 
 TEST_F(MiniGameFrameTest, HomeDuringTheIntroWaitLeavesAndTheIntroVoiceNeverPlays) {
     advanceTo(1.5);
+    clearTrace();
     tapNode(mg().homeBtn);
-    EXPECT_FALSE(keys::touchState.get(true));
+    // The gate is shut, then the map being built opens it again.
+    std::vector<bool> gate;
+    for (const auto& e : events("set"))
+        if (e["key"] == "touchState") gate.push_back(e["value"].get<bool>());
+    EXPECT_EQ(gate, (std::vector<bool>{false, true}));
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 1);
     advance(6.0);
     EXPECT_EQ(effectCount("sounds/makeup/speaking/start.mp3"), 0);
