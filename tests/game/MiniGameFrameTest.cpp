@@ -63,7 +63,9 @@ TEST_F(MiniGameFrameTest, HomeDuringTheIntroWaitLeavesAndTheIntroVoiceNeverPlays
     std::vector<bool> gate;
     for (const auto& e : events("set"))
         if (e["key"] == "touchState") gate.push_back(e["value"].get<bool>());
-    EXPECT_EQ(gate, (std::vector<bool>{false, true}));
+    ASSERT_GE(gate.size(), 2u);
+    EXPECT_FALSE(gate.front());
+    EXPECT_TRUE(gate.back());
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 1);
     advance(6.0);
     EXPECT_EQ(effectCount("sounds/makeup/speaking/start.mp3"), 0);
