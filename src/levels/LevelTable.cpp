@@ -3,8 +3,10 @@
 #include <array>
 
 #include "app/Screen.h"
+#include "levels/GamePlaySceneDesignerShop.h"
 #include "levels/GamePlaySceneDressUp.h"
 #include "levels/GamePlaySceneMakeUp.h"
+#include "levels/GamePlaySceneShopping.h"
 
 namespace {
 
@@ -41,8 +43,8 @@ const std::array<LevelRow, 10> kLevels = {{
     {kRelaxing, &placeholder<kRelaxing>},
     {kHairColor, &placeholder<kHairColor>},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
-    {kDesignerShop, &placeholder<kDesignerShop>},
-    {kShopping, &placeholder<kShopping>},
+    {kDesignerShop, &GamePlaySceneDesignerShop::createScene},
+    {kShopping, &GamePlaySceneShopping::createScene},
     {kPhotoShooting, &placeholder<kPhotoShooting>},
     {kFashion, &placeholder<kFashion>},
 }};
