@@ -57,6 +57,7 @@ FAMILIES = [
     ("Shopping/1/", ".png", 1, 4),
     ("Shopping/2/", ".png", 1, 4),
     ("Shopping/3/", ".png", 1, 4),
+    ("hairColor/HairBands/", ".png", 1, 6),
 ]
 
 

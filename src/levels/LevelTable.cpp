@@ -5,8 +5,10 @@
 #include "app/Screen.h"
 #include "levels/GamePlaySceneDesignerShop.h"
 #include "levels/GamePlaySceneDressUp.h"
+#include "levels/GamePlaySceneHairColor.h"
 #include "levels/GamePlaySceneMakeUp.h"
 #include "levels/GamePlaySceneShopping.h"
+#include "levels/GamePlaySceneSpa.h"
 
 namespace {
 
@@ -39,9 +41,9 @@ constexpr char kFashion[] = "GamePlaySceneFashion";
 const std::array<LevelRow, 10> kLevels = {{
     {kNews, &placeholder<kNews>},
     {kDressUp, &GamePlaySceneDressUp::createScene},
-    {kSpa, &placeholder<kSpa>},
+    {kSpa, &GamePlaySceneSpa::createScene},
     {kRelaxing, &placeholder<kRelaxing>},
-    {kHairColor, &placeholder<kHairColor>},
+    {kHairColor, &GamePlaySceneHairColor::createScene},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &GamePlaySceneDesignerShop::createScene},
     {kShopping, &GamePlaySceneShopping::createScene},

@@ -101,9 +101,9 @@ const std::array<LevelFrameValues, 10>& table() {
 }
 
 // The eye lens below a girl, bone by bone; a missing bone is reported by name.
-Node* findLens(Node* girl) {
+Node* findLens(Node* girl, std::initializer_list<std::string_view> bones) {
     Node* at = girl;
-    for (std::string_view bone : {"centreBone", "faceBone", "lensBone", "lens"}) {
+    for (std::string_view bone : bones) {
         at = findChild(at, bone);
         if (!at) return nullptr;
     }
@@ -218,8 +218,13 @@ void MiniGameFrame::addSpriteButtons(Vec2 home, Vec2 next, Vec2 camera, int z) {
     }
 }
 
-Node* MiniGameFrame::addLens(Node* girl) {
-    Node* lens = girl ? findLens(girl) : nullptr;
+Node* MiniGameFrame::addLens(Node* girl) { return addLens(girl, {"centreBone", "faceBone", "lensBone", "lens"}); }
+
+Node* MiniGameFrame::addLens(Node* girl, std::initializer_list<std::string_view> bones) {
+    return addLensNode(girl ? findLens(girl, bones) : nullptr);
+}
+
+Node* MiniGameFrame::addLensNode(Node* lens) {
     if (lens) lenses_.push_back({lens, lens->position()});
     return lens;
 }

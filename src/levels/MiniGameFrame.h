@@ -19,6 +19,7 @@
 //   last task done:           frame.completeLevel()
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,11 @@ public:
     // Finds the eye lens along the girl's bones and records its rest position; a level with two
     // girls calls it twice. A girl without a lens is left out of the eyes-follow step.
     engine::Node* addLens(engine::Node* girl);
+    // The same along the level's own bone path, for a girl whose skeleton differs (a head
+    // only: "faceBone", "lensBone", "lens").
+    engine::Node* addLens(engine::Node* girl, std::initializer_list<std::string_view> bones);
+    // A lens the level found itself; records its rest position. Null is ignored.
+    engine::Node* addLensNode(engine::Node* lens);
 
     // --- the show step, in this order around the level's own steps
     void prepareInterstitial();

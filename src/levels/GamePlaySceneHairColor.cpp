@@ -1,0 +1,610 @@
+#include "levels/GamePlaySceneHairColor.h"
+
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+
+using namespace engine;
+using namespace engine::act;
+
+namespace {
+
+constexpr unsigned kLevel = 5;
+constexpr std::string_view kClick = "sounds/selection.mp3";
+constexpr std::string_view kCompletion = "sounds/completion.mp3";
+constexpr int kStill = 20;  // the still frame of the button timelines
+
+// The book, the bowl and the flowers: where they go.
+constexpr Vec2 kBookOpen = {138, 59};
+constexpr Vec2 kBookGone = {1038, 59};
+constexpr Vec2 kPageHint = {535, 395};
+constexpr Vec2 kBowlInFront = {-411, -399};
+constexpr Vec2 kMixedBowlPlace = {78, 395};
+constexpr Vec2 kWindowAway = {-700, 0};
+constexpr Vec2 kToolsAway = {-500, 0};
+constexpr Vec2 kShowerAway = {400, 0};
+
+struct FlowerValues {
+    Vec2 inBowl;
+    std::string_view cheer;
+};
+constexpr FlowerValues kFlowers[3] = {
+    {{484, 159}, "sounds/expressions/yourock.mp3"},
+    {{454, 157}, "sounds/expressions/lala.mp3"},
+    {{471, 157}, "sounds/expressions/yei.mp3"},
+};
+
+constexpr std::string_view kPageTurns[4] = {"page0Turning", "page1Turning", "page2Turning", "page3Turning"};
+
+// Band n's cheer; bands 1 and 2 cheer before the band changes, 3 to 6 after.
+constexpr std::string_view kBandCheers[6] = {
+    "sounds/expressions/aPerfect.mp3", "sounds/expressions/wawow.mp3", "sounds/expressions/fab.mp3",
+    "sounds/expressions/mperfect.mp3", "sounds/expressions/socool.mp3", "sounds/expressions/yourock.mp3",
+};
+
+std::string bandPicture(int n) { return "hairColor/HairBands/" + std::to_string(n) + ".png"; }
+
+void show(Node* n) {
+    if (n) n->setVisible(true);
+}
+void hide(Node* n) {
+    if (n) n->setVisible(false);
+}
+void zOrder(Node* n, int z) {
+    if (n) n->setLocalZOrder(z);
+}
+void play(const Ref<Timeline>& tl, std::string_view animation, bool loop) {
+    if (tl) tl->play(animation, loop);
+}
+void still(const Ref<Timeline>& tl) {
+    if (tl) tl->gotoFrameAndPause(kStill);
+}
+void moveNodeBy(Node* n, float seconds, Vec2 by) {
+    if (n) n->runAction(moveBy(seconds, by));
+}
+void fade(Node* n, float seconds, unsigned char to) {
+    if (n) n->runAction(fadeTo(seconds, to));
+}
+
+// A direct child of the scene root (the band button shares its name with the worn band).
+Node* rootChild(Node* root, std::string_view name) {
+    Node* n = root ? root->getChildByName(name) : nullptr;
+    if (!n) reportMissing("child", name);
+    return n;
+}
+
+// A path of names below `from`, each found depth-first below the one before; each missing name
+// is reported.
+Node* below(Node* from, std::initializer_list<std::string_view> path) {
+    for (std::string_view name : path) {
+        from = findChild(from, name);
+        if (!from) return nullptr;
+    }
+    return from;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GamePlaySceneHairColor::GamePlaySceneHairColor()
+    : frame_(*this, kLevel), steps_(*this, [this] { playEffect(std::string(kClick), false); }) {}
+
+Ref<GamePlaySceneHairColor> GamePlaySceneHairColor::create(PhysicsWorld* world) {
+    auto level = std::make_shared<GamePlaySceneHairColor>();
+    level->setName("GamePlaySceneHairColor");
+    if (!level->init(world)) return nullptr;
+    return level;
+}
+
+Ref<Scene> GamePlaySceneHairColor::createScene() {
+    auto scene = Scene::createWithPhysics();
+    if (auto level = create(scene->physicsWorld())) scene->addChild(level, 0);
+    return scene;
+}
+
+bool GamePlaySceneHairColor::init(PhysicsWorld* world) {
+    MiniGameFrame::Handlers handlers;
+    handlers.began = [this](Touch& t) { return onTouchBegan(t); };
+    handlers.moved = [this](Touch& t) { onTouchMoved(t); };
+    handlers.ended = [this](Touch& t) { onTouchEnded(t); };
+    handlers.cancelled = [this](Touch& t) { onTouchCancelled(t); };
+    handlers.screenShot = [this](bool ok, const std::string& path) { onScreenShot(ok, path); };
+    return frame_.create(world, std::move(handlers), [this] { return setUpLevel(); });
+}
+
+// A scene file that cannot be loaded is reported by the reader; the level then stands without
+// it (home and next still lead on).
+bool GamePlaySceneHairColor::setUpLevel() {
+    Node* root = frame_.loadScene("hairColor.csb");
+    rootTl_ = SceneReader::createTimeline("hairColor.csb");
+
+    curtain_ = findChild(root, "curtain");
+    face_ = findChild(root, "face");
+    Node* faceBone = findChild(face_, "faceBone");
+    Node* hairBone = findChild(faceBone, "hairBone");
+    Node* hairBone1 = findChild(faceBone, "hairBone1");
+    Node* lens = below(faceBone, {"lensBone", "lens"});
+    if (lens) frame_.addLensNode(lens);
+    for (int i = 0; i < 3; ++i) foam_[i] = findChild(hairBone, "foam" + std::to_string(i + 1));
+    colorHair_ = {findChild(hairBone, "colorHair"), findChild(hairBone, "colorHair1"),
+                  findChild(hairBone, "colorHair2")};
+    hair_ = findChild(hairBone, "hair");
+    straightHairL_ = findChild(hairBone, "straightHairL");
+    straightHairR_ = findChild(hairBone, "straightHairR");
+    for (int i = 0; i < 4; ++i) curls_[i] = findChild(hairBone1, "hair" + std::to_string(i + 1));
+    wornBand_ = findChild(hairBone, "hairBand");
+
+    dummy_ = findChild(root, "dummy");
+    bookBtn_ = findChild(root, "bookBtn");
+    book_ = findChild(root, "book");
+    scissor_ = findChild(root, "scissor");
+    showerBtn_ = findChild(root, "showerBtn");
+    shower_ = findChild(root, "shower");
+    comb_ = findChild(root, "comb");
+    bowl_ = findChild(root, "bowl");
+    bowl2_ = findChild(root, "bowl2");
+    bowlPart_ = findChild(root, "bowlPart");
+    window_ = findChild(root, "window");
+    for (int i = 0; i < 3; ++i) flowers_[i] = findChild(root, "flower" + std::to_string(i + 1));
+    brush_ = findChild(root, "brush");
+    brush2_ = findChild(root, "brush2");
+    straightner_ = findChild(root, "straightner");
+    straightnerDummy_ = findChild(root, "straightnerDummy");
+    curler_ = findChild(root, "curler");
+    curlerDummy_ = findChild(root, "curlerDummy");
+    bandBtn_ = rootChild(root, "hairBand");
+    grid_ = findChild(root, "grid");
+    bandNextBtn_ = findChild(root, "nextBtn");
+    bandBackBtn_ = findChild(root, "backBtn");
+    for (int i = 0; i < 6; ++i) smallBands_[i] = findChild(root, "smallHairBand" + std::to_string(i + 1));
+    shelf_ = findChild(root, "shelf_0");
+
+    faceTl_ = SceneReader::createTimeline("hairColorGirl.csb");
+    curtainTl_ = SceneReader::createTimeline("curtain.csb");
+    bookBtnTl_ = SceneReader::createTimeline("bookBtn.csb");
+    bookTl_ = SceneReader::createTimeline("bookAnimation.csb");
+    scissorTl_ = SceneReader::createTimeline("scissor.csb");
+    showerBtnTl_ = SceneReader::createTimeline("showerBtn.csb");
+    showerTl_ = SceneReader::createTimeline("shower.csb");
+    combTl_ = SceneReader::createTimeline("comb.csb");
+    bowlTl_ = SceneReader::createTimeline("bowl.csb");
+    brushTl_ = SceneReader::createTimeline("brush.csb");
+    brush2Tl_ = SceneReader::createTimeline("brushColor.csb");
+    straightnerTl_ = SceneReader::createTimeline("straightner.csb");
+    curlerTl_ = SceneReader::createTimeline("curler.csb");
+    bandBtnTl_ = SceneReader::createTimeline("hairBandBtn.csb");
+
+    addSteps();
+    return true;
+}
+
+Node* GamePlaySceneHairColor::node(std::string_view name) const {
+    if (!frame_.sceneNode) return nullptr;
+    if (name == "hairBand") return frame_.sceneNode->getChildByName(name);
+    return frame_.sceneNode->findDescendant(name);
+}
+
+// ---------------------------------------------------------------- show
+
+void GamePlaySceneHairColor::onEnter() {
+    frame_.prepareInterstitial();
+    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
+    frame_.addParticles();
+
+    const std::pair<Node*, Ref<Timeline>*> timelines[] = {
+        {frame_.sceneNode, &rootTl_}, {face_, &faceTl_},           {curtain_, &curtainTl_},
+        {bookBtn_, &bookBtnTl_},      {book_, &bookTl_},           {scissor_, &scissorTl_},
+        {showerBtn_, &showerBtnTl_},  {shower_, &showerTl_},       {comb_, &combTl_},
+        {bowl_, &bowlTl_},            {brush_, &brushTl_},         {brush2_, &brush2Tl_},
+        {straightner_, &straightnerTl_}, {curler_, &curlerTl_},    {bandBtn_, &bandBtnTl_},
+    };
+    for (auto [n, tl] : timelines)
+        if (n && *tl) n->runAction(*tl);
+
+    for (Node* foam : foam_)
+        if (foam) foam->setOpacity(0);
+    for (Node* n : {dummy_, shower_, window_, flowers_[0], flowers_[1], flowers_[2], bowl2_, bowlPart_,
+                    straightHairL_, straightHairR_, wornBand_, brush_, brush2_, grid_, bandNextBtn_, bandBackBtn_,
+                    straightnerDummy_, curlerDummy_})
+        hide(n);
+    for (Node* band : smallBands_) hide(band);
+    for (Node* piece : colorHair_) fade(piece, 0.001f, 0);
+
+    frame_.closeShow();
+}
+
+// ---------------------------------------------------------------- intro
+
+void GamePlaySceneHairColor::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    frame_.runIntro(this, {call([this] { play(rootTl_, "animation1", false); }), wait(2.4f), call([this] {
+                               play(curtainTl_, "leftCurtainAni", true);
+                               play(faceTl_, "animation1", true);
+                               play(bookBtnTl_, "bookBtnAni", true);
+                           })});
+}
+
+// ---------------------------------------------------------------- touches
+
+bool GamePlaySceneHairColor::onTouchBegan(Touch& touch) {
+    if (!isSceneTouchEnable()) return false;
+    // While the dye is mixed nothing answers, not even home and next.
+    if (touchBusy_) return false;
+    const auto at = frame_.openTouch(touch);
+    if (!at) return false;
+    const Vec2 p = *at;
+    // Home, next and, once the hair is dyed, the camera (which stays live for every photo).
+    frame_.testFrameButtons(p);
+    frame_.sparkleAt(p);
+    steps_.tap(p);
+    return true;
+}
+
+void GamePlaySceneHairColor::onTouchMoved(Touch& touch) { frame_.followTouch(touch); }
+
+void GamePlaySceneHairColor::onTouchEnded(Touch&) { frame_.endTouch(); }
+
+void GamePlaySceneHairColor::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
+
+void GamePlaySceneHairColor::onScreenShot(bool succeeded, const std::string&) {
+    MiniGameFrame::savePhotoWhen(succeeded);
+}
+
+// ---------------------------------------------------------------- the tasks, in the order they are tested
+
+void GamePlaySceneHairColor::addSteps() {
+    addBookSteps();
+    addWashSteps();
+    addDyeSteps();
+    addStylingSteps();
+    addBandSteps();
+}
+
+// The style book: open it, turn its four pages.
+void GamePlaySceneHairColor::addBookSteps() {
+    steps_.add(TapStep(bookBtn_, &bookReady_)
+                   .now([this] {
+                       playEffect("sounds/hair-wash/speaking/choose-hair-style.mp3", false);
+                       zOrder(book_, 1);
+                       still(bookBtnTl_);
+                   })
+                   .chain(book_,
+                          [this] {
+                              return std::vector<ActionRef>{wait(0.1f), moveTo(0.5f, kBookOpen), call([this] {
+                                                                if (!frame_.hintHand) return;
+                                                                frame_.hintHand->setVisible(true);
+                                                                frame_.hintHand->setPosition(kPageHint);
+                                                            })};
+                          })
+                   .then({&pageReady_[0]}));
+
+    for (int page = 0; page < 4; ++page) {
+        TapStep turn(book_, &pageReady_[page]);
+        turn.now([this, page] {
+            hide(frame_.hintHand);
+            play(bookTl_, kPageTurns[page], false);
+            if (page == 0) playEffect("sounds/expressions/greatstyle.mp3", false);
+            if (page == 3) playEffect("sounds/expressions/fantsticlook.mp3", false);
+        });
+        if (page < 3) {
+            turn.chain(book_, [this, page] {
+                return std::vector<ActionRef>{wait(1.5f), call([this, page] {
+                                                  playEffect("sounds/hair-wash/apply-hair-style.mp3", false);
+                                                  if (page == 2) playEffect("sounds/expressions/socool.mp3", false);
+                                                  show(frame_.hintHand);
+                                              })};
+            });
+            turn.then({&pageReady_[page + 1]});
+        } else {
+            turn.chain(book_, [this] {
+                return std::vector<ActionRef>{
+                    wait(1.5f), call([this] { playEffect("sounds/hair-wash/apply-hair-style.mp3", false); }),
+                    moveTo(0.5f, kBookGone), wait(0.5f), call([this] {
+                        if (frame_.burst) frame_.burst->resetSystem();
+                        play(scissorTl_, "animation1", true);
+                        playEffect(std::string(kCompletion), false);
+                    })};
+            });
+            turn.then({&scissorReady_});
+        }
+        steps_.add(turn);
+    }
+}
+
+// The cut, the shower, the comb.
+void GamePlaySceneHairColor::addWashSteps() {
+    steps_.add(TapStep(scissor_, &scissorReady_)
+                   .now([this] {
+                       hide(frame_.hintHand);
+                       still(scissorTl_);
+                       playEffect("sounds/hair-wash/speaking/scissor-woking.mp3", false);
+                       play(scissorTl_, "animation2", false);
+                       playEffect("sounds/hair-wash/scissor.mp3", true);
+                   })
+                   .chain(showerBtn_,
+                          [this] {
+                              return std::vector<ActionRef>{
+                                  call([this] { playEffect("sounds/expressions/lala.mp3", false); }), wait(6.17f),
+                                  call([this] {
+                                      if (frame_.burst) frame_.burst->resetSystem();
+                                      stopAllEffect();
+                                      playEffect(std::string(kCompletion), false);
+                                      play(showerBtnTl_, "showerBtnAni", true);
+                                  })};
+                          })
+                   .then({&showerReady_}));
+
+    steps_.add(TapStep(showerBtn_, &showerReady_)
+                   .now([this] {
+                       zOrder(shower_, 1);
+                       zOrder(showerBtn_, 1);
+                       still(showerBtnTl_);
+                       hide(showerBtn_);
+                       show(shower_);
+                       play(showerTl_, "showerAni", false);
+                       playEffect("sounds/spa-scene/shower.mp3", true);
+                   })
+                   .chain(this,
+                          [this] {
+                              return std::vector<ActionRef>{
+                                  wait(0.19f), call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
+                                  wait(4.0f), call([this] {
+                                      if (frame_.burst) frame_.burst->resetSystem();
+                                      stopAllEffect();
+                                      hide(shower_);
+                                      show(showerBtn_);
+                                  }),
+                                  wait(0.7f), call([this] {
+                                      if (frame_.burst) frame_.burst->resetSystem();
+                                      playEffect(std::string(kCompletion), false);
+                                      playEffect("sounds/spa-scene/speaking/water.mp3", false);
+                                      play(combTl_, "combAni1", true);
+                                  })};
+                          })
+                   .then({&combReady_}));
+
+    steps_.add(TapStep(comb_, &combReady_)
+                   .now([this] {
+                       zOrder(comb_, 1);
+                       playEffect("sounds/hair-wash/speaking/comb-using.mp3", false);
+                       still(combTl_);
+                       play(combTl_, "combAni2", false);
+                   })
+                   .chain(this,
+                          [this] {
+                              return std::vector<ActionRef>{
+                                  wait(1.0f), call([this] {
+                                      playEffect("sounds/hair-wash/brush_hair.mp3", true);
+                                      playEffect("sounds/expressions/wawow.mp3", false);
+                                  }),
+                                  wait(6.166f), call([this] {
+                                      if (frame_.burst) frame_.burst->resetSystem();
+                                      stopAllEffect();
+                                  }),
+                                  wait(0.3f), call([this] {
+                                      playEffect("sounds/expressions/magical.mp3", false);
+                                      playEffect(std::string(kCompletion), false);
+                                      play(bowlTl_, "bowlAni", true);
+                                  })};
+                          })
+                   .then({&bowlReady_}));
+}
+
+// The bowl, three flowers into it, the dye mixed, the hair dyed.
+void GamePlaySceneHairColor::addDyeSteps() {
+    steps_.add(TapStep(bowl_, &bowlReady_)
+                   .now([this] {
+                       zOrder(bowl_, 1);
+                       still(bowlTl_);
+                       for (Node* n : {window_, flowers_[0], flowers_[1], flowers_[2], bowl_}) show(n);
+                   })
+                   .chain(bowl_,
+                          [this] {
+                              return std::vector<ActionRef>{moveTo(0.6f, kBowlInFront), call([this] {
+                                                                show(bowlPart_);
+                                                                zOrder(bowlPart_, 2);
+                                                            }),
+                                                            wait(0.5f), call([this] {
+                                                                for (Node* flower : flowers_)
+                                                                    if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
+                                                            })};
+                          })
+                   .then({&flowerReady_[0], &flowerReady_[1], &flowerReady_[2]}));
+
+    for (int i = 0; i < 3; ++i) {
+        steps_.add(TapStep(flowers_[i], &flowerReady_[i])
+                       .now([this, i] {
+                           zOrder(flowers_[i], 1);
+                           ++flowerCount_;
+                           if (flowers_[i]) flowers_[i]->stopAllActions();  // its pulse
+                       })
+                       .chain(flowers_[i], [this, i] {
+                           return std::vector<ActionRef>{moveTo(0.5f, kFlowers[i].inBowl), call([this, i] {
+                                                             playEffect("sounds/hair-wash/add-flowers-in-bowl.mp3",
+                                                                        false);
+                                                             playEffect(std::string(kFlowers[i].cheer), false);
+                                                         })};
+                       }));
+    }
+
+    // Tested on every touch, so it starts in the touch that drops the third flower; every touch
+    // is refused until the brush is ready 2.5 s later (the window's move runs beside the chain).
+    steps_.add(TapStep::anywhere()
+                   .when([this] { return flowerCount_ == 3; })
+                   .now([this] { touchBusy_ = true; })
+                   .chain(bowl2_,
+                          [this] {
+                              return std::vector<ActionRef>{
+                                  wait(1.0f), call([this] {
+                                      moveNodeBy(window_, 0.5f, kWindowAway);
+                                      show(bowl2_);
+                                      if (frame_.burst) frame_.burst->resetSystem();
+                                      for (Node* n : {bowl_, bowlPart_, flowers_[0], flowers_[1], flowers_[2]})
+                                          hide(n);
+                                  }),
+                                  moveTo(0.5f, kMixedBowlPlace), call([this] {
+                                      if (frame_.burst) frame_.burst->resetSystem();
+                                  }),
+                                  wait(0.5f), call([this] {
+                                      playEffect(std::string(kCompletion), false);
+                                      playEffect("sounds/expressions/yourock.mp3", false);
+                                      show(brush_);
+                                      play(brushTl_, "brushAni", true);
+                                      flowerCount_ = -1;
+                                  }),
+                                  wait(0.5f), call([this] { touchBusy_ = false; })};
+                          })
+                   .then({&brushReady_}));
+
+    steps_.add(TapStep(brush_, &brushReady_)
+                   .now([this] {
+                       zOrder(brush_, 1);
+                       zOrder(brush2_, 1);
+                       still(brushTl_);
+                       play(brush2Tl_, "brushAni1", false);
+                       for (Node* piece : colorHair_) fade(piece, 5.83f, 255);
+                       fade(hair_, 5.83f, 0);
+                       hide(brush_);
+                       show(brush2_);
+                   })
+                   .chain(brush_,
+                          [this] {
+                              return std::vector<ActionRef>{
+                                  wait(1.0f), call([this] {
+                                      playEffect("sounds/hair-wash/hair-colour-apply.mp3", true);
+                                      playEffect("sounds/expressions/girlCome1.mp3", false);
+                                  }),
+                                  wait(4.83f), call([this] {
+                                      if (frame_.burst) frame_.burst->resetSystem();
+                                      stopAllEffect();
+                                      show(brush_);
+                                      hide(brush2_);
+                                      play(straightnerTl_, "animation1", true);
+                                      for (Node* n : {bookBtn_, scissor_, comb_, bowl2_, shelf_, brush_})
+                                          moveNodeBy(n, 0.5f, kToolsAway);
+                                      frame_.armCamera();
+                                      moveNodeBy(showerBtn_, 0.4f, kShowerAway);
+                                  })};
+                          })
+                   .then({&straightenerReady_}));
+}
+
+void GamePlaySceneHairColor::stillTools() {
+    still(bandBtnTl_);
+    still(curlerTl_);
+    still(straightnerTl_);
+}
+
+void GamePlaySceneHairColor::loopTools() {
+    play(curlerTl_, "curlerAni", true);
+    play(straightnerTl_, "animation1", true);
+    play(bandBtnTl_, "hBAni", true);
+}
+
+// Straighten and curl: each swaps the pieces of one side, then of the other, and ends
+// with the three styling tools live again. Their chains run on the brush node.
+void GamePlaySceneHairColor::addStylingSteps() {
+    struct Styling {
+        Node* dummy;
+        bool* ready;
+        Node* tool;
+        const Ref<Timeline>* timeline;
+        std::string_view animation, loopSound, speech, after;
+        float firstWait, secondWait, lastWait;
+        std::vector<Node*> firstShow, firstHide, secondShow, secondHide;
+    };
+    const Styling stylings[] = {
+        {straightnerDummy_, &straightenerReady_, straightner_, &straightnerTl_, "animation2",
+         "sounds/hair-wash/staitner.mp3", "sounds/expressions/goingHelpme.mp3",
+         "sounds/hair-wash/speaking/when-traight-hairs.mp3", 1.66f, 1.33f, 0.4f,
+         {straightHairL_}, {colorHair_[1], curls_[1]},
+         {straightHairR_}, {colorHair_[2], curls_[0], curls_[2], curls_[3]}},
+        {curlerDummy_, &curlerReady_, curler_, &curlerTl_, "curlerAni1", "sounds/hair-wash/hair-roller.mp3",
+         "sounds/hair-wash/speaking/hmmm.mp3", "sounds/hair-wash/speaking/when-rol-hairs.mp3", 1.83f, 2.2f, 0.3f,
+         {colorHair_[2], curls_[0], curls_[2], curls_[3]}, {straightHairR_},
+         {colorHair_[1], curls_[1]}, {straightHairL_}},
+    };
+    for (const Styling& st : stylings) {
+        const bool straighten = st.tool == straightner_;
+        steps_.add(TapStep(st.dummy, st.ready)
+                       .now([this, st, straighten] {
+                            straightenerReady_ = curlerReady_ = hairBandReady_ = false;
+                            stillTools();
+                            zOrder(st.tool, 1);
+                            if (straighten) zOrder(brush2_, 1);
+                            play(*st.timeline, st.animation, false);
+                            playEffect(std::string(st.loopSound), true);
+                        })
+                       .chain(brush_, [this, st] {
+                            return std::vector<ActionRef>{
+                                wait(st.firstWait), call([this, st] {
+                                    playEffect(std::string(st.speech), false);
+                                    for (Node* n : st.firstShow) show(n);
+                                    for (Node* n : st.firstHide) hide(n);
+                                }),
+                                wait(st.secondWait), call([st] {
+                                    for (Node* n : st.secondShow) show(n);
+                                    for (Node* n : st.secondHide) hide(n);
+                                }),
+                                wait(0.8f), call([this] {
+                                    if (frame_.burst) frame_.burst->resetSystem();
+                                    stopAllEffect();
+                                }),
+                                wait(st.lastWait), call([this, st] {
+                                    playEffect(std::string(st.after), false);
+                                    loopTools();
+                                })};
+                        })
+                       .then({&curlerReady_, &hairBandReady_, &straightenerReady_}));
+    }
+}
+
+// The band menu and its two pages; a band worn.
+void GamePlaySceneHairColor::showBandPage(int page) {
+    for (Node* n : {grid_, bandNextBtn_, bandBackBtn_}) show(n);
+    for (int i = 0; i < 6; ++i)
+        if (smallBands_[i]) smallBands_[i]->setVisible(i / 3 == page);
+}
+
+void GamePlaySceneHairColor::addBandSteps() {
+    steps_.add(TapStep(bandBtn_, &hairBandReady_).now([this] {
+        curlerReady_ = straightenerReady_ = false;
+        stillTools();
+        showBandPage(0);
+        bandReady_.fill(true);
+        bandNextReady_ = bandBackReady_ = true;
+    }));
+    // The page buttons stay live while the menu is open.
+    steps_.add(TapStep(bandNextBtn_, &bandNextReady_).now([this] { showBandPage(1); }).then({&bandNextReady_}));
+    steps_.add(TapStep(bandBackBtn_, &bandBackReady_).now([this] { showBandPage(0); }).then({&bandBackReady_}));
+    for (int n = 1; n <= 6; ++n) {
+        // Bands 1 and 4 (2 and 5, 3 and 6) share a place on the two pages: only the band of the
+        // page on show answers, so the band tapped is the band worn.
+        Node* band = smallBands_[n - 1];
+        steps_.add(TapStep(band, &bandReady_[n - 1])
+                       .when([band] { return band->isVisible(); })
+                       .now([this, n] { wearBand(n); }));
+    }
+}
+
+void GamePlaySceneHairColor::wearBand(int n) {
+    hairBandReady_ = true;
+    bandReady_.fill(false);
+    bandNextReady_ = bandBackReady_ = false;
+    show(wornBand_);
+    for (Node* m : {grid_, bandNextBtn_, bandBackBtn_}) hide(m);
+    for (Node* band : smallBands_) hide(band);
+    const std::string cheer(kBandCheers[n - 1]);
+    if (n <= 2) playEffect(cheer, false);
+    if (auto* sprite = dynamic_cast<Sprite*>(wornBand_)) sprite->setTexture(bandPicture(n));
+    loopTools();
+    straightenerReady_ = hairBandReady_ = curlerReady_ = true;
+    if (n > 2) playEffect(cheer, false);
+}

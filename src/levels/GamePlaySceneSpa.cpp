@@ -1,0 +1,565 @@
+#include "levels/GamePlaySceneSpa.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Screen.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+
+using namespace engine;
+using namespace engine::act;
+
+namespace {
+
+constexpr unsigned kLevel = 3;
+constexpr int kStill = 20;  // the frame where a tool's timeline stands still
+
+constexpr std::string_view kClick = "sounds/selection.mp3";
+constexpr std::string_view kCompletion = "sounds/completion.mp3";
+constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
+constexpr std::string_view kRubTowel = "sounds/spa-scene/towel.mp3";
+constexpr std::string_view kWaterSpeech = "sounds/spa-scene/speaking/water.mp3";
+constexpr std::string_view kTowelSpeech = "sounds/spa-scene/speaking/towel-use.mp3";
+constexpr std::string_view kStripSound = "sounds/spa-scene/strip.mp3";
+
+// Where the tools go back to, and where the hint hand points while one is held.
+constexpr Vec2 kSpongeHome = {812.39f, 78.98f};
+constexpr Vec2 kTowelHome = {863.f, 391.f};
+constexpr Vec2 kBrushHome = {762.69f, 119.3f};
+constexpr Vec2 kHandIndicationHome = {-33.99f, 38.85f};
+constexpr Vec2 kSpongeHint = {640.f, 542.f};
+constexpr Vec2 kTowelHint = {643.f, 524.f};
+constexpr Vec2 kBrushHint = {630.f, 393.f};
+constexpr Vec2 kBubblesAt = {642.f, 532.f};
+constexpr Vec2 kOffRight = {300.f, 0.f};
+constexpr Vec2 kOffLeft = {-300.f, 0.f};
+
+// The timeline files and the node each runs on ("" for the scene root).
+struct TimelineFile {
+    std::string_view file;
+    std::string_view node;
+};
+constexpr TimelineFile kTimelines[GamePlaySceneSpa::TimelineCount] = {
+    {"spaGirl.csb", "face"},         {"spa.csb", ""},
+    {"curtain.csb", "curtain"},      {"roseBtn.csb", "roseBtn"},
+    {"movingRose.csb", "movingRose"}, {"shampoo.csb", "shampoo"},
+    {"showerBtn.csb", "showerBtn"},  {"shower.csb", "shower"},
+    {"towelBtn.csb", "towelBtn"},    {"brush.csb", "brush"},
+    {"wax.csb", "wax"},              {"handIndication.csb", "handIndication"},
+    {"strip.csb", "strip"},
+};
+
+// The strips: where strip1 is laid, how long it rests there, where the hint hand then points,
+// the cheer when it is pulled, and where stripRemove waits for the next one.
+struct StripValues {
+    float delay;  // before strip1 moves
+    Vec2 spot;
+    float rest;   // after the move, before the strip can be pulled
+    Vec2 hint;
+    std::string_view layCheer;   // "" for none
+    std::string_view pullCheer;
+    Vec2 nextRemoveSpot;         // strips 1 and 2
+};
+constexpr StripValues kStrips[3] = {
+    {0.f, {137.f, 152.f}, 3.5f, {126.f, 197.f}, "sounds/expressions/fantsticlook.mp3", "sounds/expressions/ooo.mp3",
+     {37.f, 237.f}},
+    {0.f, {44.f, 175.f}, 3.5f, {45.f, 204.f}, "", "sounds/expressions/socool.mp3", {41.f, 151.f}},
+    {0.1f, {46.f, 130.f}, 3.5f, {33.f, 142.f}, "", "sounds/expressions/lala.mp3", {}},
+};
+constexpr Vec2 kStripHome = {842.f, 116.f};
+constexpr Vec2 kStripGone = {1095.f, 285.f};
+
+void showAt(Node* node, Vec2 p) {
+    if (!node) return;
+    node->setPosition(p);
+    node->setVisible(true);
+}
+void showNode(Node* node, bool on) {
+    if (node) node->setVisible(on);
+}
+void setZ(Node* node, int z) {
+    if (node) node->setLocalZOrder(z);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GamePlaySceneSpa::GamePlaySceneSpa() : frame_(*this, kLevel), rubbing_(frame_, *this) {}
+
+Ref<GamePlaySceneSpa> GamePlaySceneSpa::create(PhysicsWorld* world) {
+    auto level = std::make_shared<GamePlaySceneSpa>();
+    level->setName("GamePlaySceneSpa");
+    if (!level->init(world)) return nullptr;
+    return level;
+}
+
+Ref<Scene> GamePlaySceneSpa::createScene() {
+    auto scene = Scene::createWithPhysics();
+    if (auto level = create(scene->physicsWorld())) scene->addChild(level, 0);
+    return scene;
+}
+
+bool GamePlaySceneSpa::init(PhysicsWorld* world) {
+    MiniGameFrame::Handlers handlers;
+    handlers.began = [this](Touch& t) { return onTouchBegan(t); };
+    handlers.moved = [this](Touch& t) { onTouchMoved(t); };
+    handlers.ended = [this](Touch& t) { onTouchEnded(t); };
+    handlers.cancelled = [this](Touch& t) { onTouchCancelled(t); };
+    if (!frame_.create(world, std::move(handlers), [this] { return setUpLevel(); })) return false;
+    addRubbingRows();
+    return true;
+}
+
+// A scene file that cannot be loaded is reported by the reader; the level then stands without
+// it (home and next still lead on).
+bool GamePlaySceneSpa::setUpLevel() {
+    bubbles_ = ParticleSystem::create("particles/bubble.plist");
+    bubbles_->setName("bubbles");
+    Node* root = frame_.loadScene("spa.csb");
+
+    face_ = findChild(root, "face");
+    frame_.addLens(face_, {"faceBone", "lensBone", "lens"});
+    Node* faceBone = face_ ? findChild(face_, "faceBone") : nullptr;
+    Node* hair = faceBone ? findChild(faceBone, "hairBone") : nullptr;
+    for (int i = 0; i < 3; ++i) foam_[i] = hair ? findChild(hair, "foam" + std::to_string(i + 1)) : nullptr;
+    waterDrops_ = hair ? findChild(hair, "waterDrops") : nullptr;
+    mask_ = hair ? findChild(hair, "mask") : nullptr;
+
+    const std::pair<Node**, std::string_view> named[] = {
+        {&dummy_, "dummy"},         {&dummy1_, "dummy1"},       {&roseBtn_, "roseBtn"},
+        {&movingRose_, "movingRose"}, {&shampoo_, "shampoo"},   {&sponge_, "sponge"},
+        {&showerBtn_, "showerBtn"}, {&shower_, "shower"},       {&towelBtn_, "towelBtn"},
+        {&towel_, "towel"},         {&curtain_, "curtain"},     {&bowl_, "bowl"},
+        {&brush_, "brush"},         {&dummyVax_, "dummyVax"},   {&wax_, "wax"},
+        {&waxLayer_[0], "waxLayer1"}, {&waxLayer_[1], "waxLayer2"}, {&waxLayer_[2], "waxLayer3"},
+        {&handIndication_, "handIndication"}, {&hand2_, "hand2"}, {&strip_, "strip"},
+        {&strip1_, "strip1"},       {&stripRemove_, "stripRemove"},
+    };
+    for (auto [member, name] : named) *member = root ? findChild(root, name) : nullptr;
+
+    for (int i = 0; i < TimelineCount; ++i) timelines_[i] = SceneReader::createTimeline(kTimelines[i].file);
+    return true;
+}
+
+// The four rubbing tasks of the head and the wax on the leg.
+void GamePlaySceneSpa::addRubbingRows() {
+    const std::string completion(kCompletion);
+
+    RubRow sponge;
+    sponge.ready = &shampooReady_;
+    sponge.held = &spongeHeld_;
+    sponge.tool = sponge_;
+    sponge.target = dummy_;
+    sponge.layers = {foam_[0], foam_[1], foam_[2]};
+    sponge.step = {.delta = 1, .othersFollow = true, .followOffset = 1};
+    sponge.done = RubDone::above(249);
+    sponge.loopSound = kRubSoap;
+    sponge.bubbles = bubbles_.get();
+    sponge.doneSounds = {completion, "sounds/spa-scene/speaking/when-shampoo-rub.mp3"};
+    sponge.onDone = [this] {
+        if (sponge_) sponge_->setPosition(kSpongeHome);
+        playTimeline(ShowerBtnTl, "showerBtnAni", true);
+        shower1Ready_ = true;
+    };
+    sponge.onRelease = [this] {
+        if (sponge_) sponge_->setPosition(kSpongeHome);
+        playTimeline(ShampooTl, "shampooAni", true);
+    };
+    rubbing_.add(std::move(sponge));
+
+    // The two dryings differ in their flags, their cheer and what slides away after them.
+    auto drying = [this, &completion](bool* ready, bool* held, std::string cheer, std::function<void()> next) {
+        RubRow towel;
+        towel.ready = ready;
+        towel.held = held;
+        towel.tool = towel_;
+        towel.target = dummy_;
+        towel.layers = {waterDrops_};
+        towel.step = {.delta = -1};
+        towel.done = RubDone::below(51);
+        towel.loopSound = kRubTowel;
+        towel.doneOpacity = 0;
+        towel.doneSounds = {completion, std::move(cheer)};
+        auto putBack = [this] {
+            if (towel_) {
+                towel_->setPosition(kTowelHome);
+                towel_->setVisible(false);
+            }
+            showNode(towelBtn_, true);
+        };
+        towel.onDone = [putBack, next] {
+            putBack();
+            next();
+        };
+        towel.onRelease = [this, putBack] {
+            putBack();
+            playTimeline(TowelBtnTl, "towelBtnAni", true);
+        };
+        rubbing_.add(std::move(towel));
+    };
+
+    // After the first drying the shampoo and sponge leave and the mask bowl and brush come in.
+    drying(&towel1Ready_, &towel1Held_, "sounds/expressions/wow.mp3", [this] {
+        runOn(shampoo_, sequence(wait(0.7f), moveBy(0.5f, kOffRight), call([this] {
+                                     runOn(sponge_, moveBy(0.5f, kOffRight));
+                                 }),
+                                 wait(0.8f), call([this] {
+                                     runOn(bowl_, moveBy(0.5f, kOffLeft));
+                                     runOn(brush_, moveBy(0.2f, kOffLeft));
+                                 }),
+                                 wait(0.5f), call([this] {
+                                     playTimeline(BrushTl, "brushAni", true);
+                                     brushReady_ = true;
+                                 })));
+    });
+
+    RubRow brush;
+    brush.ready = &brushReady_;
+    brush.held = &brushHeld_;
+    brush.tool = brush_;
+    brush.target = dummy_;
+    brush.layers = {mask_};
+    brush.done = RubDone::above(249);
+    brush.loopSound = kRubSoap;
+    brush.bubbles = bubbles_.get();
+    brush.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
+    brush.onDone = [this] {
+        if (brush_) {
+            brush_->setPosition(kBrushHome);
+            brush_->runAction(rotateBy(0.3f, 30.f));
+        }
+        playTimeline(ShowerBtnTl, "showerBtnAni", true);
+        shower2Ready_ = true;
+    };
+    brush.onRelease = [this] {
+        if (brush_) brush_->setPosition(kBrushHome);
+        playTimeline(BrushTl, "brushAni", true);
+    };
+    rubbing_.add(std::move(brush));
+
+    // After the second drying the bowl and brush leave and the wax pot comes in.
+    drying(&towel2Ready_, &towel2Held_, "sounds/expressions/yei.mp3", [this] {
+        runOn(bowl_, sequence(wait(0.7f), moveBy(0.5f, kOffRight), call([this] {
+                                  runOn(brush_, moveBy(0.5f, kOffRight));
+                              }),
+                              wait(0.8f), call([this] { runOn(wax_, moveBy(0.5f, {-129.f, 0.f})); }), wait(0.5f),
+                              call([this] {
+                                  playTimeline(WaxTl, "waxAni1", true);
+                                  waxPotReady_ = true;
+                              })));
+    });
+
+    // The wax hand leaves the hint hand alone.
+    RubRow wax;
+    wax.ready = &waxHandReady_;
+    wax.held = &waxHandHeld_;
+    wax.tool = hand2_;
+    wax.target = dummy1_;
+    wax.layers = {waxLayer_[0], waxLayer_[1], waxLayer_[2]};
+    wax.done = RubDone::above(249);
+    wax.loopSound = "sounds/spa-scene/wax-apply.mp3";
+    wax.hidesHint = false;
+    wax.doneSounds = {completion, "sounds/spa-scene/speaking/when-wax-apply.mp3"};
+    wax.onDone = [this] {
+        showNode(handIndication_, false);
+        showNode(hand2_, false);
+        // The wax pot leaves and the strip stack comes in.
+        runOn(wax_, sequence(wait(0.7f), moveBy(0.5f, kOffRight), call([this] { runOn(strip_, moveBy(0.5f, kOffLeft)); }),
+                             wait(1.f), call([this] {
+                                 playTimeline(StripTl, "stripAni", true);
+                                 stripReady_[0] = true;
+                             })));
+    };
+    wax.onRelease = [this] {
+        showAt(handIndication_, kHandIndicationHome);
+        showNode(hand2_, false);
+        playTimeline(HandIndicationTl, "handAni", true);
+    };
+    rubbing_.add(std::move(wax));
+}
+
+Node* GamePlaySceneSpa::node(std::string_view name) const {
+    return frame_.sceneNode ? frame_.sceneNode->findDescendant(name) : nullptr;
+}
+
+void GamePlaySceneSpa::playTimeline(TimelineId id, std::string_view animation, bool loop) {
+    if (timelines_[id]) timelines_[id]->play(animation, loop);
+}
+
+void GamePlaySceneSpa::stillTimeline(TimelineId id) {
+    if (timelines_[id]) timelines_[id]->gotoFrameAndPause(kStill);
+}
+
+void GamePlaySceneSpa::runOn(Node* node, ActionRef action) {
+    if (node) node->runAction(std::move(action));
+}
+
+// ---------------------------------------------------------------- show
+
+void GamePlaySceneSpa::onEnter() {
+    frame_.prepareInterstitial();
+    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
+    frame_.addParticles();
+    if (bubbles_ && !bubbles_->parent()) {
+        bubbles_->setPosition(kBubblesAt);
+        bubbles_->setAutoStart(false);
+        bubbles_->stopSystem();
+        addChild(bubbles_, 6);
+    }
+    for (int i = 0; i < TimelineCount; ++i) {
+        Node* on = kTimelines[i].node.empty() ? frame_.sceneNode : node(kTimelines[i].node);
+        if (on && timelines_[i]) on->runAction(timelines_[i]);
+    }
+    for (Node* n : {movingRose_, shower_, towel_, strip1_, stripRemove_, handIndication_, hand2_, dummy_, dummy1_})
+        showNode(n, false);
+    for (Node* n : {foam_[0], foam_[1], foam_[2], mask_, waxLayer_[0], waxLayer_[1], waxLayer_[2]})
+        if (n) n->setOpacity(0);
+    runOn(waterDrops_, fadeOut(0.001f));
+    frame_.closeShow();
+}
+
+void GamePlaySceneSpa::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    frame_.runIntro(this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(0.9f), call([this] {
+                               playTimeline(GirlTl, "animation1", true);
+                               playTimeline(CurtainTl, "leftCurtainAni", true);
+                               playTimeline(RoseBtnTl, "roseAnimation", true);
+                           })});
+}
+
+// ---------------------------------------------------------------- touches
+
+bool GamePlaySceneSpa::onTouchBegan(Touch& touch) {
+    // While a strip moves every touch is refused, before the eyes turn.
+    if (touchBusy_) return false;
+    const auto at = frame_.touchPreamble(touch);
+    if (!at) return false;
+    const Vec2 p = *at;
+    frame_.sparkleAt(p);
+
+    auto hit = [&p](const Node* n) { return n && n->boundingBox().containsPoint(p); };
+    if (roseReady_ && hit(roseBtn_)) scatterPetals();
+    if (shampooReady_ && (hit(shampoo_) || hit(sponge_))) takeSponge();
+    if (shower1Ready_ && hit(showerBtn_)) startShower(1);
+    if (towel1Ready_ && hit(towelBtn_)) takeTowel(1);
+    if (brushReady_ && hit(brush_)) takeBrush();
+    if (shower2Ready_ && hit(showerBtn_)) startShower(2);
+    if (towel2Ready_ && hit(towelBtn_)) takeTowel(2);
+    if (waxPotReady_ && hit(dummyVax_)) openWaxPot();
+    if (waxHandReady_ && hit(dummy1_)) takeWaxHand();
+    for (int n = 1; n <= 3; ++n) {
+        if (stripReady_[n - 1] && hit(strip_)) layStrip(n);
+        if (stripPullReady_[n - 1] && hit(strip1_)) pullStrip(n);
+    }
+    return true;
+}
+
+void GamePlaySceneSpa::onTouchMoved(Touch& touch) { rubbing_.moved(frame_.followTouch(touch)); }
+
+void GamePlaySceneSpa::onTouchEnded(Touch&) {
+    frame_.endTouch();
+    rubbing_.released();
+}
+
+void GamePlaySceneSpa::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
+
+// ---------------------------------------------------------------- the head: T1 to T7
+
+void GamePlaySceneSpa::scatterPetals() {
+    playEffect("sounds/spa-scene/flowers-add.mp3", false);
+    setZ(shampoo_, 1);
+    roseReady_ = false;
+    stillTimeline(RoseBtnTl);
+    showNode(movingRose_, true);
+    playTimeline(MovingRoseTl, "roseMoveAni", true);
+    runAction(sequence(wait(1.2f), call([this] {
+                           playTimeline(ShampooTl, "shampooAni", true);
+                           shampooReady_ = true;
+                       })));
+}
+
+void GamePlaySceneSpa::takeSponge() {
+    playEffect(std::string(kClick), false);
+    stillTimeline(ShampooTl);
+    setZ(sponge_, 1);
+    spongeHeld_ = true;
+    showAt(frame_.hintHand, kSpongeHint);
+}
+
+// The first shower rinses the foam off, the second the mask; both leave her wet.
+void GamePlaySceneSpa::startShower(int n) {
+    playEffect(std::string(kClick), false);
+    setZ(shower_, n);
+    setZ(showerBtn_, n);
+    (n == 1 ? shower1Ready_ : shower2Ready_) = false;
+    stillTimeline(ShowerBtnTl);
+    showNode(showerBtn_, false);
+    showNode(shower_, true);
+    playTimeline(ShowerTl, "showerAni", false);
+    playEffect("sounds/spa-scene/shower.mp3", true);
+
+    std::vector<ActionRef> steps;
+    if (n == 2) steps.push_back(call([this] { playEffect("sounds/expressions/lala.mp3", false); }));
+    steps.push_back(wait(0.19f));
+    steps.push_back(call([this, n] {
+        if (n == 1)
+            for (Node* foam : foam_) runOn(foam, fadeOut(4.f));
+        else
+            runOn(mask_, fadeOut(4.f));
+        runOn(waterDrops_, fadeIn(4.f));
+    }));
+    steps.push_back(wait(4.f));
+    steps.push_back(call([this] {
+        showNode(shower_, false);
+        stopAllEffect();
+        showNode(showerBtn_, true);
+        if (frame_.burst) frame_.burst->resetSystem();
+        playEffect(std::string(kCompletion), false);
+        playEffect(std::string(kWaterSpeech), false);
+    }));
+    steps.push_back(wait(0.7f));
+    steps.push_back(call([this, n] {
+        playTimeline(TowelBtnTl, "towelBtnAni", true);
+        (n == 1 ? towel1Ready_ : towel2Ready_) = true;
+    }));
+    runAction(sequenceOf(std::move(steps)));
+}
+
+// The towel speech plays at the first taking of each towel only.
+void GamePlaySceneSpa::takeTowel(int n) {
+    playEffect(std::string(kClick), false);
+    setZ(towelBtn_, n);
+    setZ(towel_, n);
+    stillTimeline(TowelBtnTl);
+    showNode(towelBtn_, false);
+    showAt(frame_.hintHand, kTowelHint);
+    showNode(towel_, true);
+    (n == 1 ? towel1Held_ : towel2Held_) = true;
+    if (towelSpeechCount_ == n - 1) {
+        towelSpeechCount_ = n;
+        playEffect(std::string(kTowelSpeech), false);
+    }
+}
+
+void GamePlaySceneSpa::takeBrush() {
+    playEffect(std::string(kClick), false);
+    setZ(bowl_, 1);
+    setZ(brush_, 1);
+    stillTimeline(BrushTl);
+    showAt(frame_.hintHand, kBrushHint);
+    brushHeld_ = true;
+}
+
+// ---------------------------------------------------------------- the leg: T8 to T12
+
+void GamePlaySceneSpa::openWaxPot() {
+    playEffect(std::string(kClick), false);
+    setZ(wax_, 2);
+    waxPotReady_ = false;
+    stillTimeline(WaxTl);
+    playTimeline(WaxTl, "waxAni2", false);
+    runOn(bowl_, sequence(call([this] { playEffect("sounds/expressions/greatjob.mp3", false); }), wait(5.f),
+                          call([this] {
+                              showNode(handIndication_, true);
+                              playTimeline(HandIndicationTl, "handAni", true);
+                              waxHandReady_ = true;
+                          })));
+}
+
+void GamePlaySceneSpa::takeWaxHand() {
+    playEffect(std::string(kClick), false);
+    setZ(handIndication_, 2);
+    showNode(handIndication_, false);
+    showNode(hand2_, true);
+    stillTimeline(HandIndicationTl);
+    waxHandHeld_ = true;
+}
+
+// Strip n (1 to 3) goes from the stack to its spot on the leg; touches wait until it is there.
+void GamePlaySceneSpa::layStrip(int n) {
+    const StripValues& s = kStrips[n - 1];
+    playEffect(std::string(kClick), false);
+    stripReady_[n - 1] = false;
+    touchBusy_ = true;
+    setZ(strip1_, 2);
+    if (n == 2) showNode(waxLayer_[1], false);
+    showNode(strip_, false);
+    showNode(strip1_, true);
+    runOn(strip_, moveBy(0.5f, kOffRight));
+    if (!s.layCheer.empty()) playEffect(std::string(s.layCheer), false);
+    if (!strip1_) {
+        touchBusy_ = false;  // nothing moves, so nothing may hold the touches
+        return;
+    }
+    std::vector<ActionRef> steps;
+    if (s.delay > 0.f) steps.push_back(wait(s.delay));
+    steps.push_back(moveTo(0.5f, s.spot));
+    steps.push_back(wait(s.rest));
+    steps.push_back(call([this, n, hint = s.hint] {
+        playEffect(std::string(kCompletion), false);
+        showAt(frame_.hintHand, hint);
+        stripPullReady_[n - 1] = true;
+        touchBusy_ = false;
+    }));
+    strip1_->runAction(sequenceOf(std::move(steps)));
+}
+
+// Strip n is pulled off with its wax; after the third the level is complete.
+void GamePlaySceneSpa::pullStrip(int n) {
+    const StripValues& s = kStrips[n - 1];
+    playEffect(std::string(kClick), false);
+    stripPullReady_[n - 1] = false;
+    touchBusy_ = true;
+    setZ(strip1_, 2);
+    setZ(stripRemove_, 2);
+    showNode(waxLayer_[n - 1], false);
+    showNode(frame_.hintHand, false);
+    showNode(strip1_, false);
+    showNode(stripRemove_, true);
+    const std::string cheer(s.pullCheer);
+
+    if (n == 3) {
+        if (stripRemove_)
+            stripRemove_->runAction(sequence(call([this, cheer] { playEffect(cheer, false); }), moveBy(0.5f, {0.f, 80.f}),
+                                             call([this] {
+                                                 playEffect(std::string(kStripSound), false);
+                                                 playEffect("sounds/spa-scene/speaking/when-strips-use.mp3", false);
+                                             }),
+                                             moveTo(1.f, kStripGone), wait(0.5f), call([this] {
+                                                 if (frame_.burst) frame_.burst->resetSystem();
+                                                 playEffect(std::string(kCompletion), false);
+                                                 touchBusy_ = false;
+                                             })));
+        else
+            touchBusy_ = false;
+        frame_.completeLevel();
+        return;
+    }
+
+    if (!stripRemove_) {
+        touchBusy_ = false;
+        return;
+    }
+    stripRemove_->runAction(sequence(
+        call([this, cheer] { playEffect(cheer, false); }), moveBy(0.5f, {0.f, 80.f}),
+        call([this] { playEffect(std::string(kStripSound), false); }), moveTo(1.f, kStripGone), wait(0.5f),
+        call([this] { runOn(strip_, moveBy(0.5f, kOffLeft)); }), wait(0.5f),
+        call([this, next = s.nextRemoveSpot] {
+            showNode(strip1_, false);
+            showNode(stripRemove_, false);
+            showNode(strip_, true);
+            touchBusy_ = false;
+            runOn(strip1_, moveTo(0.5f, kStripHome));
+            runOn(stripRemove_, moveTo(0.5f, next));
+        }),
+        wait(0.5f), call([this, n] {
+            playTimeline(StripTl, "stripAni", true);
+            stripReady_[n] = true;
+        })));
+}
