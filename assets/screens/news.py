@@ -27,7 +27,9 @@ are the points the level puts them back to. Each item's picture child is named "
 timeline (0-80) rests until frame 20 and then bounces. Boxes never overlap, so a touch picks one
 item; "lipStick" hangs left of its point and "crown" and "purse" right of theirs, because the
 three points of that shelf lie close together. The open bag's front "bagPart" is drawn exactly
-over the front of the landed bag, so items dropped to (715, 102) at z-order 1 sink behind it."""
+over the front of the landed bag, so items dropped to (715, 102) at z-order 1 sink behind it; the
+closed bag "closeBag" stands above the items (z-order 3), so an item still sinking when the bag
+closes goes in with it rather than lying on top of the closed bag."""
 import copy
 
 from lib import scene as s
@@ -564,7 +566,7 @@ def build(ctx):
         s.sprite("display", P + "display.png", position=SCREEN_AT, opacity=0, z=-2),
         girl(ctx, "newsGirl", MAIN_GIRL, name="girl", position=GIRL_AT, scale=GIRL_SCALE, z=-1),
         host["bag.csb"],
-        s.sprite("closeBag", P + "bagClosed.png", position=BAG_AT, visible=False),
+        s.sprite("closeBag", P + "bagClosed.png", position=BAG_AT, visible=False, z=3),
         s.sprite("bagPart", P + "bagFront.png", position=FRONT_AT, visible=False),
         *[host[n[0] + ".csb"] for n in ITEMS],
         dict(host["btnsIn.csb"], z=1),

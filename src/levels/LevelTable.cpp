@@ -7,6 +7,8 @@
 #include "levels/GamePlaySceneDressUp.h"
 #include "levels/GamePlaySceneHairColor.h"
 #include "levels/GamePlaySceneMakeUp.h"
+#include "levels/GamePlaySceneNews.h"
+#include "levels/GamePlaySceneRelaxing.h"
 #include "levels/GamePlaySceneShopping.h"
 #include "levels/GamePlaySceneSpa.h"
 
@@ -39,10 +41,10 @@ constexpr char kPhotoShooting[] = "GamePlayScenePhotoShooting";
 constexpr char kFashion[] = "GamePlaySceneFashion";
 
 const std::array<LevelRow, 10> kLevels = {{
-    {kNews, &placeholder<kNews>},
+    {kNews, &GamePlaySceneNews::createScene},
     {kDressUp, &GamePlaySceneDressUp::createScene},
     {kSpa, &GamePlaySceneSpa::createScene},
-    {kRelaxing, &placeholder<kRelaxing>},
+    {kRelaxing, &GamePlaySceneRelaxing::createScene},
     {kHairColor, &GamePlaySceneHairColor::createScene},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &GamePlaySceneDesignerShop::createScene},

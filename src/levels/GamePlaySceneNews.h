@@ -1,0 +1,95 @@
+#pragma once
+// Level 1, the news. The girl's morning in three acts, each opened by a ring button of the bar
+// that pulses in turn: she watches the news on the TV, dials 4, 1, 9, 6 on her phone and takes a
+// call, then packs seven things into her bag by dragging them onto it. When the seventh is in,
+// the next touch end closes the bag, slides it away and brings the level-complete popup 5 s
+// later; from then on the level claims no touch.
+
+#include <array>
+
+#include "ads/loadAd.h"
+#include "engine/events/Events.h"
+#include "levels/DragToTarget.h"
+#include "levels/MiniGameFrame.h"
+
+namespace engine {
+class PhysicsWorld;
+class Timeline;
+}  // namespace engine
+
+class GamePlaySceneNews : public loadAd {
+public:
+    static constexpr int kItems = 7;
+    static constexpr int kKeys = 4;
+
+    static engine::Ref<GamePlaySceneNews> create(engine::PhysicsWorld* world);
+    static engine::Ref<engine::Scene> createScene();
+
+    GamePlaySceneNews();
+    bool init(engine::PhysicsWorld* world);
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    bool onTouchBegan(engine::Touch& touch);
+    void onTouchMoved(engine::Touch& touch);
+    void onTouchEnded(engine::Touch& touch);
+    void onTouchCancelled(engine::Touch& touch);
+
+    // --- state the tests read
+    MiniGameFrame& frame() { return frame_; }
+    const DragToTarget& items() const { return items_; }
+    int packedCount() const { return packedCount_; }
+    bool isLevelDone() const { return levelDone_; }
+    // Ring k (1 to 3) answers taps.
+    bool isRingLive(int k) const { return ringLive_[k - 1]; }
+    // Phone key k in the dialling order 4, 1, 9, 6 (0 to 3) answers taps.
+    bool isKeyLive(int k) const { return keyLive_[k]; }
+    engine::Node* ring(int k) const { return rings_[k - 1]; }
+    engine::Node* key(int k) const { return keys_[k]; }
+    engine::Node* digit(int k) const { return digits_[k]; }
+    engine::Node* item(int i) const { return items_.item(i); }
+    engine::Node* bagPart() const { return bagPart_; }
+    engine::Node* closeBag() const { return closeBag_; }
+    engine::Node* display() const { return display_; }
+
+private:
+    bool setUpLevel();
+    // The acts, in their order.
+    void watchNews();
+    void openPhone();
+    void pressKey(int k);
+    void takeCall();
+    void openBag();
+    void pickItem(int i);
+    void dropItem(int i);
+    void sendItemHome(int i);
+    void closeTheBag();
+
+    MiniGameFrame frame_;
+    DragToTarget items_;
+    int packedCount_ = 0;
+    bool levelDone_ = false;
+    std::array<bool, 3> ringLive_{};
+    std::array<bool, kKeys> keyLive_{};
+
+    engine::Node* btns_ = nullptr;
+    std::array<engine::Node*, 3> rings_{};
+    engine::Node* display_ = nullptr;
+    engine::Node* popUp_ = nullptr;
+    engine::Node* popText_ = nullptr;
+    engine::Node* mobileBg_ = nullptr;
+    engine::Node* mobile_ = nullptr;
+    engine::Node* keyPad_ = nullptr;  // the keys' parent, for their rectangles on the screen
+    std::array<engine::Node*, kKeys> digits_{};
+    std::array<engine::Node*, kKeys> keys_{};
+    engine::Node* bag_ = nullptr;
+    engine::Node* bagPart_ = nullptr;
+    engine::Node* closeBag_ = nullptr;
+
+    // The bar's four copies of "btnsIn.csb": the bar, then rings 1 to 3.
+    std::array<engine::Ref<engine::Timeline>, 4> btnsTimelines_;
+    engine::Ref<engine::Timeline> popUpTimeline_;
+    engine::Ref<engine::Timeline> mobileTimeline_;
+    engine::Ref<engine::Timeline> bagTimeline_;
+    std::array<engine::Ref<engine::Timeline>, kItems> itemTimelines_;
+};

@@ -1,0 +1,531 @@
+#include "levels/GamePlaySceneRelaxing.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/Screen.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+
+using namespace engine;
+using namespace engine::act;
+
+namespace {
+
+constexpr unsigned kLevel = 4;
+constexpr std::string_view kClick = "sounds/selection.mp3";
+constexpr std::string_view kCompletion = "sounds/completion.mp3";
+constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
+constexpr std::string_view kRubTowel = "sounds/spa-scene/towel.mp3";
+constexpr int kPausedPose = 20;  // the still frame of every tool timeline
+
+constexpr Vec2 kHintOnBack = {464, 298};
+constexpr Vec2 kSoapHome = {817, 382};
+constexpr Vec2 kTowelHome = {88, 414};
+constexpr Vec2 kBrushHome = {821, 293};
+constexpr Vec2 kBrushRest = {790, 291};  // where the brush lies once the mask is on
+constexpr Vec2 kHandHome = {444, 116};
+constexpr Vec2 kBubblesAt = {642, 532};
+constexpr float kOilSpread = 0.007f;  // the oil's growth in scale per massage step
+
+// ---------------------------------------------------------------- the stones
+
+struct RockValues {
+    const char* name;
+    Vec2 target;
+    const char* voice;  // on the tap; null: none
+    // The next stone's cue: what plays before it becomes live 0.5 s later.
+    std::initializer_list<const char*> nextCue;
+};
+const RockValues kRockTable[GamePlaySceneRelaxing::kRocks] = {
+    {"rock1", {482, 304}, "sounds/expressions/yourock.mp3", {"sounds/news/apply-stones.mp3"}},
+    {"rock2", {480, 245}, nullptr, {"sounds/news/apply-stones.mp3"}},
+    {"rock3", {477, 204}, "sounds/expressions/hehe.mp3", {"sounds/apply-stones.mp3"}},
+    {"rock4", {481, 167}, nullptr,
+     {"sounds/news/apply-stones.mp3", "sounds/back-spa/speaking/when-stones-apply-on-girl.mp3"}},
+    {"rock5", {484, 123}, nullptr, {}},
+};
+
+// ---------------------------------------------------------------- the timelines
+
+struct TimelineValues {
+    const char* file;
+    const char* node;  // null: the scene root
+};
+const TimelineValues kTimelineTable[] = {
+    {"relaxing.csb", nullptr}, {"relaxing.csb", nullptr}, {"soap.csb", "soap"},
+    {"showerBtn.csb", "showerBtn"}, {"showerR.csb", "shower"}, {"towelBtn.csb", "towelBtn"},
+    {"brush.csb", "brush"}, {"oilSponge.csb", "oilSponge"}, {"handIndication1.csb", "handIndication"},
+};
+
+void showNode(Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+void setZ(std::initializer_list<Node*> nodes, int z) {
+    for (Node* n : nodes)
+        if (n) n->setLocalZOrder(z);
+}
+
+void runOn(Node* node, Ref<Action> action) {
+    if (node) node->runAction(std::move(action));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GamePlaySceneRelaxing::GamePlaySceneRelaxing() : frame_(*this, kLevel), rubbing_(frame_, *this) {}
+
+Ref<GamePlaySceneRelaxing> GamePlaySceneRelaxing::create(PhysicsWorld* world) {
+    auto level = std::make_shared<GamePlaySceneRelaxing>();
+    level->setName("GamePlaySceneRelaxing");
+    level->taskLive_[Soap] = true;
+    if (!level->init(world)) return nullptr;
+    return level;
+}
+
+Ref<Scene> GamePlaySceneRelaxing::createScene() {
+    auto scene = Scene::createWithPhysics();
+    if (auto level = create(scene->physicsWorld())) scene->addChild(level, 0);
+    return scene;
+}
+
+bool GamePlaySceneRelaxing::init(PhysicsWorld* world) {
+    MiniGameFrame::Handlers handlers;
+    handlers.began = [this](Touch& t) { return onTouchBegan(t); };
+    handlers.moved = [this](Touch& t) { onTouchMoved(t); };
+    handlers.ended = [this](Touch& t) { onTouchEnded(t); };
+    handlers.cancelled = [this](Touch& t) { onTouchCancelled(t); };
+    return frame_.create(world, std::move(handlers), [this] { return setUpLevel(); });
+}
+
+// A scene file that cannot be loaded is reported by the reader; the level then stands without
+// it (home and next still lead on).
+bool GamePlaySceneRelaxing::setUpLevel() {
+    Node* root = frame_.loadScene("relaxing.csb");
+    bubbles_ = ParticleSystem::create("particles/bubble.plist");
+    bubbles_->setName("brushBubbles");
+    for (int t = 0; t < TlCount; ++t) timelines_[t] = SceneReader::createTimeline(kTimelineTable[t].file);
+    dummy_ = findChild(root, "dummy");
+    soap_ = findChild(root, "soap");
+    soapMask_ = findChild(root, "soapMask");
+    greenMask_ = findChild(root, "greenMask");
+    waterDrops_ = findChild(root, "waterDrops");
+    soapBubble_ = dynamic_cast<ParticleSystem*>(findChild(root, "soapBubble"));
+    rockSmoke_ = dynamic_cast<ParticleSystem*>(findChild(root, "rockSmoke"));
+    showerBtn_ = findChild(root, "showerBtn");
+    shower_ = findChild(root, "shower");
+    towelBtn_ = findChild(root, "towelBtn");
+    towel_ = findChild(root, "towel");
+    bowl_ = findChild(root, "bowl");
+    brush_ = findChild(root, "brush");
+    oilSponge_ = findChild(root, "oilSponge");
+    oilDrop_ = findChild(root, "oilDrop");
+    handIndication_ = findChild(root, "handIndication");
+    for (int k = 0; k < kRocks; ++k) rocks_[k] = findChild(root, kRockTable[k].name);
+    addRubbingRows();
+    return true;
+}
+
+// The five rubbing tasks: each one row of data on the shared mechanism; what follows a task's
+// end (the tool going home and the next task's cue) is the row's onDone.
+void GamePlaySceneRelaxing::addRubbingRows() {
+    const std::string completion(kCompletion);
+
+    RubRow soap;
+    soap.ready = &taskLive_[Soap];
+    soap.held = &taskDragging_[DragSoap];
+    soap.tool = soap_;
+    soap.target = dummy_;
+    soap.layers = {soapMask_};
+    soap.step = {.delta = 1};
+    soap.done = RubDone::atLeast(250);
+    soap.loopSound = kRubSoap;
+    soap.doneSounds = {completion, "sounds/expressions/yei.mp3"};
+    soap.onDone = [this] {
+        if (soapBubble_) {
+            soapBubble_->stopSystem();
+            soapBubble_->setVisible(false);
+        }
+        if (soap_) soap_->setPosition(kSoapHome);
+        playTimeline(ShowerBtnTl, "showerBtnAni", true);
+        taskLive_[Shower1] = true;
+    };
+    soap.onRelease = [this] {
+        if (soapBubble_) soapBubble_->stopSystem();
+        if (soap_) soap_->setPosition(kSoapHome);
+        playTimeline(SoapTl, "soapAni", true);
+    };
+    rubbing_.add(std::move(soap));
+
+    // The two dryings differ in their flags, their cheer and what comes after them.
+    auto drying = [this, &completion](Task task, Drag drag, std::string cheer, std::function<void()> next) {
+        RubRow towel;
+        towel.ready = &taskLive_[task];
+        towel.held = &taskDragging_[drag];
+        towel.tool = towel_;
+        towel.target = dummy_;
+        towel.layers = {waterDrops_};
+        towel.step = {.delta = -1};
+        towel.done = RubDone::below(51);
+        towel.loopSound = kRubTowel;
+        towel.doneOpacity = 0;
+        towel.doneSounds = {completion, std::move(cheer)};
+        auto putBack = [this] {
+            if (towel_) {
+                towel_->setPosition(kTowelHome);
+                towel_->setVisible(false);
+            }
+            showNode(towelBtn_, true);
+        };
+        towel.onDone = [putBack, next] {
+            putBack();
+            next();
+        };
+        towel.onRelease = [this, putBack] {
+            putBack();
+            playTimeline(TowelBtnTl, "towelBtnAni", true);
+        };
+        rubbing_.add(std::move(towel));
+    };
+
+    // After the first drying the brush comes upright out of its bowl.
+    drying(Towel1, DragTowel1, "sounds/expressions/exactlyIwanted.mp3", [this] {
+        runOn(brush_, sequence(wait(0.7f), rotateTo(0.3f, 0.f), moveTo(0.3f, kBrushHome), call([this] {
+                                   playTimeline(BrushTl, "brushAni", true);
+                                   taskLive_[Brush] = true;
+                               })));
+    });
+
+    RubRow brush;
+    brush.ready = &taskLive_[Brush];
+    brush.held = &taskDragging_[DragBrush];
+    brush.tool = brush_;
+    brush.target = dummy_;
+    brush.layers = {greenMask_};
+    brush.step = {.delta = 1};
+    brush.done = RubDone::atLeast(250);
+    brush.loopSound = kRubSoap;
+    brush.bubbles = bubbles_.get();
+    brush.doneSounds = {completion, "sounds/expressions/fantsticlook.mp3"};
+    brush.onDone = [this] {
+        if (brush_) {
+            brush_->setPosition(kBrushRest);
+            brush_->runAction(rotateBy(0.3f, 109.f));
+        }
+        playTimeline(ShowerBtnTl, "showerBtnAni", true);
+        taskLive_[Shower2] = true;
+    };
+    brush.onRelease = [this] {
+        if (brush_) brush_->setPosition(kBrushHome);
+        playTimeline(BrushTl, "brushAni", true);
+    };
+    rubbing_.add(std::move(brush));
+
+    // After the second drying the oil sponge starts to pulse. Its timeline is stopped and run
+    // again on the sponge, so that the pulse plays (a stopped timeline no longer steps).
+    drying(Towel2, DragTowel2, "sounds/expressions/greatjob.mp3", [this] {
+        const auto& sponge = timelines_[SpongeTl];
+        if (!oilSponge_) return;
+        if (sponge) oilSponge_->stopAction(sponge.get());
+        oilSponge_->runAction(sequence(wait(0.7f), call([this] {
+                                           if (const auto& t = timelines_[SpongeTl]) {
+                                               oilSponge_->runAction(t);
+                                               t->play("spongeAni", true);
+                                           }
+                                           taskLive_[Sponge] = true;
+                                       })));
+    });
+
+    RubRow massage;
+    massage.ready = &taskLive_[Massage];
+    massage.held = &taskDragging_[DragMassage];
+    massage.tool = handIndication_;
+    massage.target = dummy_;
+    massage.layers = {oilDrop_};
+    massage.step = {.delta = -1};
+    massage.done = RubDone::below(51);
+    massage.loopSound = kRubTowel;
+    massage.hidesHint = false;
+    massage.doneOpacity = 0;
+    massage.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
+    massage.onDone = [this] {
+        showNode(handIndication_, false);
+        startRockCue(0);
+        taskLive_[Rock1] = true;
+    };
+    massage.onRelease = [this] {
+        if (handIndication_) {
+            handIndication_->setPosition(kHandHome);
+            handIndication_->setVisible(true);
+        }
+        playTimeline(HandTl, "handAni", true);
+    };
+    rubbing_.add(std::move(massage));
+}
+
+// ---------------------------------------------------------------- show
+
+void GamePlaySceneRelaxing::onEnter() {
+    frame_.prepareInterstitial();
+    Node* root = frame_.sceneNode;
+    if (root) {
+        addChild(root->self(), 0);
+        root->runAction(timelines_[RootIdle]);
+    }
+    frame_.addParticles();
+    bubbles_->setPosition(kBubblesAt);
+    bubbles_->setAutoStart(false);
+    bubbles_->stopSystem();
+    addChild(bubbles_, 6);
+    if (root) root->runAction(timelines_[RootShelf]);
+    runOn(soap_, timelines_[SoapTl]);
+    showNode(dummy_, false);
+    for (Node* mask : {soapMask_, greenMask_})
+        if (mask) mask->setOpacity(0);
+    for (ParticleSystem* p : {soapBubble_, rockSmoke_})
+        if (p) {
+            p->setAutoStart(false);
+            p->stopSystem();
+        }
+    for (Node* layer : {waterDrops_, oilDrop_}) runOn(layer, fadeOut(0.001f));
+    for (Tl t : {ShowerBtnTl, ShowerTl, TowelBtnTl, BrushTl, SpongeTl, HandTl})
+        if (root) runOn(root->findDescendant(kTimelineTable[t].node), timelines_[t]);
+    for (Node* n : {shower_, towel_, handIndication_}) showNode(n, false);
+    frame_.closeShow();
+}
+
+void GamePlaySceneRelaxing::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    frame_.runIntro(this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(2.4f), call([this] {
+                               playTimeline(SoapTl, "soapAni", true);
+                               playTimeline(RootIdle, "animation2", true);
+                           })});
+}
+
+// ---------------------------------------------------------------- touches
+
+bool GamePlaySceneRelaxing::onTouchBegan(Touch& touch) {
+    const auto at = frame_.touchPreamble(touch);
+    if (!at) return false;
+    const Vec2 p = *at;
+    frame_.sparkleAt(p);
+
+    const auto hit = [&](Task t, Node* n) { return taskLive_[t] && n && n->boundingBox().containsPoint(p); };
+    if (hit(Soap, soap_)) takeSoap();
+    if (hit(Shower1, showerBtn_)) runShower(Shower1);
+    if (hit(Towel1, towelBtn_)) takeTowel(Towel1);
+    if (hit(Brush, brush_)) takeBrush();
+    if (hit(Shower2, showerBtn_)) runShower(Shower2);
+    if (hit(Towel2, towelBtn_)) takeTowel(Towel2);
+    if (hit(Sponge, oilSponge_)) takeSponge();
+    if (hit(Massage, dummy_)) takeMassageHand();
+    for (int k = 0; k < kRocks; ++k)
+        if (hit(static_cast<Task>(Rock1 + k), rocks_[k])) placeRock(k);
+    return true;
+}
+
+void GamePlaySceneRelaxing::onTouchMoved(Touch& touch) {
+    const Vec2 p = frame_.followTouch(touch);
+    const bool soapRubbing = taskLive_[Soap] && taskDragging_[DragSoap];
+    const bool massageRubbing = taskLive_[Massage] && taskDragging_[DragMassage];
+    rubbing_.moved(p);
+    afterRub(soapRubbing, massageRubbing);
+}
+
+void GamePlaySceneRelaxing::onTouchEnded(Touch&) {
+    frame_.endTouch();
+    rubbing_.released();
+}
+
+void GamePlaySceneRelaxing::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
+
+bool GamePlaySceneRelaxing::isDragging(Task t) const {
+    switch (t) {
+    case Soap: return taskDragging_[DragSoap];
+    case Towel1: return taskDragging_[DragTowel1];
+    case Brush: return taskDragging_[DragBrush];
+    case Towel2: return taskDragging_[DragTowel2];
+    case Massage: return taskDragging_[DragMassage];
+    default: return false;
+    }
+}
+
+bool GamePlaySceneRelaxing::onBack(Node* tool) const {
+    return tool && dummy_ && tool->boundingBox().intersectsRect(dummy_->boundingBox());
+}
+
+// A rub that did not end its task was one step: the soap says its words on the first one and
+// lathers, and the massage spreads the oil.
+void GamePlaySceneRelaxing::afterRub(bool soapWasRubbing, bool massageWasRubbing) {
+    if (soapWasRubbing && onBack(soap_)) {
+        if (soapVoiceDone_ == 0) {
+            soapVoiceDone_ = 1;
+            playEffect("sounds/back-spa/speaking/soap-use.mp3", false);
+        }
+        if (taskLive_[Soap] && soapBubble_ && !soapBubble_->isActive()) soapBubble_->resetSystem();
+    }
+    if (massageWasRubbing && taskLive_[Massage] && onBack(handIndication_) && oilDrop_)
+        oilDrop_->setScale(oilDrop_->scaleX() + kOilSpread, oilDrop_->scaleY() + kOilSpread);
+}
+
+// ---------------------------------------------------------------- the soap, the showers and the towels
+
+void GamePlaySceneRelaxing::takeSoap() {
+    playEffect(std::string(kClick), false);
+    pauseTimeline(SoapTl, kPausedPose);
+    setZ({soap_}, 1);
+    taskDragging_[DragSoap] = true;
+    if (frame_.hintHand) frame_.hintHand->setPosition(kHintOnBack);
+    showHint();
+}
+
+// The shower washes one layer off the back (the lather, then the mask) and wets it.
+void GamePlaySceneRelaxing::runShower(Task which) {
+    setZ({shower_, showerBtn_}, 1);
+    playEffect(std::string(kClick), false);
+    taskLive_[which] = false;
+    pauseTimeline(ShowerBtnTl, kPausedPose);
+    showNode(showerBtn_, false);
+    showNode(shower_, true);
+    playTimeline(ShowerTl, "showerAni", false);
+    playEffect("sounds/spa-scene/shower.mp3", true);
+
+    const bool first = which == Shower1;
+    Node* washedOff = first ? soapMask_ : greenMask_;
+    const Task next = first ? Towel1 : Towel2;
+    runAction(sequence(wait(0.19f), call([this, first, washedOff] {
+                           if (!first) playEffect("sounds/expressions/lala.mp3", false);
+                           runOn(washedOff, fadeOut(4.f));
+                           runOn(waterDrops_, fadeIn(4.f));
+                       }),
+                       wait(4.f), call([this] {
+                           showNode(shower_, false);
+                           stopAllEffect();
+                           showNode(showerBtn_, true);
+                       }),
+                       wait(0.7f), call([this, next] {
+                           if (frame_.burst) frame_.burst->resetSystem();
+                           playEffect(std::string(kCompletion), false);
+                           playEffect("sounds/spa-scene/speaking/water.mp3", false);
+                           playTimeline(TowelBtnTl, "towelBtnAni", true);
+                           taskLive_[next] = true;
+                       })));
+}
+
+void GamePlaySceneRelaxing::takeTowel(Task which) {
+    playEffect(std::string(kClick), false);
+    setZ({towelBtn_, towel_}, 1);
+    pauseTimeline(TowelBtnTl, kPausedPose);
+    showNode(towelBtn_, false);
+    showHint();
+    showNode(towel_, true);
+    taskDragging_[which == Towel1 ? DragTowel1 : DragTowel2] = true;
+}
+
+// ---------------------------------------------------------------- the mask brush, the oil and the massage
+
+void GamePlaySceneRelaxing::takeBrush() {
+    playEffect(std::string(kClick), false);
+    setZ({bowl_, brush_}, 1);
+    pauseTimeline(BrushTl, kPausedPose);
+    showHint();
+    taskDragging_[DragBrush] = true;
+}
+
+void GamePlaySceneRelaxing::takeSponge() {
+    playEffect(std::string(kClick), false);
+    if (oilVoiceDone_ == 0) {
+        oilVoiceDone_ = 1;
+        playEffect("sounds/back-spa/speaking/oil-rub.mp3", false);
+    }
+    setZ({oilSponge_}, 1);
+    pauseTimeline(SpongeTl, kPausedPose);
+    playTimeline(SpongeTl, "spongeAni1", false);
+    taskLive_[Sponge] = false;
+    runAction(sequence(wait(1.f), call([this] {
+                           runOn(oilDrop_, fadeIn(1.2f));
+                           playEffect("sounds/expressions/goingHelpme.mp3", false);
+                       }),
+                       wait(2.f), call([this] {
+                           showNode(handIndication_, true);
+                           playTimeline(HandTl, "handAni", true);
+                           taskLive_[Massage] = true;
+                           playEffect("sounds/expressions/lala.mp3", false);
+                       })));
+}
+
+void GamePlaySceneRelaxing::takeMassageHand() {
+    playEffect(std::string(kClick), false);
+    setZ({handIndication_}, 1);
+    pauseTimeline(HandTl, kPausedPose);
+    taskDragging_[DragMassage] = true;
+}
+
+// ---------------------------------------------------------------- the hot stones
+
+// Each stone flies to its place on the spine; the next one starts to hop and becomes live after
+// its cue.
+void GamePlaySceneRelaxing::placeRock(int k) {
+    playEffect(std::string(kClick), false);
+    Node* rock = rocks_[k];
+    rock->setLocalZOrder(1);
+    rock->stopAllActions();
+    reSetNode(rock);
+    rock->runAction(moveTo(0.6f, kRockTable[k].target));
+    taskLive_[Rock1 + k] = false;
+    if (kRockTable[k].voice) playEffect(kRockTable[k].voice, false);
+    if (k + 1 == kRocks) {
+        finish();
+        return;
+    }
+    startRockCue(k + 1);
+    std::vector<ActionRef> cue;
+    for (const char* sound : kRockTable[k].nextCue)
+        cue.push_back(call([this, sound] { playEffect(sound, false); }));
+    cue.push_back(wait(0.5f));
+    cue.push_back(call([this, k] { taskLive_[Rock1 + k + 1] = true; }));
+    runOn(rocks_[k + 1], sequenceOf(std::move(cue)));
+}
+
+// The hop that shows which stone to take; the last one also says "magical" at every hop.
+void GamePlaySceneRelaxing::startRockCue(int k) {
+    Node* rock = rocks_[k];
+    if (!rock) return;
+    std::vector<ActionRef> hop;
+    if (k + 1 == kRocks) hop.push_back(call([this] { playEffect("sounds/expressions/magical.mp3", false); }));
+    for (auto a : {wait(0.5f), moveBy(0.3f, {0, 20}), rotateBy(0.3f, 360.f), moveBy(0.3f, {0, -20}), wait(0.4f)})
+        hop.push_back(a);
+    rock->runAction(repeatForever(sequenceOf(std::move(hop))));
+}
+
+// All five stones are on: a warm puff of smoke, then they slide away; the popup follows.
+void GamePlaySceneRelaxing::finish() {
+    runOn(rocks_[0], sequence(call([this] {
+                                  playEffect("sounds/news/apply-stones.mp3", false);
+                                  playEffect("sounds/expressions/greatjob.mp3", false);
+                                  if (rockSmoke_) rockSmoke_->resetSystem();
+                              }),
+                              wait(3.f), call([this] {
+                                  if (rockSmoke_) rockSmoke_->stopSystem();
+                                  for (Node* rock : rocks_) runOn(rock, moveBy(0.5f, {-600, 0}));
+                                  if (frame_.burst) frame_.burst->resetSystem();
+                                  playEffect(std::string(kCompletion), false);
+                              })));
+    frame_.completeLevel();
+}
+
+// ---------------------------------------------------------------- helpers
+
+void GamePlaySceneRelaxing::playTimeline(Tl t, std::string_view animation, bool loop) {
+    if (timelines_[t]) timelines_[t]->play(animation, loop);
+}
+
+void GamePlaySceneRelaxing::pauseTimeline(Tl t, int frame) {
+    if (timelines_[t]) timelines_[t]->gotoFrameAndPause(frame);
+}
+
+void GamePlaySceneRelaxing::showHint() { showNode(frame_.hintHand, true); }
