@@ -20,7 +20,10 @@ state its last animation left, so starting one writes the others' nodes where th
 are. The girl's position is tracked only inside the walks ("girlMove1" to "girlMove4"), and
 between them it holds the places the level itself moves her to ((501, 264) after a walk,
 (-187, 276) when a walk starts). No track touches what the level moves or re-orders itself
-(the gowns' positions, "popUp", "mainGirl", "capture")."""
+(the gowns' positions, "popUp", "mainGirl", "capture").
+
+"home" and "capture" sit in a holder "buttons" above everything: the level moves "home" to
+z-order 1 when a turn starts, which then orders it only against "capture"."""
 import copy
 
 from lib import scene as s
@@ -534,7 +537,11 @@ def build(ctx):
             s.sprite("icecream", P + "icecream.png", position=ICECREAM_AT, z=1),
             s.node("mainGirlSpot", position=(0, -OUTING_DROP), z=2, children=[host_outing]),
         ]),
-        s.sprite("home", "home.png", position=HOME_AT, z=14),
-        s.sprite("capture", "camera.png", position=CAPTURE_AT, z=14),
+        # The level puts "home" at z-order 1 when a turn starts: inside their own holder the
+        # buttons stay above the curtains, the lights and the outing.
+        s.node("buttons", z=14, children=[
+            s.sprite("home", "home.png", position=HOME_AT),
+            s.sprite("capture", "camera.png", position=CAPTURE_AT),
+        ]),
     ]))
     ctx.scene("fashionContest.csb", s.scene(root, *root_timeline()))

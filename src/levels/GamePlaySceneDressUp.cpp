@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -88,20 +89,10 @@ Ref<GamePlaySceneDressUp> GamePlaySceneDressUp::create(PhysicsWorld* world) {
     return level;
 }
 
-Ref<Scene> GamePlaySceneDressUp::createScene() {
-    auto scene = Scene::createWithPhysics();
-    if (auto level = create(scene->physicsWorld())) scene->addChild(level, 0);
-    return scene;
-}
+Ref<Scene> GamePlaySceneDressUp::createScene() { return levelScene<GamePlaySceneDressUp>(); }
 
 bool GamePlaySceneDressUp::init(PhysicsWorld* world) {
-    MiniGameFrame::Handlers handlers;
-    handlers.began = [this](Touch& t) { return onTouchBegan(t); };
-    handlers.moved = [this](Touch& t) { onTouchMoved(t); };
-    handlers.ended = [this](Touch& t) { onTouchEnded(t); };
-    handlers.cancelled = [this](Touch& t) { onTouchCancelled(t); };
-    handlers.screenShot = [this](bool ok, const std::string& path) { onScreenShot(ok, path); };
-    return frame_.create(world, std::move(handlers), [this] { return setUpLevel(); });
+    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
 }
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without

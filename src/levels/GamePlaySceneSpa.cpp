@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -99,19 +100,10 @@ Ref<GamePlaySceneSpa> GamePlaySceneSpa::create(PhysicsWorld* world) {
     return level;
 }
 
-Ref<Scene> GamePlaySceneSpa::createScene() {
-    auto scene = Scene::createWithPhysics();
-    if (auto level = create(scene->physicsWorld())) scene->addChild(level, 0);
-    return scene;
-}
+Ref<Scene> GamePlaySceneSpa::createScene() { return levelScene<GamePlaySceneSpa>(); }
 
 bool GamePlaySceneSpa::init(PhysicsWorld* world) {
-    MiniGameFrame::Handlers handlers;
-    handlers.began = [this](Touch& t) { return onTouchBegan(t); };
-    handlers.moved = [this](Touch& t) { onTouchMoved(t); };
-    handlers.ended = [this](Touch& t) { onTouchEnded(t); };
-    handlers.cancelled = [this](Touch& t) { onTouchCancelled(t); };
-    if (!frame_.create(world, std::move(handlers), [this] { return setUpLevel(); })) return false;
+    if (!frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); })) return false;
     addRubbingRows();
     return true;
 }

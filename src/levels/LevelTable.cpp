@@ -5,10 +5,12 @@
 #include "app/Screen.h"
 #include "levels/GamePlaySceneDesignerShop.h"
 #include "levels/GamePlaySceneDressUp.h"
+#include "levels/GamePlaySceneFashion.h"
 #include "levels/GamePlaySceneHairColor.h"
 #include "levels/GamePlaySceneMakeUp.h"
 #include "levels/GamePlaySceneNews.h"
 #include "levels/GamePlaySceneRelaxing.h"
+#include "levels/GamePlayScenePhotoShooting.h"
 #include "levels/GamePlaySceneShopping.h"
 #include "levels/GamePlaySceneSpa.h"
 
@@ -49,8 +51,8 @@ const std::array<LevelRow, 10> kLevels = {{
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
     {kDesignerShop, &GamePlaySceneDesignerShop::createScene},
     {kShopping, &GamePlaySceneShopping::createScene},
-    {kPhotoShooting, &placeholder<kPhotoShooting>},
-    {kFashion, &placeholder<kFashion>},
+    {kPhotoShooting, &GamePlayScenePhotoShooting::createScene},
+    {kFashion, &GamePlaySceneFashion::createScene},
 }};
 
 }  // namespace

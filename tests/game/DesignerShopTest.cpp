@@ -7,9 +7,7 @@
 #include <map>
 #include <string>
 
-#include "TestGame.h"
-#include "app/SettingsKeys.h"
-#include "engine/core/Log.h"
+#include "LevelFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/Timeline.h"
@@ -17,26 +15,12 @@
 
 using namespace engine;
 
-class DesignerShopTest : public TestGame {
+class DesignerShopTest : public LevelFixture<GamePlaySceneDesignerShop> {
 protected:
+    // The first scene's entering transition finishes on its first frame.
     void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        scene = GamePlaySceneDesignerShop::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<GamePlaySceneDesignerShop*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
-        // The first scene's entering transition finishes on its first frame.
-        start = now();
-    }
-    // Every child, picture, animation, sound and file the level asked for was there.
-    void TearDown() override {
-        EXPECT_EQ(missingCount(), 0);
-        TestGame::TearDown();
+        LevelFixture::SetUp();
+        t0 = now();
     }
 
     Node* n(std::string_view name) { return level->node(name); }
@@ -76,7 +60,7 @@ protected:
     }
     // The intro, then every step up to the stone ring standing ready.
     void playToStones() {
-        advanceTo(start + 10.9);
+        advanceTo(t0 + 10.9);
         for (const Step& s : chain()) {
             tapNode(s.node);
             advance(s.lasts + 0.1);
@@ -84,21 +68,19 @@ protected:
         ASSERT_TRUE(ready().stoneRing);
     }
 
-    Ref<Scene> scene;
-    GamePlaySceneDesignerShop* level = nullptr;
-    double start = 0;
+    double t0 = 0;
 };
 
 TEST_F(DesignerShopTest, TheHiddenClothAnswersOnlyOnceTheIntroHasSetItsFlag) {
     ASSERT_FALSE(n("selectedCloth")->isVisible());
-    advanceTo(start + 10.8);
+    advanceTo(t0 + 10.8);
     tapNode("selectedCloth");
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 0);
     EXPECT_FALSE(n("selectedCloth")->isVisible());
     EXPECT_FALSE(level->frame().hintHand->isVisible());
     EXPECT_EQ(n("mainGirl")->position(), Vec2(196, 358.22f));  // she has walked in
 
-    advanceTo(start + 10.9);
+    advanceTo(t0 + 10.9);
     EXPECT_TRUE(ready().cloth);
     EXPECT_TRUE(level->frame().hintHand->isVisible());
     tapNode("selectedCloth");  // still hidden: its box counts all the same
@@ -113,7 +95,7 @@ TEST_F(DesignerShopTest, TheHiddenClothAnswersOnlyOnceTheIntroHasSetItsFlag) {
 // Each step answers only once the step before has ended: a tap on it while that step runs, and
 // a tap on the step after it, change nothing.
 TEST_F(DesignerShopTest, TheStepsRunStrictlyInOrderAndATapDuringAStepDoesNothing) {
-    advanceTo(start + 10.9);
+    advanceTo(t0 + 10.9);
     const auto& steps = chain();
     for (size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
@@ -132,7 +114,7 @@ TEST_F(DesignerShopTest, TheStepsRunStrictlyInOrderAndATapDuringAStepDoesNothing
 }
 
 TEST_F(DesignerShopTest, TheToolPanelIsParkedAfterEachRingAndTheMachineWhenItStarts) {
-    advanceTo(start + 10.9);
+    advanceTo(t0 + 10.9);
     const auto& steps = chain();
     const std::map<std::string, std::pair<Timeline*, int>> parked = {
         {"ring1", {level->btnsTimeline(), 80}},

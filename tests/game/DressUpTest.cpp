@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "TestGame.h"
+#include "LevelFixture.h"
 #include "app/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
@@ -20,28 +20,8 @@ namespace {
 
 // The level running as the first scene, with sound and effects on, so the trace shows every
 // effect it plays.
-class DressUpTest : public TestGame {
+class DressUpTest : public LevelFixture<D> {
 protected:
-    void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        scene = D::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<D*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
-    }
-
-    // Every child, picture, animation, sound and file the level asked for was there.
-    void TearDown() override {
-        EXPECT_EQ(missingCount(), 0);
-        TestGame::TearDown();
-    }
-
-    MiniGameFrame& mg() { return level->frame(); }
     ItemGrid& grid() { return level->grid(); }
     Node* node(const std::string& path) { return mg().sceneNode->findPath(path); }
     Node* tick() { return node("tickBtn"); }
@@ -82,8 +62,6 @@ protected:
         return sprite ? sprite->pictureName() : "";
     }
 
-    Ref<Scene> scene;
-    D* level = nullptr;
 };
 
 TEST_F(DressUpTest, TheTickDoesNothingBeforeAnyItemWasApplied) {

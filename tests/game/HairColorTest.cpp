@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "TestGame.h"
+#include "LevelFixture.h"
 #include "app/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -18,26 +18,8 @@
 
 using namespace engine;
 
-class HairColorTest : public TestGame {
+class HairColorTest : public LevelFixture<GamePlaySceneHairColor> {
 protected:
-    void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        scene = GamePlaySceneHairColor::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<GamePlaySceneHairColor*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
-    }
-    // Every child, picture, animation, sound and file the level asked for was there.
-    void TearDown() override {
-        EXPECT_EQ(missingCount(), 0);
-        TestGame::TearDown();
-    }
-
     Node* n(std::string_view name) { return level->node(name); }
     void tapNode(std::string_view name) { tap(centreOf(n(name))); }
     int effectCount(const std::string& file) const {
@@ -86,8 +68,6 @@ protected:
         ASSERT_EQ(events("capture").size(), count);
     }
 
-    Ref<Scene> scene;
-    GamePlaySceneHairColor* level = nullptr;
 };
 
 TEST_F(HairColorTest, TheBookDoesNotAnswerDuringTheSecondAndAHalfAfterATurn) {

@@ -4,35 +4,15 @@
 
 #include <string>
 
-#include "TestGame.h"
+#include "LevelFixture.h"
 #include "app/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/GamePlaySceneMakeUp.h"
 
-class MakeUpFixture : public TestGame {
+class MakeUpFixture : public LevelFixture<GamePlaySceneMakeUp> {
 protected:
-    void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        scene = GamePlaySceneMakeUp::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<GamePlaySceneMakeUp*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
-    }
-
-    // Every child, picture, animation, sound and file the level asked for was there.
-    void TearDown() override {
-        EXPECT_EQ(engine::missingCount(), 0);
-        TestGame::TearDown();
-    }
-
-    MiniGameFrame& mg() { return level->frame(); }
     ItemGrid& grid() { return level->grid(); }
     void tapNode(const engine::Node* node) { tap(centreOf(node)); }
     engine::Node* categoryButton(int i) { return mg().sceneNode->findPath("girlBtns/btn" + std::to_string(i)); }
@@ -55,6 +35,4 @@ protected:
         return sprite ? sprite->pictureName() : "";
     }
 
-    engine::Ref<engine::Scene> scene;
-    GamePlaySceneMakeUp* level = nullptr;
 };

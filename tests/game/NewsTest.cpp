@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TestGame.h"
+#include "LevelFixture.h"
 #include "app/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
@@ -14,27 +14,8 @@
 
 using namespace engine;
 
-class NewsTest : public TestGame {
+class NewsTest : public LevelFixture<GamePlaySceneNews> {
 protected:
-    void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        scene = GamePlaySceneNews::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<GamePlaySceneNews*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
-    }
-
-    void TearDown() override {
-        EXPECT_EQ(engine::missingCount(), 0);
-        TestGame::TearDown();
-    }
-
-    MiniGameFrame& mg() { return level->frame(); }
     void tapNode(const Node* node) { tap(centreOf(node)); }
     int effectCount(const std::string& file) const {
         int n = 0;
@@ -81,8 +62,6 @@ protected:
     }
     Vec2 bagCentre() const { return centreOf(level->bagPart()); }
 
-    Ref<Scene> scene;
-    GamePlaySceneNews* level = nullptr;
 };
 
 TEST_F(NewsTest, RingsTwoAndThreeDoNothingBeforeTheirActs) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "TestGame.h"
+#include "LevelFixture.h"
 #include "app/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
@@ -16,27 +16,8 @@
 using namespace engine;
 using R = GamePlaySceneRelaxing;
 
-class RelaxingTest : public TestGame {
+class RelaxingTest : public LevelFixture<R> {
 protected:
-    void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        scene = R::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<R*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
-    }
-
-    void TearDown() override {
-        EXPECT_EQ(engine::missingCount(), 0);
-        TestGame::TearDown();
-    }
-
-    MiniGameFrame& mg() { return level->frame(); }
     Node* child(const char* name) { return mg().sceneNode->getChildByName(name); }
     int opacityOf(const char* name) { return child(name)->opacity(); }
     void tapNode(const char* name) { tap(centreOf(child(name))); }
@@ -92,8 +73,6 @@ protected:
         lift();
     }
 
-    Ref<Scene> scene;
-    R* level = nullptr;
 };
 
 TEST_F(RelaxingTest, TheSoapFinishesOnIts251stStepAndLiftingKeepsTheLather) {

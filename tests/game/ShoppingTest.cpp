@@ -6,9 +6,7 @@
 
 #include <string>
 
-#include "TestGame.h"
-#include "app/SettingsKeys.h"
-#include "engine/core/Log.h"
+#include "LevelFixture.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -17,25 +15,12 @@
 using namespace engine;
 using S = GamePlaySceneShopping;
 
-class ShoppingTest : public TestGame {
+class ShoppingTest : public LevelFixture<S> {
 protected:
+    // The first scene's entering transition finishes on its first frame.
     void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        scene = S::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<S*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
-        start = now();  // the first scene's entering transition finishes on its first frame
-    }
-    // Every child, picture, animation, sound and file the level asked for was there.
-    void TearDown() override {
-        EXPECT_EQ(missingCount(), 0);
-        TestGame::TearDown();
+        LevelFixture::SetUp();
+        t0 = now();
     }
 
     int effectCount(const std::string& file) const {
@@ -63,7 +48,7 @@ protected:
 
     // The intro and the four things, up to the ring standing ready.
     void playToAccessories() {
-        advanceTo(start + 5.75);
+        advanceTo(t0 + 5.75);
         for (int n = 0; n < S::kThings; ++n) {
             ASSERT_TRUE(level->itemReady(n)) << n;
             tap(centreOf(level->thing(n)));
@@ -88,15 +73,13 @@ protected:
         }
     }
 
-    Ref<Scene> scene;
-    S* level = nullptr;
-    double start = 0;
+    double t0 = 0;
 };
 
 TEST_F(ShoppingTest, ThingsAnswerOnlyInTurnAndTheFriendThinksOfTheNext) {
-    advanceTo(start + 5.6);
+    advanceTo(t0 + 5.6);
     EXPECT_FALSE(level->itemReady(0));  // the intro ends 5.7 s after the transition
-    advanceTo(start + 5.75);
+    advanceTo(t0 + 5.75);
     ASSERT_TRUE(level->itemReady(0));
     tap(centreOf(level->thing(1)));  // the purse before the necklace
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 0);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TestGame.h"
+#include "LevelFixture.h"
 #include "app/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
@@ -25,32 +25,8 @@ enum class Task { Petals, Sponge, Shower1, Towel1, Brush, Shower2, Towel2, WaxPo
 
 }  // namespace
 
-class SpaTest : public TestGame {
+class SpaTest : public LevelFixture<S> {
 protected:
-    void SetUp() override {
-        TestGame::SetUp();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-            director().files().addSearchPath(path);
-        keys::soundState.set(true);
-        keys::effectState.set(true);
-        start();
-    }
-
-    // A fresh level as the first scene.
-    void start() {
-        scene = S::createScene();
-        ASSERT_FALSE(scene->children().empty());
-        level = dynamic_cast<S*>(scene->children().front().get());
-        ASSERT_NE(level, nullptr);
-        runScene(scene);
-    }
-
-    // Every child, picture, animation, sound and file the level asked for was there.
-    void TearDown() override {
-        EXPECT_EQ(missingCount(), 0);
-        TestGame::TearDown();
-    }
-
     Node* n(const char* name) const { return level->node(name); }
     int opacity(const char* name) const { return n(name)->opacity(); }
     Node* hint() const { return level->frame().hintHand; }
@@ -99,8 +75,6 @@ protected:
         }
     }
 
-    Ref<Scene> scene;
-    S* level = nullptr;
 };
 
 TEST_F(SpaTest, TheShowStepClearsTheLayersAndTheIntroStartsTheIdleLoops) {

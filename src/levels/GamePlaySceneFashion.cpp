@@ -1,0 +1,374 @@
+#include "levels/GamePlaySceneFashion.h"
+
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "levels/LevelScene.h"
+
+using namespace engine;
+using namespace engine::act;
+
+namespace {
+
+constexpr unsigned kLevel = 10;
+constexpr std::string_view kClick = "sounds/selection.mp3";
+constexpr std::string_view kCompletion = "sounds/completion.mp3";
+constexpr std::string_view kPopUpCome = "sounds/popup-come.mp3";
+constexpr std::string_view kTakingStep = "sounds/first-contest/taking-step.mp3";
+
+constexpr Vec2 kDressedAt = {501, 264};    // where the girl is dressed
+constexpr Vec2 kOffStage = {-187, 276};     // where a walk starts
+constexpr Vec2 kAtRunway = {485, 513};
+constexpr Vec2 kAtFirstShoes = {884, 267};
+constexpr Vec2 kAtIceCream = {282, 250};
+constexpr Vec2 kOutingSpot = {570.89f, 357.29f};
+constexpr Vec2 kPopUpAway = {-230, 60};
+constexpr int kStillLights = 20;
+constexpr int kStillOuting = 400;
+constexpr float kRackSlide = 0.3f;          // seconds for a gown to move on the rack
+constexpr float kBubbleTime = 5.16f;
+
+// One arrangement of the rack: an optional gown brought forward (z 2), and where each of the
+// four gowns goes (index 0 to 3; a gown not named stays).
+struct RackMove {
+    int dress;  // 1 to 4
+    Vec2 to;
+};
+struct Rack {
+    int forward;  // the gown put at z 2 (0: none)
+    std::vector<RackMove> moves;
+};
+
+// The shoes steps: the rack is rearranged and the next gown offered.
+struct ShoesValues {
+    std::string_view animation;
+    bool completionSound;
+    Rack rack;
+    Vec2 hint;
+    int offers;  // the dress turn made ready (1 to 4)
+};
+const ShoesValues kShoes[3] = {
+    {"shoes1Ani", true, {1, {{1, {301, 365}}, {2, {162, 449}}, {3, {125, 429}}, {4, {90, 448}}}}, {301, 537}, 1},
+    {"shoes3Ani", true, {3, {{1, {301, 365}}, {2, {190, 367}}, {3, {267, 432}}, {4, {157, 388}}}}, {197, 496}, 3},
+    {"shoes4Ani", false, {3, {{1, {301, 365}}, {2, {190, 367}}, {3, {267, 432}}, {4, {221, 409}}}}, {174, 459}, 4},
+};
+
+// The dress steps: the gowns left on the rack slide at the tap.
+const std::vector<RackMove> kDressSlides[4] = {
+    {{2, {234, 413}}, {3, {188, 401}}, {4, {136, 423}}},
+    {{3, {188, 401}}, {4, {136, 423}}},
+    {{4, {136, 423}}},
+    {},
+};
+
+// The walks: the girl's words at the tap; what walks 1 to 3 offer when she is back.
+struct WalkValues {
+    std::string_view words;
+    bool completionSound;
+    Vec2 hint;
+};
+const WalkValues kWalks[4] = {
+    {"sounds/girl-speaking-words/greatstyle.mp3", true, {188, 483}},
+    {"sounds/girl-speaking-words/exactlyIwanted.mp3", true, {815, 256}},
+    {"sounds/girl-speaking-words/girlCome2.mp3", false, {750, 256}},
+    {"sounds/girl-speaking-words/girlCome1.mp3", false, kAtIceCream},
+};
+// After walk 1 the second gown is brought forward.
+const Rack kAfterWalk1 = {2, {{1, {301, 365}}, {2, {190, 367}}, {3, {251, 411}}, {4, {235, 439}}}};
+
+void show(Node* n) {
+    if (n) n->setVisible(true);
+}
+void play(const Ref<Timeline>& tl, std::string_view animation, bool loop = false) {
+    if (tl) tl->play(animation, loop);
+}
+void picture(Node* n, std::string_view file) {
+    if (auto* sprite = dynamic_cast<Sprite*>(n)) sprite->setTexture(file);
+}
+void restartBurst(MiniGameFrame& frame) {
+    if (frame.burst) frame.burst->resetSystem();
+}
+
+// The gowns move on the rack, all at once.
+void slide(const std::array<Node*, 4>& gowns, const std::vector<RackMove>& moves) {
+    for (const auto& [dress, to] : moves)
+        if (Node* gown = gowns[dress - 1]) gown->runAction(moveTo(kRackSlide, to));
+}
+void arrange(const std::array<Node*, 4>& gowns, const Rack& rack) {
+    if (rack.forward && gowns[rack.forward - 1]) gowns[rack.forward - 1]->setLocalZOrder(2);
+    slide(gowns, rack.moves);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GamePlaySceneFashion::GamePlaySceneFashion()
+    : frame_(*this, kLevel), steps_(*this, [this] { playEffect(std::string(kClick), false); }) {
+    flags_ = {&shoes1Ready_,   &dressReady_[0], &walkReady_[0], &dressReady_[1], &walkReady_[1], &shoes2Ready_,
+              &dressReady_[2], &walkReady_[2],  &shoes3Ready_,  &dressReady_[3], &walkReady_[3], &icecreamReady_};
+}
+
+Ref<GamePlaySceneFashion> GamePlaySceneFashion::create(PhysicsWorld* world) {
+    auto level = std::make_shared<GamePlaySceneFashion>();
+    level->setName("GamePlaySceneFashion");
+    if (!level->init(world)) return nullptr;
+    return level;
+}
+
+Ref<Scene> GamePlaySceneFashion::createScene() { return levelScene<GamePlaySceneFashion>(); }
+
+bool GamePlaySceneFashion::init(PhysicsWorld* world) {
+    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
+}
+
+// A scene file that cannot be loaded is reported by the reader; the level then stands without
+// it (home still leads back).
+bool GamePlaySceneFashion::setUpLevel() {
+    Node* root = frame_.loadScene("fashionContest.csb");
+    rootTl_ = SceneReader::createTimeline("fashionContest.csb");
+
+    popUp_ = findChild(root, "popUp");
+    popUpText_ = findChild(findChild(popUp_, "popBg"), "text");
+    popUp1_ = findChild(root, "popUp1");
+    popUp1Text_ = findChild(findChild(popUp1_, "popBg"), "text");
+    curtains_ = findChild(root, "curtains");
+    girl_ = findChild(root, "girl");
+    for (int i = 0; i < 4; ++i) hangingDress_[i] = findChild(root, "hangingDress" + std::to_string(i + 1));
+    for (int i = 0; i < 3; ++i) shoes_[i] = findChild(root, "shoes" + std::to_string(i + 1));
+    dummy_ = findChild(root, "dummy");
+    lights_ = findChild(findChild(root, "fashionBg"), "lights");
+    Node* outing = findChild(root, "outingBg");
+    icecream_ = findChild(outing, "icecream");
+    mainGirl_ = findChild(outing, "mainGirl");
+    frame_.addLens(mainGirl_);
+
+    curtainsTl_ = SceneReader::createTimeline("curtains.csb");
+    lightsTl_ = SceneReader::createTimeline("lights.csb");
+    popUpTl_ = SceneReader::createTimeline("popUp_0.csb");
+    popUp1Tl_ = SceneReader::createTimeline("popUp_2.csb");
+    mainGirlTl_ = SceneReader::createTimeline("mainGirlOuting.csb");
+
+    // The rows in the order the touch handler tests them.
+    addShoesStep(0);
+    addDressStep(0);
+    addWalkStep(0);
+    addDressStep(1);
+    addWalkStep(1);
+    addShoesStep(1);
+    addDressStep(2);
+    addWalkStep(2);
+    addShoesStep(2);
+    addDressStep(3);
+    addWalkStep(3);
+    addIceCreamStep();
+    return true;
+}
+
+Node* GamePlaySceneFashion::node(std::string_view name) const {
+    return frame_.sceneNode ? frame_.sceneNode->findDescendant(name) : nullptr;
+}
+
+// ---------------------------------------------------------------- show
+
+void GamePlaySceneFashion::onEnter() {
+    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
+    frame_.prepareInterstitial();
+    frame_.addParticles();
+    const std::pair<Node*, Ref<Timeline>*> timelines[] = {
+        {popUp_, &popUpTl_},     {popUp1_, &popUp1Tl_},         {lights_, &lightsTl_},
+        {curtains_, &curtainsTl_}, {frame_.sceneNode, &rootTl_}, {mainGirl_, &mainGirlTl_},
+    };
+    for (auto [n, tl] : timelines)
+        if (n && *tl) n->runAction(*tl);
+    frame_.closeShow();
+}
+
+// ---------------------------------------------------------------- intro
+
+void GamePlaySceneFashion::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    frame_.runIntro(girl_, {moveTo(1.f, kDressedAt), wait(0.5f), call([this] {
+                                picture(popUpText_, "fashion/1.png");
+                                playEffect(std::string(kPopUpCome), false);
+                                play(popUpTl_, "popAni");
+                                playEffect("sounds/popups2/first-contest/popups1.mp3", false);
+                            }),
+                            wait(kBubbleTime), call([this] { pointAt(kAtFirstShoes); }),
+                            TapSteps::setFlags({&shoes1Ready_})});
+}
+
+// ---------------------------------------------------------------- touches
+
+bool GamePlaySceneFashion::onTouchBegan(Touch& touch) {
+    // The gate, the eyes, home and (once she has won) the camera.
+    const auto at = frame_.touchPreamble(touch);
+    if (!at) return false;
+    frame_.sparkleAt(*at);
+    touchAt_ = *at;
+    steps_.tap(*at);
+    return true;
+}
+
+void GamePlaySceneFashion::onTouchMoved(Touch& touch) { frame_.followTouch(touch); }
+
+void GamePlaySceneFashion::onTouchEnded(Touch&) { frame_.endTouch(); }
+
+void GamePlaySceneFashion::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
+
+void GamePlaySceneFashion::onScreenShot(bool succeeded, const std::string&) { MiniGameFrame::savePhotoWhen(succeeded); }
+
+// ---------------------------------------------------------------- the steps
+
+void GamePlaySceneFashion::pointAt(Vec2 p) {
+    if (!frame_.hintHand) return;
+    frame_.hintHand->setVisible(true);
+    frame_.hintHand->setPosition(p);
+}
+
+void GamePlaySceneFashion::hideHint() {
+    if (frame_.hintHand) frame_.hintHand->setVisible(false);
+}
+
+// Shoes (pair 1 to 3, from 0): on the layer, 1.3 s later the burst, then the rack offers the
+// next gown.
+void GamePlaySceneFashion::addShoesStep(int pair) {
+    const ShoesValues& v = kShoes[pair];
+    bool* ready[] = {&shoes1Ready_, &shoes2Ready_, &shoes3Ready_};
+    steps_.add(TapStep(shoes_[pair], ready[pair])
+                   .now([this, &v] {
+                       play(rootTl_, v.animation);
+                       hideHint();
+                   })
+                   .chain(this, [this, &v] {
+                       return std::vector<ActionRef>{wait(1.3f), call([this, &v] {
+                                                         restartBurst(frame_);
+                                                         if (v.completionSound) playEffect(std::string(kCompletion), false);
+                                                         arrange(hangingDress_, v.rack);
+                                                         pointAt(v.hint);
+                                                     })};
+                   })
+                   .then({&dressReady_[v.offers - 1]}));
+}
+
+// Dress of turn n + 1: the gowns left slide at once; on the girl, 1.3 s later she changes and
+// goes off stage for her walk, under the moving lights.
+void GamePlaySceneFashion::addDressStep(int n) {
+    Node* gown = hangingDress_[n];
+    steps_.add(TapStep(gown, &dressReady_[n])
+                   .now([this, n] {
+                       play(rootTl_, "dress" + std::to_string(n + 1) + "Ani");
+                       hideHint();
+                       slide(hangingDress_, kDressSlides[n]);
+                       if (n == 3 && hangingDress_[3]) hangingDress_[3]->setLocalZOrder(1);
+                   })
+                   .chain(girl_, [this, n] {
+                       return std::vector<ActionRef>{
+                           wait(1.3f), call([this, n] {
+                               if (frame_.homeBtn) frame_.homeBtn->setLocalZOrder(1);
+                               restartBurst(frame_);
+                               if (n < 3) playEffect(std::string(kCompletion), false);
+                               play(rootTl_, "contestAni" + std::to_string(n + 1));
+                           }),
+                           wait(1.f), moveTo(1.f, kOffStage), call([this] {
+                               show(frame_.hintHand);
+                               play(lightsTl_, "lightAni", true);
+                               pointAt(kAtRunway);
+                           })};
+                   })
+                   .then({&walkReady_[n]}));
+}
+
+// Walk n + 1 on the runway (one tap area for all four). Walks 1 to 3 bring her back to be
+// dressed; the fourth is the win, on the outing girl.
+void GamePlaySceneFashion::addWalkStep(int n) {
+    const WalkValues& v = kWalks[n];
+    auto walking = [this] {
+        return std::vector<ActionRef>{call([this] { playEffect(std::string(kTakingStep), true); }), wait(2.f),
+                                      call([this] { stopAllEffect(); }), wait(2.36f)};
+    };
+    TapStep step(dummy_, &walkReady_[n]);
+    step.now([this, n, &v] {
+        play(rootTl_, "girlMove" + std::to_string(n + 1));
+        hideHint();
+        playEffect(std::string(v.words), false);
+    });
+    if (n < 3) {
+        step.chain(girl_, [this, n, &v, walking] {
+            auto steps = walking();
+            for (auto& a : std::vector<ActionRef>{
+                     call([this, &v] {
+                         restartBurst(frame_);
+                         if (v.completionSound) playEffect(std::string(kCompletion), false);
+                         if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
+                     }),
+                     wait(0.4f), moveTo(1.f, kDressedAt), call([this, n, &v] {
+                         show(frame_.hintHand);
+                         if (n == 0) arrange(hangingDress_, kAfterWalk1);
+                         pointAt(v.hint);
+                     })})
+                steps.push_back(std::move(a));
+            return steps;
+        });
+        bool* offers[] = {&dressReady_[1], &shoes2Ready_, &shoes3Ready_};
+        step.then({offers[n]});
+    } else {
+        step.chain(mainGirl_, [this, walking] {
+            auto steps = walking();
+            for (auto& a : std::vector<ActionRef>{
+                     call([this] {
+                         restartBurst(frame_);
+                         if (popUp_) popUp_->setPosition(kPopUpAway);
+                         picture(popUp1Text_, "fashion/2.png");
+                         play(popUp1Tl_, "popAni");
+                         playEffect(std::string(kPopUpCome), false);
+                         playEffect("sounds/popups2/first-contest/popups2.mp3", false);
+                     }),
+                     wait(kBubbleTime), call([this] {
+                         playEffect("sounds/first-contest/speaking/when-she won.mp3", false);
+                         playEffect("sounds/first-contest/when-win.mp3", false);
+                         restartBurst(frame_);
+                     }),
+                     wait(1.16f), call([this] {
+                         if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
+                         frame_.armCamera();
+                     }),
+                     moveTo(0.6f, kOutingSpot), call([this] {
+                         play(mainGirlTl_, "animation3", true);
+                         playEffect("sounds/first-contest/speaking/when-she-go-on-trip.mp3", false);
+                         show(frame_.hintHand);
+                         pointAt(kAtIceCream);
+                     })})
+                steps.push_back(std::move(a));
+            return steps;
+        });
+        step.then({&icecreamReady_});
+    }
+    steps_.add(step);
+}
+
+// The ice cream on the outing: its box is taken in the park's parent space, like the layer's.
+void GamePlaySceneFashion::addIceCreamStep() {
+    steps_.add(TapStep::anywhere(&icecreamReady_)
+                   .when([this] {
+                       return icecream_ && getChildRect(icecream_->parent(), icecream_).containsPoint(touchAt_);
+                   })
+                   .now([this] {
+                       if (mainGirlTl_) mainGirlTl_->gotoFrameAndPause(kStillOuting);
+                       play(mainGirlTl_, "animation4");
+                       play(rootTl_, "iceCreamAni");
+                       hideHint();
+                   })
+                   .chain(this, [this] {
+                       return std::vector<ActionRef>{
+                           wait(1.66f), call([this] { playEffect("sounds/first-contest/girl-eating.mp3", true); }),
+                           wait(1.84f), call([this] {
+                               play(mainGirlTl_, "animation3", true);
+                               stopAllEffect();
+                               restartBurst(frame_);
+                           })};
+                   }));
+}

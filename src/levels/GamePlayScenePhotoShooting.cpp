@@ -1,0 +1,377 @@
+#include "levels/GamePlayScenePhotoShooting.h"
+
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "levels/LevelScene.h"
+
+using namespace engine;
+using namespace engine::act;
+
+namespace {
+
+constexpr unsigned kLevel = 9;
+constexpr std::string_view kClick = "sounds/selection.mp3";
+constexpr std::string_view kCompletion = "sounds/completion.mp3";
+constexpr std::string_view kPopUpCome = "sounds/popup-come.mp3";
+constexpr std::string_view kSeeOnPaper = "sounds/photo-shooting/speaking/when-see-image-on-paper.mp3";
+constexpr std::string_view kMagazineAppears = "sounds/photo-shooting/magazine-appear.mp3";
+
+// Where the photographer and the lamp go.
+constexpr Vec2 kPhotographerIn = {330, 0};
+constexpr Vec2 kPhotographerOut = {-330, 0};
+constexpr Vec2 kLampIn = {-210, 0};
+constexpr Vec2 kLampOut = {210, 0};
+
+// Hint points: the photographer, the rack, the table, the magazine in front.
+constexpr Vec2 kAtPhotographer = {285, 407};
+constexpr Vec2 kAtRack = {129, 477};
+constexpr Vec2 kAtTable = {775, 542};
+constexpr Vec2 kAtMagazine = {751, 152};
+
+// The intro: the bubble pops 1 s after the curtains start, the photographer walks in after it.
+constexpr float kBubbleTime = 5.16f;
+
+// One shot: the speech at the tap, the comment 3 s later, the lamp's move, and (shots 1 to 3)
+// the rack dress that swings for the next outfit.
+struct ShotValues {
+    std::string_view speech;
+    std::string_view comment;
+    Vec2 lampBy;
+    std::string_view rackSwing;  // empty for the last shot
+};
+constexpr ShotValues kShots[4] = {
+    {"sounds/photo-shooting/speaking/takepic1.mp3", "sounds/photo-shooting/speaking/when-see-pic.mp3", kLampOut,
+     "dressAni"},
+    {"sounds/photo-shooting/speaking/takepic2.mp3", "sounds/photo-shooting/speaking/when-see-pic.mp3", kLampOut,
+     "dressAni1"},
+    {"sounds/photo-shooting/speaking/takepic3.mp3", "sounds/photo-shooting/speaking/when-see-pic.mp3", kLampOut,
+     "dressAni2"},
+    {"sounds/photo-shooting/speaking/takepic2.mp3", "sounds/photo-shooting/speaking/when-shoot-done.mp3", kLampIn,
+     ""},
+};
+
+// Outfit changes 1 to 3: the rack dress lands on the model at kDressLanding.
+constexpr Vec2 kDressLanding = {463, 332};
+struct DressValues {
+    bool raiseArms;
+    bool completionSound;
+    std::string_view photo;
+};
+constexpr DressValues kDressChanges[3] = {
+    {false, false, "photoShooting/pictures/2.png"},
+    {true, false, "photoShooting/pictures/3.png"},
+    {false, true, "photoShooting/pictures/4.png"},
+};
+
+// Magazine steps 1 to 7: the odd ones tap the table, the even ones the magazine that came out.
+struct MagazineValues {
+    int magazine;  // 0: the table; 1 to 4: that magazine
+    std::string_view animation;
+    std::vector<std::string_view> sounds;
+    Vec2 hint;
+};
+const MagazineValues kMagazineSteps[7] = {
+    {0, "moagzineMove1", {kCompletion, kMagazineAppears}, kAtMagazine},
+    {1, "moagzineMove2", {kSeeOnPaper}, kAtTable},
+    {0, "moagzineMove3", {kMagazineAppears}, kAtMagazine},
+    {2, "moagzineMove4", {kSeeOnPaper}, kAtTable},
+    {0, "moagzineMove5", {kMagazineAppears}, kAtMagazine},
+    {3, "moagzineMove6", {kSeeOnPaper}, kAtTable},
+    {0, "moagzineMove7", {}, kAtMagazine},
+};
+constexpr Vec2 kMainGirlIn = {300, 357};
+
+void show(Node* n) {
+    if (n) n->setVisible(true);
+}
+void hide(Node* n) {
+    if (n) n->setVisible(false);
+}
+void play(const Ref<Timeline>& tl, std::string_view animation, bool loop = false) {
+    if (tl) tl->play(animation, loop);
+}
+void moveNodeBy(Node* n, float seconds, Vec2 by) {
+    if (n) n->runAction(moveBy(seconds, by));
+}
+void picture(Node* n, std::string_view file) {
+    if (auto* sprite = dynamic_cast<Sprite*>(n)) sprite->setTexture(file);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GamePlayScenePhotoShooting::GamePlayScenePhotoShooting() : frame_(*this, kLevel), steps_(*this) {
+    // The order in which the flags are set.
+    flags_ = {&shotReady_[0], &dressReady_[0], &shotReady_[1], &dressReady_[1], &shotReady_[2],
+              &dressReady_[2], &shotReady_[3]};
+    for (int i = 0; i < 8; ++i) flags_[7 + i] = &magazineReady_[i];
+}
+
+Ref<GamePlayScenePhotoShooting> GamePlayScenePhotoShooting::create(PhysicsWorld* world) {
+    auto level = std::make_shared<GamePlayScenePhotoShooting>();
+    level->setName("GamePlayScenePhotoShooting");
+    if (!level->init(world)) return nullptr;
+    return level;
+}
+
+Ref<Scene> GamePlayScenePhotoShooting::createScene() { return levelScene<GamePlayScenePhotoShooting>(); }
+
+bool GamePlayScenePhotoShooting::init(PhysicsWorld* world) {
+    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
+}
+
+// A scene file that cannot be loaded is reported by the reader; the level then stands without
+// it (home and next still lead on).
+bool GamePlayScenePhotoShooting::setUpLevel() {
+    Node* root = frame_.loadScene("photoShooting.csb");
+    rootTl_ = SceneReader::createTimeline("photoShooting.csb");
+
+    curtains_ = findChild(root, "curtains");
+    girl2_ = findChild(root, "girl2");
+    model_ = findChild(root, "girl");
+    const char* arms[] = {"leftArm", "rightArm", "leftArm1", "rightArm1"};
+    for (int i = 0; i < 4; ++i) {
+        arms_[i] = findChild(model_, arms[i]);
+        dresses_[i] = findChild(model_, "dress" + std::to_string(i + 1));
+    }
+    cameraGirl_ = findChild(root, "cameraGirl");
+    for (int i = 0; i < 3; ++i) rackDresses_[i] = findChild(root, "dressMove" + std::to_string(i + 2));
+    const char* magazines[] = {"magzine1", "mgzine2", "magzine3", "magzine4"};
+    for (int i = 0; i < 4; ++i) magazines_[i] = findChild(root, magazines[i]);
+    table_ = findChild(root, "table2");
+    statu_ = findChild(root, "statu");
+    pic_ = findChild(root, "pic");
+    popUp_ = findChild(root, "popUp");
+    popUpText_ = findChild(findChild(popUp_, "popBg"), "text");
+    mainGirl_ = findChild(root, "mainGirl");
+    frame_.addLens(mainGirl_);
+
+    curtainsTl_ = SceneReader::createTimeline("curtains.csb");
+    girl2Tl_ = SceneReader::createTimeline("girl2_0.csb");
+    mainGirlTl_ = SceneReader::createTimeline("mainGirl.csb");
+    popUpTl_ = SceneReader::createTimeline("popUp_0.csb");
+
+    // The rows in the order the touch handler tests them.
+    for (int n = 0; n < 4; ++n) {
+        addShotStep(n);
+        if (n < 3) addDressStep(n);
+    }
+    addMagazineSteps();
+    return true;
+}
+
+Node* GamePlayScenePhotoShooting::node(std::string_view name) const {
+    return frame_.sceneNode ? frame_.sceneNode->findDescendant(name) : nullptr;
+}
+
+// ---------------------------------------------------------------- show
+
+void GamePlayScenePhotoShooting::onEnter() {
+    frame_.prepareInterstitial();
+    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
+    frame_.addParticles();
+    if (curtains_ && curtainsTl_) curtains_->runAction(curtainsTl_);
+    if (frame_.sceneNode && rootTl_) frame_.sceneNode->runAction(rootTl_);
+    for (Node* n : {arms_[2], arms_[3], dresses_[1], dresses_[2], dresses_[3]}) hide(n);
+    if (popUp_ && popUpTl_) popUp_->runAction(popUpTl_);
+    if (girl2_ && girl2Tl_) girl2_->runAction(girl2Tl_);
+    if (mainGirl_ && mainGirlTl_) mainGirl_->runAction(mainGirlTl_);
+    show(mainGirl_);
+    frame_.closeShow();
+}
+
+// ---------------------------------------------------------------- intro
+
+void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    // The friend's round of 9.1 s: the frame plays the first voice, the rounds after it repeat
+    // the whole round for as long as the level runs.
+    auto friendTalks = [this] {
+        return std::vector<ActionRef>{call([this] { play(girl2Tl_, "animation1"); }), wait(2.f),
+                                      call([this] { play(girl2Tl_, "animation2"); }), wait(3.7f),
+                                      call([this] { play(girl2Tl_, "animation3"); }), wait(0.4f)};
+    };
+    std::vector<ActionRef> round = {wait(3.f),
+                                    call([this] { playEffect(std::string(frame_.values().introVoice), false); })};
+    for (auto& a : friendTalks()) round.push_back(std::move(a));
+    std::vector<ActionRef> firstRound = friendTalks();
+    firstRound.push_back(call([this, again = repeatForever(sequenceOf(std::move(round)))] {
+        if (cameraGirl_) cameraGirl_->runAction(again);
+    }));
+    frame_.runIntro(cameraGirl_, std::move(firstRound));
+
+    // At the same moment: the curtains, the bubble, and the photographer walks in.
+    if (!cameraGirl_) return;
+    cameraGirl_->runAction(sequence(wait(3.f), call([this] {
+                                        play(curtainsTl_, "curtainAni", true);
+                                        picture(popUpText_, "photoShooting/popup.png");
+                                    }),
+                                    wait(1.f), call([this] {
+                                        playEffect("sounds/popups2/photoshoot/popup.mp3", false);
+                                        playEffect(std::string(kPopUpCome), false);
+                                        play(popUpTl_, "popAni");
+                                    }),
+                                    wait(kBubbleTime), call([this] { moveNodeBy(statu_, 0.5f, kLampIn); }),
+                                    moveBy(1.f, kPhotographerIn), call([this] { pointAt(kAtPhotographer); }),
+                                    TapSteps::setFlags({&shotReady_[0]})));
+}
+
+// ---------------------------------------------------------------- touches
+
+bool GamePlayScenePhotoShooting::onTouchBegan(Touch& touch) {
+    const auto at = frame_.touchPreamble(touch);
+    if (!at) return false;
+    frame_.sparkleAt(*at);
+    steps_.tap(*at);
+    return true;
+}
+
+void GamePlayScenePhotoShooting::onTouchMoved(Touch& touch) { frame_.followTouch(touch); }
+
+void GamePlayScenePhotoShooting::onTouchEnded(Touch&) { frame_.endTouch(); }
+
+void GamePlayScenePhotoShooting::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
+
+// ---------------------------------------------------------------- the steps
+
+void GamePlayScenePhotoShooting::pointAt(Vec2 p) {
+    if (!frame_.hintHand) return;
+    frame_.hintHand->setPosition(p);
+    frame_.hintHand->setVisible(true);
+}
+
+void GamePlayScenePhotoShooting::popUpSays(const std::string& text, std::initializer_list<std::string_view> sounds) {
+    picture(popUpText_, text);
+    play(popUpTl_, "popAni");
+    for (std::string_view s : sounds) playEffect(std::string(s), false);
+}
+
+// Shot n + 1.
+void GamePlayScenePhotoShooting::addShotStep(int n) {
+    const ShotValues& shot = kShots[n];
+    auto ending = [this, n]() -> std::vector<ActionRef> {
+        if (n < 3)
+            return {call([this, n] { play(rootTl_, kShots[n].rackSwing); }), wait(1.f),
+                    call([this] { pointAt(kAtRack); })};
+        return {call([this] {
+                    popUpSays("photoShooting/popup2.png", {"sounds/popups2/photoshoot/popups2.mp3", kPopUpCome});
+                }),
+                wait(kBubbleTime), call([this] {
+                    if (model_) model_->runAction(moveTo(0.4f, {-500, 0}));
+                    play(rootTl_, "magzineAni");
+                }),
+                wait(1.66f), call([this] { pointAt(kAtTable); })};
+    };
+    steps_.add(TapStep(cameraGirl_, &shotReady_[n])
+                   .now([this, shot] {
+                       playEffect("sounds/camera.mp3", false);
+                       play(rootTl_, "picAni");
+                       hide(frame_.hintHand);
+                       playEffect(std::string(shot.speech), false);
+                   })
+                   .chain(cameraGirl_,
+                          [this, shot, ending] {
+                              std::vector<ActionRef> steps = {
+                                  wait(3.f), call([this, shot] {
+                                      if (frame_.burst) frame_.burst->resetSystem();
+                                      playEffect(std::string(kCompletion), false);
+                                      playEffect(std::string(shot.comment), false);
+                                      moveNodeBy(statu_, 0.5f, shot.lampBy);
+                                  }),
+                                  moveBy(0.7f, kPhotographerOut)};
+                              for (auto& a : ending()) steps.push_back(std::move(a));
+                              return steps;
+                          })
+                   .then({n < 3 ? &dressReady_[n] : &magazineReady_[0]}));
+}
+
+// Outfit change n + 1: the rack dress flies onto the model, the photographer comes back.
+void GamePlayScenePhotoShooting::addDressStep(int n) {
+    Node* rackDress = rackDresses_[n];
+    steps_.add(TapStep(rackDress, &dressReady_[n])
+                   .now([this] {
+                       playEffect(std::string(kClick), false);
+                       hide(frame_.hintHand);
+                   })
+                   .chain(rackDress, [this, n, rackDress] {
+                       const DressValues& change = kDressChanges[n];
+                       return std::vector<ActionRef>{
+                           moveTo(0.5f, kDressLanding), call([this, n, rackDress, change] {
+                               hide(rackDress);
+                               hide(dresses_[n]);
+                               show(dresses_[n + 1]);
+                               if (change.raiseArms) {
+                                   hide(arms_[0]);
+                                   hide(arms_[1]);
+                                   show(arms_[2]);
+                                   show(arms_[3]);
+                               }
+                               if (frame_.burst) frame_.burst->resetSystem();
+                               if (change.completionSound) playEffect(std::string(kCompletion), false);
+                           }),
+                           wait(0.4f), call([this, change] {
+                               moveNodeBy(statu_, 0.5f, kLampIn);
+                               moveNodeBy(cameraGirl_, 0.6f, kPhotographerIn);
+                               picture(pic_, change.photo);
+                           }),
+                           wait(0.6f), call([this] { pointAt(kAtPhotographer); })};
+                   })
+                   .then({&shotReady_[n + 1]}));
+}
+
+// Magazine steps 1 to 8: the table brings a magazine forward, a tap on it opens it; the last
+// one ends the level.
+void GamePlayScenePhotoShooting::addMagazineSteps() {
+    for (int i = 0; i < 7; ++i) {
+        const MagazineValues& step = kMagazineSteps[i];
+        Node* target = step.magazine ? magazines_[step.magazine - 1] : table_;
+        steps_.add(TapStep(target, &magazineReady_[i])
+                       .now([this, i] {
+                           playEffect(std::string(kClick), false);
+                           play(rootTl_, kMagazineSteps[i].animation);
+                           hide(frame_.hintHand);
+                       })
+                       .chain(this, [this, i] {
+                           return std::vector<ActionRef>{wait(2.f), call([this, i] {
+                                                             if (frame_.burst) frame_.burst->resetSystem();
+                                                             for (std::string_view s : kMagazineSteps[i].sounds)
+                                                                 playEffect(std::string(s), false);
+                                                             pointAt(kMagazineSteps[i].hint);
+                                                         })};
+                       })
+                       .then({&magazineReady_[i + 1]}));
+    }
+
+    steps_.add(TapStep(magazines_[3], &magazineReady_[7])
+                   .now([this] {
+                       playEffect(std::string(kClick), false);
+                       play(rootTl_, "moagzineMove8");
+                       hide(frame_.hintHand);
+                       if (mainGirl_)
+                           mainGirl_->runAction(repeatForever(sequence(
+                               wait(2.8f), call([this] { play(mainGirlTl_, "animation2"); }), wait(4.f),
+                               call([this] { play(mainGirlTl_, "animation3"); }), wait(1.8f))));
+                       frame_.completeLevel();
+                   })
+                   .chain(this, [this] {
+                       return std::vector<ActionRef>{
+                           wait(2.5f), call([this] {
+                               if (frame_.burst) frame_.burst->resetSystem();
+                               playEffect(std::string(kSeeOnPaper), false);
+                               if (mainGirl_) mainGirl_->runAction(moveTo(0.4f, kMainGirlIn));
+                           }),
+                           wait(0.3f), call([this] { play(rootTl_, "moagzineMove9"); }), wait(1.66f),
+                           call([this] {
+                               picture(popUpText_, "photoShooting/popup3.png");
+                               playEffect("sounds/popups2/photoshoot/popup.mp3", false);
+                               play(popUpTl_, "popAni");
+                               playEffect(std::string(kPopUpCome), false);
+                           }),
+                           wait(4.16f)};
+                   }));
+}
