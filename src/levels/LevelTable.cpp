@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Screen.h"
+#include "levels/GamePlaySceneDesignerShop.h"
 #include "levels/GamePlaySceneDressUp.h"
 #include "levels/GamePlaySceneFashion.h"
 #include "levels/GamePlaySceneHairColor.h"
@@ -10,6 +11,7 @@
 #include "levels/GamePlaySceneNews.h"
 #include "levels/GamePlaySceneRelaxing.h"
 #include "levels/GamePlayScenePhotoShooting.h"
+#include "levels/GamePlaySceneShopping.h"
 #include "levels/GamePlaySceneSpa.h"
 
 namespace {
@@ -47,8 +49,8 @@ const std::array<LevelRow, 10> kLevels = {{
     {kRelaxing, &GamePlaySceneRelaxing::createScene},
     {kHairColor, &GamePlaySceneHairColor::createScene},
     {kMakeUp, &GamePlaySceneMakeUp::createScene},
-    {kDesignerShop, &placeholder<kDesignerShop>},
-    {kShopping, &placeholder<kShopping>},
+    {kDesignerShop, &GamePlaySceneDesignerShop::createScene},
+    {kShopping, &GamePlaySceneShopping::createScene},
     {kPhotoShooting, &GamePlayScenePhotoShooting::createScene},
     {kFashion, &GamePlaySceneFashion::createScene},
 }};

@@ -1,0 +1,452 @@
+#include "levels/GamePlaySceneDesignerShop.h"
+
+#include <string>
+
+#include "app/Screen.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "levels/LevelScene.h"
+
+using namespace engine;
+using namespace engine::act;
+
+namespace {
+
+constexpr unsigned kLevel = 7;
+constexpr std::string_view kClick = "sounds/selection.mp3";
+constexpr std::string_view kCompletion = "sounds/completion.mp3";
+constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
+constexpr std::string_view kPencil = "sounds/tailor-shop/PencilSounds.mp3";
+constexpr std::string_view kScissorLoop = "sounds/tailor-shop/scissor-loop.mp3";
+constexpr std::string_view kSeeGirl = "sounds/tailor-shop/speaking/when-tailor-see-girl.mp3";
+
+constexpr Vec2 kHintOnCloth = {357, 602};
+constexpr Vec2 kHintOnTailor = {729, 566};
+constexpr Vec2 kHintOnGirl = {732, 566};
+constexpr Vec2 kGirlIn = {196, 358.22f};
+constexpr Vec2 kGirlAtTable = {336, 358.22f};
+constexpr Vec2 kClothOnTable = {489, 350};
+constexpr Vec2 kClothAtMachine = {774.79f, 121.55f};
+constexpr Vec2 kRingsAway = {-300, 0};
+constexpr Vec2 kRingBack = {300, 0};
+
+// Where the tool panel's timeline parks after each ring is used.
+constexpr int kRing1Used = 80;
+constexpr int kRing2Used = 160;
+constexpr int kRing3Used = 250;
+constexpr int kMachineUsed = 20;
+constexpr int kBeforeFitting = 981;  // the root timeline's still pose after the measuring
+
+std::string stonePicture(int n) { return "designerShop/stones/" + std::to_string(n) + ".png"; }
+
+// Stones 1, 3 and 5 get one cheer, 2, 4 and 6 the other.
+std::string_view stoneCheer(int n) {
+    return n % 2 ? "sounds/tailor-shop/speaking/cool.mp3" : "sounds/tailor-shop/speaking/ilikeit.mp3";
+}
+
+void setPicture(Node* node, std::string_view picture) {
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setTexture(picture);
+}
+
+void showNode(Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+// A step of a chain that starts an action on another node and goes on at once.
+ActionRef start(Node* node, std::function<ActionRef()> make) {
+    return call([node, make = std::move(make)] {
+        if (node) node->runAction(make());
+    });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+GamePlaySceneDesignerShop::GamePlaySceneDesignerShop()
+    : frame_(*this, kLevel), steps_(*this, [this] { say(kClick); }) {}
+
+Ref<GamePlaySceneDesignerShop> GamePlaySceneDesignerShop::create(PhysicsWorld* world) {
+    auto level = std::make_shared<GamePlaySceneDesignerShop>();
+    level->setName("GamePlaySceneDesignerShop");
+    if (!level->init(world)) return nullptr;
+    return level;
+}
+
+Ref<Scene> GamePlaySceneDesignerShop::createScene() { return levelScene<GamePlaySceneDesignerShop>(); }
+
+bool GamePlaySceneDesignerShop::init(PhysicsWorld* world) {
+    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
+}
+
+// A scene file that cannot be loaded is reported by the reader; the level then stands without
+// it (home and next still lead on).
+bool GamePlaySceneDesignerShop::setUpLevel() {
+    ready_ = {};
+    Node* root = frame_.loadScene("designerShop.csb");
+    rootTl_ = SceneReader::createTimeline("designerShop.csb");
+    chalk_ = findChild(root, "chalk");
+    scissor_ = findChild(root, "scissor");
+    tickBtn_ = findChild(root, "tickBtn");
+    mainGirl_ = findChild(root, "mainGirl");
+    frame_.addLens(mainGirl_);
+    girl2_ = findChild(root, "girl2");
+    tailorEyes_ = findChild(girl2_, "eyes");
+    selectedCloth_ = findChild(root, "selectedCloth");
+    popUp_ = findChild(root, "popUp");
+    popUpText_ = popUp_ ? popUp_->findPath("popBg/text") : nullptr;
+    if (popUp_ && !popUpText_) reportMissing("child", "popUp/popBg/text");
+    popUp1_ = findChild(root, "popUp1");
+    popUp1Text_ = popUp1_ ? popUp1_->findPath("popBg/text") : nullptr;
+    if (popUp1_ && !popUp1Text_) reportMissing("child", "popUp1/popBg/text");
+    btns_ = findChild(root, "btns");
+    for (int i = 0; i < 3; ++i) rings_[i] = findChild(btns_, "ring" + std::to_string(i + 1));
+    cloth4Stitch_ = findChild(root, "cloth4Stitch");
+    machineBtn_ = findChild(root, "machineBtn");
+    dressHanging_ = findChild(root, "dressHanging");
+    grid_ = findChild(root, "grid");
+    for (int i = 0; i < 6; ++i) gridStones_[i] = findChild(root, "gridStone" + std::to_string(i + 1));
+    stoneOnDress_ = findChild(root, "stoneOnDress");
+
+    for (auto& t : girlTl_) t = SceneReader::createTimeline("mainGirl.csb");
+    popUpTl_ = SceneReader::createTimeline("popUp_0.csb");
+    popUp1Tl_ = SceneReader::createTimeline("popUp_tailor.csb");
+    btnsTl_ = SceneReader::createTimeline("btnsIn.csb");
+    machineTl_ = SceneReader::createTimeline("machineBtn.csb");
+    addSteps();
+    return true;
+}
+
+Node* GamePlaySceneDesignerShop::node(std::string_view name) const {
+    return frame_.sceneNode ? frame_.sceneNode->findDescendant(name) : nullptr;
+}
+
+// ---------------------------------------------------------------- show
+
+void GamePlaySceneDesignerShop::onEnter() {
+    frame_.prepareInterstitial();
+    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
+    frame_.addParticles();
+    showNode(tickBtn_, false);
+    setPicture(popUpText_, "designerShop/text1.png");
+    setPicture(popUp1Text_, "designerShop/text2.png");
+    showNode(selectedCloth_, false);
+    const std::pair<Node*, Ref<Timeline>> runs[] = {
+        {frame_.sceneNode, rootTl_}, {mainGirl_, girlTl_[0]}, {mainGirl_, girlTl_[1]}, {popUp_, popUpTl_},
+        {popUp1_, popUp1Tl_},        {btns_, btnsTl_},        {machineBtn_, machineTl_},
+    };
+    for (const auto& [node, timeline] : runs)
+        if (node) node->runAction(timeline);
+    for (Node* n : {grid_, stoneOnDress_, dressHanging_}) showNode(n, false);
+    for (Node* n : gridStones_) showNode(n, false);
+    eyeBlink(tailorEyes_, 0.07f);
+    if (frame_.hintHand) frame_.hintHand->setPosition(kHintOnCloth);
+    frame_.closeShow();
+}
+
+// The intro: the tailor speaks and starts her idle loop; the girl walks in, is greeted, says
+// what she wants in her bubble, and the cloth on the shelf becomes the first thing to tap.
+void GamePlaySceneDesignerShop::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    frame_.runIntro(girl2_ ? girl2_ : static_cast<Node*>(this), {});
+    if (girl2_)
+        girl2_->runAction(repeatForever(sequence(wait(2.6f), call([this] { girlTl_[1]->play("animation2", false); }),
+                                                 wait(3.4f), call([this] { girlTl_[0]->play("animation3", false); }),
+                                                 wait(1.5f))));
+    Node* girl = mainGirl_ ? mainGirl_ : static_cast<Node*>(this);
+    girl->runAction(sequence(wait(3.f), mainGirl_ ? moveTo(1.f, kGirlIn) : wait(1.f), call([this] { say(kSeeGirl); }),
+                             wait(1.7f), call([this] {
+                                 popUpTl_->play("popAni", false);
+                                 say("sounds/popups3/tailor-shop-popup.mp3");
+                             }),
+                             wait(5.17f), call([this] {
+                                 say(kSeeGirl);
+                                 showNode(frame_.hintHand, true);
+                                 ready_.cloth = true;
+                             })));
+}
+
+// ---------------------------------------------------------------- touches
+
+bool GamePlaySceneDesignerShop::onTouchBegan(Touch& touch) {
+    const auto at = frame_.touchPreamble(touch);
+    if (!at) return false;
+    frame_.sparkleAt(*at);
+    steps_.tap(*at);
+    return true;
+}
+
+void GamePlaySceneDesignerShop::onTouchMoved(Touch& touch) { frame_.followTouch(touch); }
+
+void GamePlaySceneDesignerShop::onTouchEnded(Touch&) { frame_.endTouch(); }
+
+void GamePlaySceneDesignerShop::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
+
+// ---------------------------------------------------------------- the tasks
+
+// The twelve steps in the order a touch tests them. Each starts with the click and clears its
+// own flag (the tap-step rules); its chain runs on the node it names first.
+void GamePlaySceneDesignerShop::addSteps() {
+    auto rootPlay = [this](std::string_view anim, bool loop = false) {
+        return call([this, anim, loop] { rootTl_->play(anim, loop); });
+    };
+    auto sound = [this](std::string_view file) { return call([this, file] { say(file); }); };
+    auto looping = [this](std::string_view file) { return call([this, file] { loopSound(file); }); };
+    auto burstAndQuiet = [this] {
+        return call([this] {
+            restartBurst();
+            stopAllEffect();
+        });
+    };
+    auto pulse = [this](Node* node) { return call([this, node] { scaleUpDown(node, 0.5f, 1.3f, 1.0f); }); };
+
+    // S1 choose the cloth: it flies from the shelf onto the table, the girl steps up and the
+    // tool panel comes in.
+    steps_.add(TapStep(selectedCloth_, &ready_.cloth)
+                   .now([this] {
+                       hideHint();
+                       showNode(selectedCloth_, true);
+                   })
+                   .chain(selectedCloth_,
+                          [=, this] {
+                              return std::vector<ActionRef>{
+                                  rootPlay("ani1"),
+                                  moveTo(0.4f, kClothOnTable),
+                                  hide(),
+                                  wait(2.1f),
+                                  start(mainGirl_, [] { return moveTo(1.f, kGirlAtTable); }),
+                                  call([this] { btnsTl_->play("btnsInAni", false); }),
+                                  wait(1.5f),
+                                  call([this] { btnsTl_->play("ring1Ani", true); }),
+                              };
+                          })
+                   .then({&ready_.pencil}));
+
+    // S2 draw the pattern with the pencil.
+    steps_.add(TapStep(rings_[0], &ready_.pencil)
+                   .now([this] {
+                       say("sounds/tailor-shop/speaking/pencil-draw.mp3");
+                       hideHint();
+                       btnsTl_->gotoFrameAndPause(kRing1Used);
+                   })
+                   .chain(selectedCloth_,
+                          [=, this] {
+                              return std::vector<ActionRef>{rootPlay("ani2"), looping(kPencil), wait(3.5f),
+                                                            burstAndQuiet(),  wait(0.2f),       sound(kCompletion),
+                                                            pulse(chalk_)};
+                          })
+                   .then({&ready_.chalk}));
+
+    // S3 mark with the chalk.
+    steps_.add(TapStep(chalk_, &ready_.chalk)
+                   .now([this] {
+                       if (chalk_) chalk_->stopAllActions();
+                   })
+                   .chain(selectedCloth_,
+                          [=, this] {
+                              return std::vector<ActionRef>{looping(kPencil), rootPlay("ani3"), wait(2.83f),
+                                                            burstAndQuiet(),
+                                                            call([this] { btnsTl_->play("ring2Ani", true); })};
+                          })
+                   .then({&ready_.scissorRing}));
+
+    // S4 take the scissors.
+    steps_.add(TapStep(rings_[1], &ready_.scissorRing)
+                   .now([this] {
+                       hideHint();
+                       say("sounds/tailor-shop/speaking/scissor.mp3");
+                       btnsTl_->gotoFrameAndPause(kRing2Used);
+                   })
+                   .chain(scissor_,
+                          [=, this] {
+                              return std::vector<ActionRef>{rootPlay("ani4"),   looping(kScissorLoop), wait(3.33f),
+                                                            burstAndQuiet(),    sound(kCompletion),    pulse(scissor_)};
+                          })
+                   .then({&ready_.cut1}));
+
+    // S5 the first cut.
+    steps_.add(TapStep(scissor_, &ready_.cut1)
+                   .now([this] {
+                       if (scissor_) scissor_->stopAllActions();
+                   })
+                   .chain(scissor_,
+                          [=, this] {
+                              return std::vector<ActionRef>{sound("sounds/expressions/socool.mp3"),
+                                                            rootPlay("ani5"),
+                                                            looping(kScissorLoop),
+                                                            wait(2.83f),
+                                                            burstAndQuiet(),
+                                                            sound(kCompletion),
+                                                            pulse(scissor_)};
+                          })
+                   .then({&ready_.cut2}));
+
+    // S6 the second cut: the tool panel slides away and the cut piece goes to the machine.
+    steps_.add(TapStep(scissor_, &ready_.cut2)
+                   .now([this] {
+                       if (scissor_) scissor_->stopAllActions();
+                       for (Node* ring : {rings_[2], rings_[0], rings_[1]})
+                           if (ring) ring->runAction(moveBy(0.5f, kRingsAway));
+                   })
+                   .chain(cloth4Stitch_,
+                          [=, this] {
+                              return std::vector<ActionRef>{
+                                  sound("sounds/expressions/hohoi.mp3"),
+                                  rootPlay("ani6"),
+                                  looping(kScissorLoop),
+                                  wait(5.33f),
+                                  burstAndQuiet(),
+                                  wait(0.33f),
+                                  sound(kCompletion),
+                                  sound("sounds/tailor-shop/speaking/when-cut-dress.mp3"),
+                                  wait(1.f),
+                                  cloth4Stitch_ ? moveTo(0.6f, kClothAtMachine) : wait(0.6f),
+                                  call([this] { machineTl_->play("btnAni", true); }),
+                              };
+                          })
+                   .then({&ready_.machine}));
+
+    // S7 sew; the tailor says she will measure the girl.
+    steps_.add(TapStep(machineBtn_, &ready_.machine)
+                   .now([this] { machineTl_->gotoFrameAndPause(kMachineUsed); })
+                   .chain(cloth4Stitch_,
+                          [=, this] {
+                              return std::vector<ActionRef>{
+                                  sound("sounds/expressions/wawow.mp3"),
+                                  rootPlay("ani7"),
+                                  looping("sounds/tailor-shop/sewing-machine.mp3"),
+                                  wait(4.f),
+                                  burstAndQuiet(),
+                                  call([this] { setPicture(popUp1Text_, "designerShop/text2.png"); }),
+                                  wait(1.3f),
+                                  sound(kPopupCome),
+                                  sound("sounds/popups3/tailor-shop.mp3"),
+                                  call([this] { popUp1Tl_->play("popAni", false); }),
+                                  wait(5.17f),
+                                  call([this] { showHint(kHintOnTailor); }),
+                              };
+                          })
+                   .then({&ready_.measure}));
+
+    // S8 measure: the tailor measures the girl and tells her the dress is ready.
+    steps_.add(TapStep(girl2_, &ready_.measure)
+                   .now([this] { hideHint(); })
+                   .chain(cloth4Stitch_,
+                          [=, this] {
+                              return std::vector<ActionRef>{
+                                  rootPlay("ani8"),
+                                  looping("sounds/tailor-shop/while-measurement.mp3"),
+                                  wait(5.16f),
+                                  call([this] {
+                                      rootTl_->play("ani12", true);
+                                      stopAllEffect();
+                                  }),
+                                  wait(0.3f),
+                                  sound("sounds/tailor-shop/speaking/when-girl-go-on-tailor-seat.mp3"),
+                                  call([this] {
+                                      setPicture(popUp1Text_, "designerShop/text3.png");
+                                      popUp1Tl_->play("popAni", false);
+                                  }),
+                                  sound("sounds/popups3/tailor-shop-2.mp3"),
+                                  sound(kPopupCome),
+                                  wait(4.17f),
+                                  call([this] { showHint(kHintOnGirl); }),
+                              };
+                          })
+                   .then({&ready_.fitting}));
+
+    // S9 fit the dress; the stone ring comes back.
+    steps_.add(TapStep(mainGirl_, &ready_.fitting)
+                   .now([this] {
+                       hideHint();
+                       rootTl_->gotoFrameAndPause(kBeforeFitting);
+                   })
+                   .chain(rings_[2],
+                          [=, this] {
+                              return std::vector<ActionRef>{
+                                  wait(0.4f),
+                                  rootPlay("ani9"),
+                                  wait(2.f),
+                                  rootPlay("ani10"),
+                                  call([this] { showNode(dressHanging_, false); }),
+                                  wait(3.f),
+                                  call([this] {
+                                      showNode(rings_[2], true);
+                                      showNode(rings_[1], false);
+                                  }),
+                                  rings_[2] ? moveBy(0.5f, kRingBack) : wait(0.5f),
+                                  start(mainGirl_, [] { return moveTo(0.5f, kGirlAtTable); }),
+                                  call([this] {
+                                      btnsTl_->play("ring3Ani", true);
+                                      showNode(rings_[1], false);
+                                  }),
+                              };
+                          })
+                   .then({&ready_.stoneRing}));
+
+    // S10 open the stone menu (again): the tick waits for a new stone.
+    TapStep openMenu(rings_[2], &ready_.stoneRing);
+    openMenu.now([this] {
+        btnsTl_->gotoFrameAndPause(kRing3Used);
+        ready_.tick = false;
+        if (tickBtn_) tickBtn_->stopAllActions();
+        showNode(grid_, true);
+        for (Node* n : gridStones_) showNode(n, true);
+        ready_.stone.fill(true);
+    });
+    steps_.add(openMenu);
+
+    // S11 put stone N on the dress.
+    for (int n = 1; n <= 6; ++n)
+        steps_.add(TapStep(gridStones_[n - 1], &ready_.stone[n - 1]).now([this, n] { chooseStone(n); }));
+
+    // S12 finish.
+    steps_.add(TapStep(tickBtn_, &ready_.tick).now([this] { finish(); }));
+}
+
+void GamePlaySceneDesignerShop::chooseStone(int n) {
+    ready_.stoneRing = true;
+    ready_.stone.fill(false);
+    showNode(stoneOnDress_, true);
+    showNode(tickBtn_, true);
+    ready_.tick = true;
+    scaleUpDown(tickBtn_, 0.3f, 1.1f, 1.0f);
+    showNode(grid_, false);
+    for (Node* s : gridStones_) showNode(s, false);
+    setPicture(stoneOnDress_, stonePicture(n));
+    say("sounds/tailor-shop/stone-apply.mp3");
+    say(stoneCheer(n));
+    btnsTl_->play("ring3Ani", true);
+}
+
+void GamePlaySceneDesignerShop::finish() {
+    showNode(tickBtn_, false);
+    rootTl_->play("ani11", false);
+    showNode(rings_[2], false);
+    ready_.stoneRing = false;
+    showNode(dressHanging_, true);
+    showNode(cloth4Stitch_, false);
+    frame_.completeLevel();
+}
+
+// ---------------------------------------------------------------- small helpers
+
+void GamePlaySceneDesignerShop::say(std::string_view file) { playEffect(std::string(file), false); }
+
+void GamePlaySceneDesignerShop::loopSound(std::string_view file) { playEffect(std::string(file), true); }
+
+void GamePlaySceneDesignerShop::restartBurst() {
+    if (frame_.burst) frame_.burst->resetSystem();
+}
+
+void GamePlaySceneDesignerShop::showHint(Vec2 at) {
+    if (!frame_.hintHand) return;
+    frame_.hintHand->setVisible(true);
+    frame_.hintHand->setPosition(at);
+}
+
+void GamePlaySceneDesignerShop::hideHint() { showNode(frame_.hintHand, false); }
