@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/Screen.h"
 #include "levels/GamePlaySceneDesignerShop.h"
 #include "levels/GamePlaySceneDressUp.h"
 #include "levels/GamePlaySceneFashion.h"
@@ -16,20 +15,10 @@
 
 namespace {
 
-// A plain screen named after a level class, standing in until that level is built.
-engine::Ref<engine::Scene> placeholderLevel(std::string_view className) {
-    auto layer = engine::Layer::create();
-    layer->setName(std::string(className));
-    return wrapInScene(layer, true);
-}
-
 struct LevelRow {
     std::string_view className;
     engine::Ref<engine::Scene> (*createScene)();
 };
-
-template <const char* Name>
-engine::Ref<engine::Scene> placeholder() { return placeholderLevel(Name); }
 
 constexpr char kNews[] = "GamePlaySceneNews";
 constexpr char kDressUp[] = "GamePlaySceneDressUp";

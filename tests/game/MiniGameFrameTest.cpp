@@ -88,11 +88,17 @@ TEST_F(MiniGameFrameTest, AHiddenNextStillLeavesForTheNextLevel) {
     EXPECT_EQ(std::string(director().runningScene()->displayName()), "GamePlaySceneDesignerShop");
 }
 
-TEST_F(MiniGameFrameTest, TheMapReachedByHomeAnswersTouches) {
+TEST_F(MiniGameFrameTest, TheScreenReachedByHomeOrNextAnswersTouches) {
     // Leaving shuts the touch gate; the screen it leads to must open it again when it is built.
     tapNode(mg().homeBtn);
     advance(1.0);
     EXPECT_EQ(std::string(director().runningScene()->displayName()), "GamePlaySceneSelection");
+    EXPECT_TRUE(keys::touchState.get());
+
+    start();
+    tapNode(mg().nextBtn);
+    advance(1.0);
+    EXPECT_EQ(std::string(director().runningScene()->displayName()), "GamePlaySceneDesignerShop");
     EXPECT_TRUE(keys::touchState.get());
 }
 
