@@ -122,8 +122,24 @@ void DesktopHost::savePhoto() {
     engine::log("desktop host: photo saved as " + target.string());
 }
 
+namespace {
+
+// A label picture of the stand-ins, centred on a point of the design area.
+void addLabel(engine::DrawList& list, const char* picture, engine::Vec2 centre) {
+    auto& director = engine::Director::instance();
+    const engine::Ref<engine::Texture> label = director.textureCache().get(picture);
+    if (!label) return;
+    engine::DrawQuad q;
+    q.texture = label.get();
+    q.size = {static_cast<float>(label->width()), static_cast<float>(label->height())};
+    q.source = {0.f, 0.f, q.size.width, q.size.height};
+    q.world = engine::Affine::translation(centre.x - q.size.width / 2, centre.y - q.size.height / 2);
+    list.add(q);
+}
+
+}  // namespace
+
 void DesktopHost::drawOverlay(engine::DrawList& list) const {
-    // Labels come with text drawing; for now the strip and the card are plain colour.
     auto& director = engine::Director::instance();
     const engine::Size design = director.designSize();
     if (bannerShown_ && config_.bannerHeight > 0) {
@@ -135,6 +151,7 @@ void DesktopHost::drawOverlay(engine::DrawList& list) const {
         strip.color = {40, 60, 120};
         strip.opacity = 0.9f;
         list.add(strip);
+        addLabel(list, "desktopHost/banner.png", {design.width / 2, design.height - h / 2});
     }
     if (interstitialShown_) {
         engine::DrawQuad card;
@@ -143,6 +160,7 @@ void DesktopHost::drawOverlay(engine::DrawList& list) const {
         card.color = {20, 20, 30};
         card.opacity = 0.95f;
         list.add(card);
+        addLabel(list, "desktopHost/interstitial.png", {design.width / 2, design.height / 2});
     }
 }
 
