@@ -113,13 +113,17 @@ void Promotion::callForLinks() {
     if (!keys::downloadExitImageComplete.get(false)) {
         HttpClient* client = HttpClient::getInstance();
         client->get(exitListUrl(), std::string(kRequestTag),
-                    [this](HttpClient* c, const HttpResponse& r) { onHttpRequestCompleted(c, r); });
+                    [this, alive = std::weak_ptr<const bool>(alive_)](HttpClient* c, const HttpResponse& r) {
+                        if (!alive.expired()) onHttpRequestCompleted(c, r);
+                    });
         client->setTimeoutForConnect(kConnectTimeout);
     }
     if (!(keys::downloadAdImageComplete.get(false) && keys::laodingImages.get(false))) {
         HttpClient* client = HttpClient::getInstance();
         client->get(promotionListUrl(), std::string(kRequestTag),
-                    [this](HttpClient* c, const HttpResponse& r) { onHttpRequestCompleted2(c, r); });
+                    [this, alive = std::weak_ptr<const bool>(alive_)](HttpClient* c, const HttpResponse& r) {
+                        if (!alive.expired()) onHttpRequestCompleted2(c, r);
+                    });
         client->setTimeoutForConnect(kConnectTimeout);
     }
 }

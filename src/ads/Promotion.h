@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,9 @@ private:
     void startPicture(bool& started, const std::string& url, const char* file, const char* id);
 
     engine::Downloader downloader_;
+    // Held only by the feed: its list requests outlive it in the HTTP client, and answer only
+    // while this lives.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     int reports_ = 0;
     bool exitStarted_ = false, promotionStarted_ = false, thumbnailStarted_ = false;
     bool exitListRead_ = false, promotionListRead_ = false;

@@ -192,4 +192,24 @@ TEST_F(PromotionTest, ErrorsAndSuccessesShareTheReportCounter) {
     EXPECT_EQ(feed->reportCount(), 3);
 }
 
+TEST_F(PromotionTest, ADroppedFeedHearsNoAnswerToTheListsItAskedFor) {
+    serveEverything();
+    server.route(std::string(Promotion::kExitListPath), Route(200, exitList()).late(0.2));
+    server.route(std::string(Promotion::kPromotionListPath), Route(200, promotionList()).late(0.2));
+    Promotion::instance()->callForLinks();
+    Promotion::destroyInstance();  // the HTTP client lives on with both requests pending
+    ASSERT_TRUE(pumpUntil([this] {
+        return server.hits(std::string(Promotion::kExitListPath)) == 1 &&
+               server.hits(std::string(Promotion::kPromotionListPath)) == 1;
+    }));
+    pumpFor(0.6);
+    // The answers came in (the client traces them) but went to no feed: nothing cached, nothing
+    // downloaded.
+    EXPECT_EQ(events("http").size(), 2u);
+    EXPECT_EQ(keys::rulesExitMetaResponce.get(), "NULL");
+    EXPECT_EQ(keys::rulesMetaResponce.get(), "NULL");
+    EXPECT_EQ(pictureHits(), 0);
+    EXPECT_TRUE(events("download").empty());
+}
+
 }  // namespace
