@@ -41,7 +41,9 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
             if (fs::is_regular_file(dir / asked, ec)) found = (dir / asked).string();
         }
     }
-    resolved_.emplace(std::move(key), found);
+    // A file outside the assets (a download, a capture) may appear later: only remember those
+    // that were found.
+    if (!found.empty() || !asked.is_absolute()) resolved_.emplace(std::move(key), found);
     return found;
 }
 

@@ -278,6 +278,10 @@ TEST_F(BridgeTest, TheSceneScaleLeavesTheBannerStripFreeOnAnyScreenHeight) {
         {{480, 320}, 50, 320, 1.f - 50.f / 320},
         // A view less than one pixel high (the director takes no zero size): nothing to shrink by.
         {{960, 0.5f}, 100, 0, 1.f},
+        // A banner as tall as the screen, or taller, or of a negative height: the scene stays.
+        {{960, 640}, 640, 640, 1.f},
+        {{960, 640}, 5000, 640, 1.f},
+        {{960, 640}, -20, 640, 1.f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << " banner " << c.banner);
