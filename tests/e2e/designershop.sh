@@ -49,14 +49,13 @@ SCRIPT
 "$runner" --headless --script shop.script --data data --shots . --trace trace.jsonl --until 200 2>stderr.txt
 
 PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
-from tracecheck import dump_root, effect_events, find, first, load, no_missing, played_in_order, scene_times, sent
+from tracecheck import (dump_root, effect_events, find, first, level_times, load, no_missing,
+                        played_in_order, scene_times, sent)
 
 trace = load("trace.jsonl")
 no_missing(trace)
 
-show = scene_times(trace, "GamePlaySceneDesignerShop", "show")[0]
-ready = scene_times(trace, "GamePlaySceneDesignerShop", "ready")[0]
-leave = scene_times(trace, "GamePlaySceneDesignerShop", "exit")[0]
+show, ready, leave = level_times(trace, "GamePlaySceneDesignerShop")
 effects = effect_events(trace, ready, leave)
 files = [e["file"] for e in effects]
 

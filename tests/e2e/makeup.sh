@@ -99,15 +99,14 @@ cat enter.script home.script > home-visit.script
 PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
 import os
 
-from tracecheck import (bridge, captures, changes, effects, inside, load, near, no_missing, nodes,
+from tracecheck import (bridge, captures, changes, effects, inside, level_times, load, near, no_missing, nodes,
                         scene_time)
 
 # ---------------------------------------------------------------- the first visit, out by next
 t = load("next.jsonl")
 no_missing(t)
 
-show = scene_time(t, "GamePlaySceneMakeUp", "show")
-ready = scene_time(t, "GamePlaySceneMakeUp", "ready")
+show, ready, exit_t = level_times(t, "GamePlaySceneMakeUp")
 fx = effects(t, show)
 files = [f for _, f in fx]
 
@@ -122,7 +121,6 @@ assert len(intro) == 1 and near(intro[0], ready + 3.0), (intro, ready)
 # The chatter: one of four voices 3 s after the show and every 13 s after that, while the level
 # runs. The eye shadow's and the blush's own lines come from the same folder.
 CHATTER = {f"dress-up/speaking/{i}.mp3" for i in range(4)}
-exit_t = scene_time(t, "GamePlaySceneMakeUp", "exit")
 slots = [show + 3.0 + 13.0 * k for k in range(int((exit_t - show - 3.0) // 13.0) + 1)]
 assert len(slots) >= 2, slots
 for slot in slots:

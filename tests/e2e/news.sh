@@ -49,13 +49,13 @@ SCRIPT
 "$runner" --headless --script news.script --data data --shots . --trace trace.jsonl --until 200 2>stderr.txt
 
 PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
-from tracecheck import dump_root, effects, find, first, load, no_missing, played_in_order, scene_times, sent
+from tracecheck import (dump_root, effects, find, first, level_times, load, no_missing,
+                        played_in_order, scene_times, sent)
 
 trace = load("trace.jsonl")
 no_missing(trace)
 
-ready = scene_times(trace, "GamePlaySceneNews", "ready")[0]
-leave = scene_times(trace, "GamePlaySceneNews", "exit")[0]
+show, ready, leave = level_times(trace, "GamePlaySceneNews")
 fx = effects(trace, ready, leave)
 files = [f for _t, f in fx]
 
@@ -80,7 +80,7 @@ for voice, n in [("sounds/news/speaking/while-packing-items1.mp3", 2),
 assert files.count("sounds/congratulation.mp3") == 1, files
 
 # The interstitial is prepared when the level is shown.
-out = sent(trace, scene_times(trace, "GamePlaySceneNews", "show")[0], leave)
+out = sent(trace, show, leave)
 assert "requestAdMobInterstitial" in out, out
 
 # The popup comes 5 s after the last release (the drag of the lotion ends 0.5 s after its start,

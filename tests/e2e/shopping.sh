@@ -59,14 +59,13 @@ SCRIPT
 "$runner" --headless --script next.script --data data2 --shots . --trace next.jsonl --until 60 2>next-stderr.txt
 
 PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
-from tracecheck import dump_root, effect_events, find, first, load, no_missing, played_in_order, scene_times, sent
+from tracecheck import (dump_root, effect_events, find, first, level_times, load, no_missing,
+                        played_in_order, scene_times, sent)
 
 trace = load("trace.jsonl")
 no_missing(trace)
 
-show = scene_times(trace, "GamePlaySceneShopping", "show")[0]
-ready = scene_times(trace, "GamePlaySceneShopping", "ready")[0]
-leave = scene_times(trace, "GamePlaySceneShopping", "exit")[0]
+show, ready, leave = level_times(trace, "GamePlaySceneShopping")
 effects = effect_events(trace, ready, leave)
 files = [e["file"] for e in effects]
 

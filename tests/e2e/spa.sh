@@ -69,14 +69,12 @@ S
   { cat play.err >&2; exit 1; }
 
 PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
-from tracecheck import bridge, count, effect_events, load, near, no_missing, nodes_by_name, scene_time
+from tracecheck import bridge, count, effect_events, level_times, load, near, no_missing, nodes_by_name, scene_time
 
 t = load("play.jsonl")
 no_missing(t)
 
-show = scene_time(t, "GamePlaySceneSpa", "show")
-ready = scene_time(t, "GamePlaySceneSpa", "ready")
-left = scene_time(t, "GamePlaySceneSpa", "exit")
+show, ready, left = level_times(t, "GamePlaySceneSpa")
 fx = effect_events(t, show, left)
 files = [e["file"] for e in fx]
 

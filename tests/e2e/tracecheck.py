@@ -50,6 +50,11 @@ def scene_time(trace, name, phase, visit=0):
     return scene_times(trace, name, phase)[visit]
 
 
+def level_times(trace, name, visit=0):
+    """The times the scene `name` is shown, ready and exits on its visit numbered `visit`."""
+    return tuple(scene_time(trace, name, phase, visit) for phase in ("show", "ready", "exit"))
+
+
 def shows(trace):
     """The names of the scenes shown, in order."""
     return [e["name"] for e in trace if e["ev"] == "scene" and e["phase"] == "show"]
