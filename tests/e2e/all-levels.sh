@@ -3,6 +3,7 @@
 # return; then the levels' own next buttons lead from level 1 to level 10 in turn. No lookup
 # may fail on the way.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -30,27 +31,28 @@ LEVELS="${LEVELS:-1 2 3 4 5 6 7 8 9 10}"
 "$runner" --headless --script home.script --data data1 --trace home.jsonl 2>home.err
 "$runner" --headless --script next.script --data data2 --trace next.jsonl 2>next.err
 
-LEVELS="$LEVELS" python3 - <<'PY'
-import json, os
+LEVELS="$LEVELS" PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+import os
+
+from tracecheck import load, no_missing, shows
 
 classes = {1: "GamePlaySceneNews", 2: "GamePlaySceneDressUp", 3: "GamePlaySceneSpa", 4: "GamePlaySceneRelaxing",
            5: "GamePlaySceneHairColor", 6: "GamePlaySceneMakeUp", 7: "GamePlaySceneDesignerShop",
            8: "GamePlaySceneShopping", 9: "GamePlayScenePhotoShooting", 10: "GamePlaySceneFashion"}
 levels = [int(n) for n in os.environ["LEVELS"].split()]
 
-def shows(name):
-    trace = [json.loads(l) for l in open(name)]
-    missing = [e for e in trace if e["ev"] == "missing"]
-    assert not missing, (name, missing[:5])
-    return [e["name"] for e in trace if e["ev"] == "scene" and e["phase"] == "show"]
+def shown(name):
+    trace = load(name)
+    no_missing(trace)
+    return shows(trace)
 
-got = shows("home.jsonl")
+got = shown("home.jsonl")
 want = ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection"]
 for n in levels:
     want += [classes[n], "GamePlaySceneSelection"]
 assert got == want, got
 
-got = shows("next.jsonl")
+got = shown("next.jsonl")
 want = ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection"] + [classes[n] for n in range(1, 11)]
 assert got == want, got
 print("all levels: ok")

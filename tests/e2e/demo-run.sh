@@ -4,6 +4,7 @@
 # resumes after the foreground), the desktop host's answers on the virtual clock, a node the
 # script names but the screen lacks, a node dump, and the trace's form.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -25,11 +26,12 @@ SCRIPT
 "$runner" --headless --demo --script walk.script --data data --trace trace.jsonl \
   --interstitial-close 0.5 2>stderr.txt
 
-python3 - <<'PY'
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
 import json
 
-lines = open("trace.jsonl").read().splitlines()
-trace = [json.loads(l) for l in lines]
+from tracecheck import load, times
+
+trace = load("trace.jsonl")
 last = -1.0
 for e in trace:
     assert set(("t", "ev")) <= e.keys(), e
@@ -38,7 +40,7 @@ for e in trace:
     last = e["t"]
 
 def at(ev, **fields):
-    return [e["t"] for e in trace if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items())]
+    return times(trace, ev, **fields)
 
 scenes = [(e["name"], e["phase"], e["t"]) for e in trace if e["ev"] == "scene"]
 assert scenes == [

@@ -7,6 +7,7 @@
 # click per step, the interstitial's preparation and no failed lookup; the shots are kept for a
 # look.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -47,43 +48,30 @@ SCRIPT
 
 "$runner" --headless --script shop.script --data data --shots . --trace trace.jsonl --until 200 2>stderr.txt
 
-python3 - <<'PY'
-import json
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import (dump_root, effect_events, find, first, level_times, load, no_missing,
+                        played_in_order, scene_times, sent)
 
-trace = [json.loads(l) for l in open("trace.jsonl").read().splitlines()]
-missing = [e for e in trace if e["ev"] == "missing"]
-assert not missing, missing
+trace = load("trace.jsonl")
+no_missing(trace)
 
-def scene_t(name, phase):
-    return [e["t"] for e in trace if e["ev"] == "scene" and e["name"] == name and e["phase"] == phase]
-
-show = scene_t("GamePlaySceneDesignerShop", "show")[0]
-ready = scene_t("GamePlaySceneDesignerShop", "ready")[0]
-leave = scene_t("GamePlaySceneDesignerShop", "exit")[0]
-effects = [e for e in trace if e["ev"] == "effect" and ready <= e["t"] <= leave]
+show, ready, leave = level_times(trace, "GamePlaySceneDesignerShop")
+effects = effect_events(trace, ready, leave)
 files = [e["file"] for e in effects]
 
-def first(file, after=0.0):
-    for e in effects:
-        if e["file"] == file and e["t"] >= after:
-            return e["t"]
-    raise AssertionError(f"{file} never played after {after}: {files}")
-
 # The level's sounds, in the order of its steps.
-order = ["sounds/tailor-shop/speaking/start.mp3", "sounds/tailor-shop/speaking/when-tailor-see-girl.mp3",
-         "sounds/popups3/tailor-shop-popup.mp3", "sounds/tailor-shop/speaking/pencil-draw.mp3",
-         "sounds/tailor-shop/PencilSounds.mp3", "sounds/completion.mp3", "sounds/tailor-shop/speaking/scissor.mp3",
-         "sounds/tailor-shop/scissor-loop.mp3", "sounds/expressions/socool.mp3", "sounds/expressions/hohoi.mp3",
-         "sounds/tailor-shop/speaking/when-cut-dress.mp3", "sounds/expressions/wawow.mp3",
-         "sounds/tailor-shop/sewing-machine.mp3", "sounds/popups3/tailor-shop.mp3",
-         "sounds/tailor-shop/while-measurement.mp3", "sounds/tailor-shop/speaking/when-girl-go-on-tailor-seat.mp3",
-         "sounds/popups3/tailor-shop-2.mp3", "sounds/tailor-shop/stone-apply.mp3",
-         "sounds/tailor-shop/speaking/ilikeit.mp3", "sounds/tailor-shop/speaking/cool.mp3",
-         "sounds/congratulation.mp3"]
-at = 0.0
-for f in order:
-    at = first(f, at)
-assert abs(first("sounds/tailor-shop/speaking/start.mp3") - ready - 3.0) < 0.04
+played_in_order(effects, [
+    "sounds/tailor-shop/speaking/start.mp3", "sounds/tailor-shop/speaking/when-tailor-see-girl.mp3",
+    "sounds/popups3/tailor-shop-popup.mp3", "sounds/tailor-shop/speaking/pencil-draw.mp3",
+    "sounds/tailor-shop/PencilSounds.mp3", "sounds/completion.mp3", "sounds/tailor-shop/speaking/scissor.mp3",
+    "sounds/tailor-shop/scissor-loop.mp3", "sounds/expressions/socool.mp3", "sounds/expressions/hohoi.mp3",
+    "sounds/tailor-shop/speaking/when-cut-dress.mp3", "sounds/expressions/wawow.mp3",
+    "sounds/tailor-shop/sewing-machine.mp3", "sounds/popups3/tailor-shop.mp3",
+    "sounds/tailor-shop/while-measurement.mp3", "sounds/tailor-shop/speaking/when-girl-go-on-tailor-seat.mp3",
+    "sounds/popups3/tailor-shop-2.mp3", "sounds/tailor-shop/stone-apply.mp3",
+    "sounds/tailor-shop/speaking/ilikeit.mp3", "sounds/tailor-shop/speaking/cool.mp3",
+    "sounds/congratulation.mp3"])
+assert abs(first(effects, "sounds/tailor-shop/speaking/start.mp3") - ready - 3.0) < 0.04
 # The tool sounds loop until the step's burst stops them.
 for e in effects:
     if e["file"] in ("sounds/tailor-shop/PencilSounds.mp3", "sounds/tailor-shop/scissor-loop.mp3",
@@ -98,26 +86,17 @@ assert clicks[0] - ready > 10.87, (clicks[0], ready)
 assert files.count("sounds/tailor-shop/stone-apply.mp3") == 2, files
 
 # The popup comes 1.3 s after the tick (the last click before the popup's own).
-popup = first("sounds/congratulation.mp3")
+popup = first(effects, "sounds/congratulation.mp3")
 assert abs(popup - clicks[-2] - 1.3) < 0.05, (clicks[-2], popup)
 
 # The interstitial is prepared when the level is shown.
-out = [json.loads(e["json"])["calling_method_name"] for e in trace
-       if e["ev"] == "bridge" and e["dir"] == "out" and show <= e["t"] <= leave]
+out = sent(trace, show, leave)
 assert "requestAdMobInterstitial" in out, out
 
 # The popup's next leads to level 8.
-assert scene_t("GamePlaySceneShopping", "show"), "next did not lead to level 8"
+assert scene_times(trace, "GamePlaySceneShopping", "show"), "next did not lead to level 8"
 
-def find(node, name):
-    if node.get("name") == name:
-        return node
-    for c in node.get("children", []):
-        got = find(c, name)
-        if got:
-            return got
-    return None
-root = json.load(open("end.json"))["root"]
+root = dump_root("end.json")
 shop = find(root, "GamePlaySceneDesignerShop")
 assert find(shop, "stoneOnDress")["picture"] == "designerShop/stones/5.png"
 assert find(shop, "dressHanging")["visible"]

@@ -5,6 +5,7 @@
 # none), the tick, the gym with three exercises (a tap during an exercise does nothing), and home.
 # The girl must look different in the shots before and after dressing, and no lookup may fail.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -45,26 +46,23 @@ SCRIPT
 
 "$runner" --headless --script play.script --data data --shots . --trace trace.jsonl 2>stderr.txt
 
-python3 - <<'PY'
-import json
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
 import os
-import struct
-import zlib
 
-trace = [json.loads(l) for l in open("trace.jsonl").read().splitlines()]
+from tracecheck import captures, dump_root, effects, load, no_missing, png, scene_times, sent, shows
 
-missing = [e for e in trace if e["ev"] == "missing"]
-assert not missing, missing
+trace = load("trace.jsonl")
+no_missing(trace)
 
-shows = [e["name"] for e in trace if e["ev"] == "scene" and e["phase"] == "show"]
-assert shows[-2:] == ["GamePlaySceneDressUp", "GamePlaySceneSelection"], shows
+shown = shows(trace)
+assert shown[-2:] == ["GamePlaySceneDressUp", "GamePlaySceneSelection"], shown
 
-level = [e for e in trace if e["ev"] == "scene" and e["name"] == "GamePlaySceneDressUp"]
-start, end = level[0]["t"], [e["t"] for e in level if e["phase"] == "exit"][0]
-effects = [e["file"] for e in trace if e["ev"] == "effect" and start <= e["t"] <= end]
+start = [e["t"] for e in trace if e["ev"] == "scene" and e["name"] == "GamePlaySceneDressUp"][0]
+end = scene_times(trace, "GamePlaySceneDressUp", "exit")[0]
+played = [f for _t, f in effects(trace, start, end)]
 
 def count(f):
-    return effects.count(f)
+    return played.count(f)
 
 # The level's music, its voices and its sounds, as the level names them.
 assert any(e["ev"] == "music" and e["file"] == "bg.mp3" for e in trace)
@@ -73,19 +71,18 @@ for f, n in [("dress-up/speaking/start.mp3", 1), ("gym/speaking/start.mp3", 1),
              ("expressions/lookingGood.mp3", 1), ("gym/selection-on-dress.mp3", 4),
              ("sounds/makeup/selection.mp3", 4), ("camera.mp3", 2), ("sounds/popups/gym/popup.mp3", 1),
              ("popup-come.mp3", 1), ("gym/while-doing-exercise1.mp3", 3), ("gym/speaking/careful.mp3", 3)]:
-    assert count(f) == n, (f, count(f), effects)
+    assert count(f) == n, (f, count(f), played)
 # Four category buttons, two pages, the tick and home.
-assert count("selection.mp3") == 8, effects
-assert any(f.startswith("dress-up/speaking/") and f[-5].isdigit() for f in effects), effects
+assert count("selection.mp3") == 8, played
+assert any(f.startswith("dress-up/speaking/") and f[-5].isdigit() for f in played), played
 
 # The interstitial is prepared when the level is shown.
-out = [json.loads(e["json"])["calling_method_name"] for e in trace
-       if e["ev"] == "bridge" and e["dir"] == "out" and start <= e["t"] <= end]
+out = sent(trace, start, end)
 assert "requestAdMobInterstitial" in out and "loadAdMobInterstitial" in out, out
 
 # One saved photo per camera tap that took one.
 assert out.count("savePhoto") == 2, out
-caps = [e for e in trace if e["ev"] == "capture"]
+caps = captures(trace)
 assert len(caps) == 2 and all(c["ok"] and c["file"] == "GalleryImageName.png" for c in caps), caps
 assert len(os.listdir("data/gallery")) == 2, os.listdir("data/gallery")
 
@@ -98,7 +95,7 @@ def dress(path):
             found[n["name"]] = (n.get("picture"), n["visible"])
         for c in n.get("children", []):
             walk(c, under_gym)
-    walk(json.load(open(path))["root"], False)
+    walk(dump_root(path), False)
     return found
 before, after = dress("before.json"), dress("after.json")
 assert not before["hairBand"][1] and not before["shirt"][1] and not before["shoes"][1], before
@@ -106,39 +103,9 @@ assert after == {"hairBand": ("dressUp/hairBands/1.png", True), "shirt": ("dress
                  "pent": ("dressUp/lowerDress/5.png", True), "shoes": ("dressUp/shoes/3.png", True)}, after
 
 # The shots: the girl (x 330 to 560 on screen) looks different before and after.
-def pixels(path):
-    data = open(path, "rb").read()
-    pos, idat, w, h = 8, b"", 0, 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour == 6, (depth, colour)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw, rows, stride, prev = zlib.decompress(idat), [], w * 4, bytearray(w * 4)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
-            b, c = prev[i], prev[i - 4] if i >= 4 else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, rows
-w, b_rows = pixels("before.png")
-_, a_rows = pixels("after.png")
+_, _, bpp, b_rows = png("before.png")
+_, _, a_bpp, a_rows = png("after.png")
+assert bpp == a_bpp == 4, (bpp, a_bpp)  # RGBA
 changed = sum(1 for y in range(100, 640, 2) for x in range(330, 560, 2)
               if b_rows[y][x * 4:x * 4 + 3] != a_rows[y][x * 4:x * 4 + 3])
 assert changed > 3000, changed

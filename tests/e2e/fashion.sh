@@ -3,6 +3,7 @@
 # in four turns, the four runway walks, the win, one photo from the camera (a second tap saves
 # nothing), and the ice cream on the outing; no next button, no failed lookup.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -32,18 +33,18 @@ SCRIPT
 
 "$runner" --headless --script play.script --data data --shots . --trace trace.jsonl 2>stderr.txt
 
-python3 - <<'PY'
-import json, os
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+import os
 
-trace = [json.loads(l) for l in open("trace.jsonl").read().splitlines()]
-missing = [e for e in trace if e["ev"] == "missing"]
-assert not missing, missing
+from tracecheck import captures, effects, load, no_missing, scene_times, sent, shows
 
-ready = [e["t"] for e in trace if e["ev"] == "scene" and e["name"] == "GamePlaySceneFashion"
-         and e["phase"] == "ready"][0]
-effects = [(e["t"], e["file"]) for e in trace if e["ev"] == "effect" and e["t"] >= ready]
+trace = load("trace.jsonl")
+no_missing(trace)
+
+ready = scene_times(trace, "GamePlaySceneFashion", "ready")[0]
+fx = effects(trace, ready)
 def times(f):
-    return [t for t, name in effects if name == f]
+    return [t for t, name in fx if name == f]
 
 assert abs(times("sounds/first-contest/speaking/start.mp3")[0] - ready - 3.0) <= 0.034 + 1e-9
 # Eleven steps and the ice cream, each with its click; the four walks with the girl's words.
@@ -57,14 +58,13 @@ assert len(times("sounds/first-contest/girl-eating.mp3")) == 1
 
 # One photo: one shutter, one capture, exactly one "savePhoto", one picture in the gallery.
 assert len(times("sounds/camera.mp3")) == 1, times("sounds/camera.mp3")
-captures = [e for e in trace if e["ev"] == "capture"]
-assert len(captures) == 1 and captures[0]["ok"], captures
-saves = [e for e in trace if e["ev"] == "bridge" and e["dir"] == "out"
-         and json.loads(e["json"])["calling_method_name"] == "savePhoto"]
+caps = captures(trace)
+assert len(caps) == 1 and caps[0]["ok"], caps
+saves = [n for n in sent(trace) if n == "savePhoto"]
 assert len(saves) == 1, saves
 assert len(os.listdir("data/gallery")) == 1
 
 # The level is the last one: it never leaves for another scene.
-shows = [e["name"] for e in trace if e["ev"] == "scene" and e["phase"] == "show"]
-assert shows[-1] == "GamePlaySceneFashion", shows
+shown = shows(trace)
+assert shown[-1] == "GamePlaySceneFashion", shown
 PY

@@ -5,6 +5,7 @@
 # the dye and another at the end, and home. Checks the level's sounds in order, the interstitial
 # request, exactly one "savePhoto" per camera tap, and that no lookup failed.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -61,36 +62,29 @@ SCRIPT
 
 "$runner" --headless --script play.script --data data --shots . --trace trace.jsonl 2>stderr.txt
 
-python3 - <<'PY'
-import json
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import captures, in_sequence, load, no_missing, scene_times, sent, shows
 
-trace = [json.loads(l) for l in open("trace.jsonl").read().splitlines()]
+trace = load("trace.jsonl")
+no_missing(trace)
 
-missing = [e for e in trace if e["ev"] == "missing"]
-assert not missing, missing
+shown = shows(trace)
+assert shown[-2:] == ["GamePlaySceneHairColor", "GamePlaySceneSelection"], shown
 
-shows = [e["name"] for e in trace if e["ev"] == "scene" and e["phase"] == "show"]
-assert shows[-2:] == ["GamePlaySceneHairColor", "GamePlaySceneSelection"], shows
-
-start = next(e["t"] for e in trace if e["ev"] == "scene" and e["name"] == "GamePlaySceneHairColor"
-             and e["phase"] == "show")
+start = scene_times(trace, "GamePlaySceneHairColor", "show")[0]
 level = [e for e in trace if e["t"] >= start]
 
-def out_messages():
-    return [json.loads(e["json"])["calling_method_name"] for e in level
-            if e["ev"] == "bridge" and e["dir"] == "out"]
-
-sent = out_messages()
-assert "loadAdMobInterstitial" in sent, sent
-assert sent.count("savePhoto") == 2, sent
-captures = [e for e in level if e["ev"] == "capture"]
-assert len(captures) == 2 and all(c["ok"] for c in captures), captures
+out = sent(level)
+assert "loadAdMobInterstitial" in out, out
+assert out.count("savePhoto") == 2, out
+caps = captures(level)
+assert len(caps) == 2 and all(c["ok"] for c in caps), caps
 
 effects = [e["file"] for e in level if e["ev"] == "effect"]
 assert effects.count("sounds/camera.mp3") == 2, effects
 
 # The level's own sounds, in the order the tasks play them.
-wanted = [
+in_sequence(effects, [
     "sounds/hair-wash/speaking/start.mp3",
     "sounds/hair-wash/speaking/choose-hair-style.mp3",
     "sounds/expressions/greatstyle.mp3",
@@ -128,18 +122,12 @@ wanted = [
     "sounds/expressions/wawow.mp3",
     "sounds/expressions/socool.mp3",
     "sounds/camera.mp3",
-]
-at = 0
-for name in wanted:
-    while at < len(effects) and effects[at] != name:
-        at += 1
-    assert at < len(effects), f"{name} missing or out of order in {effects}"
-    at += 1
+])
 
 # The page tapped during the 1.5 s after the first turn did nothing: three "apply" sparkles
 # for four pages would mean a lost turn, five a double one.
 assert effects.count("sounds/hair-wash/apply-hair-style.mp3") == 4, effects
 # The tap on home while the dye was mixed was refused: the level stayed until the last home.
-assert shows.count("GamePlaySceneSelection") == 2, shows
+assert shown.count("GamePlaySceneSelection") == 2, shown
 PY
 echo "haircolor play-through: ok"

@@ -3,6 +3,7 @@
 # with its nine writes, the jingle after its fade-in, and the main menu's show phase at 6.4 s;
 # then a relaunch on the same folder writes the same start-up values again.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -10,11 +11,8 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work"
 "$runner" --headless --until 8 --data data --trace first.jsonl 2>/dev/null
 "$runner" --headless --until 1 --data data --trace second.jsonl 2>/dev/null
 
-python3 - <<'PY'
-import json
-
-def load(name):
-    return [json.loads(line) for line in open(name)]
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import load, no_missing
 
 launch = ["scaleY", "adData", "totalCoins", "currentLevel", "soundState", "effectState", "touchState",
           "bannerAllowed", "kSelectionHandAppear", "hand", "useCase", "load", "show"]
@@ -45,6 +43,6 @@ ready = order[names.index("Splash.ready")][1]
 assert abs(jingle - ready - 1.0) < 1e-6, (jingle, ready)
 menu = order[names.index("MainMenu.show")][1]
 assert abs(menu - 6.4) <= 1 / 30 + 1e-9, menu
-assert not [e for e in t if e["ev"] == "missing"], [e for e in t if e["ev"] == "missing"]
+no_missing(t)
 print("launch: ok")
 PY

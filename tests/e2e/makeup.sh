@@ -8,6 +8,7 @@
 # the same phase of the girl's idle loop must change where each family goes on her face, and
 # only there.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -95,41 +96,17 @@ cat enter.script home.script > home-visit.script
 "$runner" --headless --until 120 --data data2 --shots . --script home-visit.script --trace home.jsonl 2>home.err ||
   { cat home.err >&2; exit 1; }
 
-python3 - <<'PY'
-import json, os, struct, zlib
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+import os
 
-FRAME = 1 / 30
-
-
-def load(name):
-    return [json.loads(line) for line in open(name)]
-
-
-def near(a, b, frames=1.0):
-    """Within `frames` frames, the trace's times being rounded to milliseconds."""
-    return abs(a - b) <= frames * FRAME + 0.0015
-
-
-def scene_time(trace, name, phase, visit=0):
-    return [e["t"] for e in trace if e["ev"] == "scene" and e["name"] == name and e["phase"] == phase][visit]
-
-
-def effects(trace, since=0.0):
-    return [(e["t"], e["file"]) for e in trace if e["ev"] == "effect" and e["t"] >= since]
-
-
-def bridge(trace, direction):
-    return [(e["t"], json.loads(e["json"])["calling_method_name"]) for e in trace
-            if e["ev"] == "bridge" and e["dir"] == direction]
-
+from tracecheck import (bridge, captures, changes, effects, inside, level_times, load, near, no_missing, nodes,
+                        scene_time)
 
 # ---------------------------------------------------------------- the first visit, out by next
 t = load("next.jsonl")
-missing = [e for e in t if e["ev"] == "missing"]
-assert not missing, missing
+no_missing(t)
 
-show = scene_time(t, "GamePlaySceneMakeUp", "show")
-ready = scene_time(t, "GamePlaySceneMakeUp", "ready")
+show, ready, exit_t = level_times(t, "GamePlaySceneMakeUp")
 fx = effects(t, show)
 files = [f for _, f in fx]
 
@@ -144,7 +121,6 @@ assert len(intro) == 1 and near(intro[0], ready + 3.0), (intro, ready)
 # The chatter: one of four voices 3 s after the show and every 13 s after that, while the level
 # runs. The eye shadow's and the blush's own lines come from the same folder.
 CHATTER = {f"dress-up/speaking/{i}.mp3" for i in range(4)}
-exit_t = scene_time(t, "GamePlaySceneMakeUp", "exit")
 slots = [show + 3.0 + 13.0 * k for k in range(int((exit_t - show - 3.0) // 13.0) + 1)]
 assert len(slots) >= 2, slots
 for slot in slots:
@@ -178,10 +154,10 @@ assert any(n == "onCloseReturn" and tt >= show for tt, n in inc), inc
 
 # One shutter, one capture and one "savePhoto" per live camera tap (three taps, two live).
 shutters = at("sounds/camera.mp3")
-captures = [e for e in t if e["ev"] == "capture"]
+caps = captures(t)
 saves = [tt for tt, n in out if n == "savePhoto"]
 assert len(shutters) == 2, shutters
-assert [c["file"] for c in captures] == ["GalleryImageName.png"] * 2 and all(c["ok"] for c in captures), captures
+assert [c["file"] for c in caps] == ["GalleryImageName.png"] * 2 and all(c["ok"] for c in caps), caps
 assert len(saves) == 2 and all(s > sh for s, sh in zip(saves, shutters)) and saves[0] < shutters[1], (saves, shutters)
 assert len(os.listdir("data/gallery")) == 2 and os.path.exists("data/GalleryImageName.png")
 
@@ -191,16 +167,6 @@ assert scene_time(t, "GamePlaySceneDesignerShop", "ready") > exit_t - 0.5
 
 
 # ---------------------------------------------------------------- the grid, page by page
-def nodes(dump):
-    out = []
-    def walk(n):
-        out.append(n)
-        for c in n.get("children", []):
-            walk(c)
-    walk(json.load(open(dump))["root"])
-    return out
-
-
 def shown_items(dump):
     return sorted((n["picture"] for n in nodes(dump) if n.get("visible") and n.get("picture", "").startswith("makeUp/small")),
                   key=lambda p: int(p.rsplit("/", 1)[1][:-4]))
@@ -231,72 +197,6 @@ for name, picture in (("shadow", "makeUp/eyeShadow/11.png"), ("blushOn", "makeUp
                       ("lashes", "makeUp/eyeLashes/6.png"), ("lips", "makeUp/lipStick/12.png")):
     assert f4[name]["visible"] and f4[name]["picture"] == picture, (name, f4[name])
 
-
-DECODED = {}
-
-
-def png(name):
-    """The pixels of an 8-bit RGB or RGBA PNG without interlacing, as rows of bytes."""
-    data = open(name, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", name
-    pos, idat = 8, []
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and not interlace, (name, depth, colour)
-            bpp = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            idat.append(body)
-        pos += 12 + length
-    raw, stride = zlib.decompress(b"".join(idat)), w * bpp
-    rows, prev = [], bytes(stride)
-    for y in range(h):
-        start = y * (stride + 1) + 1
-        f, line = raw[start - 1], bytearray(raw[start:start + stride])
-        if f == 1:
-            for i in range(bpp, stride):
-                line[i] = (line[i] + line[i - bpp]) & 255
-        elif f == 2:
-            line = bytearray((a + b) & 255 for a, b in zip(line, prev))
-        elif f == 3:
-            for i in range(stride):
-                line[i] = (line[i] + ((line[i - bpp] if i >= bpp else 0) + prev[i]) // 2) & 255
-        elif f == 4:
-            for i in range(stride):
-                b = prev[i]
-                if i >= bpp:
-                    a, c = line[i - bpp], prev[i - bpp]
-                else:
-                    a = c = 0
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return w, h, bpp, rows
-
-
-def changes(before, after):
-    """The changed pixels as (x, y) in design points, origin at the bottom left."""
-    for name in (before, after):
-        if name not in DECODED:
-            DECODED[name] = png(name)
-    w, h, bpp, a = DECODED[before]
-    _, _, _, b = DECODED[after]
-    out = []
-    for y in range(h):
-        if a[y] != b[y]:
-            for x in range(w):
-                if a[y][x * bpp:x * bpp + 3] != b[y][x * bpp:x * bpp + 3]:
-                    out.append((x, h - 1 - y))
-    return out
-
-
-def inside(p, box, slack=2):
-    x, y, w, h = box
-    return x - slack <= p[0] <= x + w + slack and y - slack <= p[1] <= y + h + slack
-
 UI_RIGHT = 290  # the buttons on the left (home, next, sound, camera, categories) may pulse
 for (a, b, name) in (("s0", "s1", "shadow"), ("s1", "s2", "blushOn"), ("s2", "s3", "lashes"), ("s3", "s4", "lips")):
     box = face(b + ".json")[name]["box"]
@@ -308,7 +208,7 @@ for (a, b, name) in (("s0", "s1", "shadow"), ("s1", "s2", "blushOn"), ("s2", "s3
 
 # ---------------------------------------------------------------- the second visit, out by home
 h = load("home.jsonl")
-assert not [e for e in h if e["ev"] == "missing"], [e for e in h if e["ev"] == "missing"]
+no_missing(h)
 show = scene_time(h, "GamePlaySceneMakeUp", "show")
 left = scene_time(h, "GamePlaySceneMakeUp", "exit")
 assert near(scene_time(h, "GamePlaySceneSelection", "show", 1), left - 0.5)

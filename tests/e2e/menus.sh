@@ -4,6 +4,7 @@
 # silent before 3.0 s, home back to the main menu, the hint hand on the first visit only, and a
 # level button opening its level. No lookup of the menus may fail.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -24,20 +25,16 @@ SCRIPT
 
 "$runner" --headless --script walk.script --data data --shots . --trace trace.jsonl 2>stderr.txt
 
-python3 - <<'PY'
-import json
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import bridge, dump_root, find, load, no_missing, shows, times
 
-trace = [json.loads(l) for l in open("trace.jsonl").read().splitlines()]
+trace = load("trace.jsonl")
 
-def times(ev, **fields):
-    return [e["t"] for e in trace if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items())]
+shown = shows(trace)
+assert shown == ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "MainMenu",
+                 "GamePlaySceneSelection", "GamePlaySceneSpa"], shown
 
-shows = [e["name"] for e in trace if e["ev"] == "scene" and e["phase"] == "show"]
-assert shows == ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "MainMenu",
-                 "GamePlaySceneSelection", "GamePlaySceneSpa"], shows
-
-missing = [e for e in trace if e["ev"] == "missing"]
-assert not missing, missing
+no_missing(trace)
 
 # More-fun: the store search once per tap, the main menu still running.
 urls = [e for e in trace if e["ev"] == "url"]
@@ -46,45 +43,27 @@ assert [u["url"] for u in urls] == ["market://search?q=pub:Quorvane"] * 2, urls
 # The eyes follow the drag.
 assert any(e["ev"] == "log" and e["text"].startswith("eye position  = ") for e in trace)
 
-# Each showing of the main menu hides the banner; each play shows it, and the selection is
-# shown 1.3 s after the press (one frame of slack).
-def bridge_out():
-    out = []
-    for e in trace:
-        if e["ev"] == "bridge" and e["dir"] == "out":
-            name = json.loads(e["json"])["calling_method_name"]
-            if name in ("hideAd", "showAd"):
-                out.append((name, e["t"]))
-    return out
-sent = bridge_out()
 # The main menu hides the banner when it is shown; every play press shows it, and the selection
 # is shown 1.3 s after the press (one frame of slack). (The host's banner report hides it too.)
-for shown in times("scene", name="MainMenu", phase="show"):
-    assert ("hideAd", shown) in sent, (shown, sent)
-for shown in times("scene", name="GamePlaySceneSelection", phase="show"):
-    assert any(n == "showAd" and abs(shown - t - 1.3) <= 0.034 + 1e-9 for n, t in sent), (shown, sent)
+sent = [(n, t) for t, n in bridge(trace, "out") if n in ("hideAd", "showAd")]
+for when in times(trace, "scene", name="MainMenu", phase="show"):
+    assert ("hideAd", when) in sent, (when, sent)
+for when in times(trace, "scene", name="GamePlaySceneSelection", phase="show"):
+    assert any(n == "showAd" and abs(when - t - 1.3) <= 0.034 + 1e-9 for n, t in sent), (when, sent)
 
 # Level buttons are silent before 3.0 s: no cheer during the first visit's first seconds.
-first_ready = times("scene", name="GamePlaySceneSelection", phase="ready")[0]
+first_ready = times(trace, "scene", name="GamePlaySceneSelection", phase="ready")[0]
 cheers = [e["t"] for e in trace if e["ev"] == "effect" and e["file"].startswith("sounds/ex_")]
 assert all(t > first_ready + 3.0 for t in cheers), cheers
 assert len(cheers) == 1, cheers
 
 # The hint hand: shown on the first visit of the run, hidden on the second.
-def find(node, name):
-    if node.get("name") == name:
-        return node
-    for c in node.get("children", []):
-        found = find(c, name)
-        if found:
-            return found
-    return None
-hand1 = find(json.load(open("sel1.json"))["root"], "hintHand")
-hand2 = find(json.load(open("sel2.json"))["root"], "hintHand")
+hand1 = find(dump_root("sel1.json"), "hintHand")
+hand2 = find(dump_root("sel2.json"), "hintHand")
 assert hand1 and hand2 and hand1["visible"] and not hand2["visible"], (hand1, hand2)
 assert [e["value"] for e in trace if e["ev"] == "set" and e["key"] == "hand"] == [0, 1]
 
 # The button numbered 2 opens level 3 about 1.2 s after the cheer.
-spa = times("scene", name="GamePlaySceneSpa", phase="show")[0]
+spa = times(trace, "scene", name="GamePlaySceneSpa", phase="show")[0]
 assert abs(spa - cheers[0] - 1.2) <= 0.034 + 1e-9, (cheers, spa)
 PY

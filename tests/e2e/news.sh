@@ -5,6 +5,7 @@
 # trace must hold the level's sounds in their order, the interstitial's preparation and no
 # failed lookup; the shots are kept for a look.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -47,37 +48,25 @@ SCRIPT
 
 "$runner" --headless --script news.script --data data --shots . --trace trace.jsonl --until 200 2>stderr.txt
 
-python3 - <<'PY'
-import json
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import (dump_root, effects, find, first, level_times, load, no_missing,
+                        played_in_order, scene_times, sent)
 
-trace = [json.loads(l) for l in open("trace.jsonl").read().splitlines()]
-missing = [e for e in trace if e["ev"] == "missing"]
-assert not missing, missing
+trace = load("trace.jsonl")
+no_missing(trace)
 
-def scene_t(name, phase):
-    return [e["t"] for e in trace if e["ev"] == "scene" and e["name"] == name and e["phase"] == phase]
-
-ready = scene_t("GamePlaySceneNews", "ready")[0]
-leave = scene_t("GamePlaySceneNews", "exit")[0]
-effects = [(e["t"], e["file"]) for e in trace if e["ev"] == "effect" and ready <= e["t"] <= leave]
-files = [f for _t, f in effects]
-
-def first(file, after=0.0):
-    for t, f in effects:
-        if f == file and t >= after:
-            return t
-    raise AssertionError(f"{file} never played after {after}: {files}")
+show, ready, leave = level_times(trace, "GamePlaySceneNews")
+fx = effects(trace, ready, leave)
+files = [f for _t, f in fx]
 
 # The level's sounds, in the order of its acts.
-order = ["sounds/news/speaking/start.mp3", "sounds/news/speaking/when-watch-tv.mp3",
-         "sounds/news/watching-tv.mp3", "sounds/popups2/news/popup.mp3", "sounds/news/button-press.mp3",
-         "sounds/news/phone-dialing.mp3", "sounds/popups3/phone-call-popup.mp3",
-         "sounds/news/touch-on-bag.mp3", "sounds/news/speaking/start-packing.mp3",
-         "sounds/news/dragged.mp3", "sounds/congratulation.mp3"]
-at = 0.0
-for f in order:
-    at = first(f, at)
-assert abs(first("sounds/news/speaking/start.mp3") - ready - 3.0) < 0.04
+played_in_order(fx, [
+    "sounds/news/speaking/start.mp3", "sounds/news/speaking/when-watch-tv.mp3",
+    "sounds/news/watching-tv.mp3", "sounds/popups2/news/popup.mp3", "sounds/news/button-press.mp3",
+    "sounds/news/phone-dialing.mp3", "sounds/popups3/phone-call-popup.mp3",
+    "sounds/news/touch-on-bag.mp3", "sounds/news/speaking/start-packing.mp3",
+    "sounds/news/dragged.mp3", "sounds/congratulation.mp3"])
+assert abs(first(fx, "sounds/news/speaking/start.mp3") - ready - 3.0) < 0.04
 
 # The early tap on ring 2 and the wrong key did nothing: one click per ring act, four key presses.
 assert files.count("sounds/news/button-press.mp3") == 4, files
@@ -91,29 +80,20 @@ for voice, n in [("sounds/news/speaking/while-packing-items1.mp3", 2),
 assert files.count("sounds/congratulation.mp3") == 1, files
 
 # The interstitial is prepared when the level is shown.
-out = [json.loads(e["json"])["calling_method_name"] for e in trace
-       if e["ev"] == "bridge" and e["dir"] == "out" and scene_t("GamePlaySceneNews", "show")[0] <= e["t"] <= leave]
+out = sent(trace, show, leave)
 assert "requestAdMobInterstitial" in out, out
 
 # The popup comes 5 s after the last release (the drag of the lotion ends 0.5 s after its start,
 # the last selection click).
-last_pick = [t for t, f in effects if f == "sounds/selection.mp3"][-2]  # before the popup's next
-popup = first("sounds/congratulation.mp3")
+last_pick = [t for t, f in fx if f == "sounds/selection.mp3"][-2]  # before the popup's next
+popup = first(fx, "sounds/congratulation.mp3")
 assert abs(popup - (last_pick + 0.5) - 5.0) < 0.1, (last_pick, popup)
 
 # The popup's next leads to level 2.
-assert scene_t("GamePlaySceneDressUp", "show"), "next did not lead to level 2"
+assert scene_times(trace, "GamePlaySceneDressUp", "show"), "next did not lead to level 2"
 
 # At the end the closed bag has gone and the items are hidden; home and next are shrunk to 0.
-def find(node, name):
-    if node.get("name") == name:
-        return node
-    for c in node.get("children", []):
-        got = find(c, name)
-        if got:
-            return got
-    return None
-root = json.load(open("end.json"))["root"]
+root = dump_root("end.json")
 news = find(root, "GamePlaySceneNews")
 for item in ["glasses", "ring", "lipStick", "crown", "purse", "makeUpBox", "lotion"]:
     assert not find(news, item)["visible"], item

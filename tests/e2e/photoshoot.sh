@@ -3,6 +3,7 @@
 # changes, the eight magazine steps, and the level-complete popup for level 9 opening 9.5 s
 # after the last tap; the friend's voice every 9.1 s, the shots' speech, no failed lookup.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -32,18 +33,16 @@ SCRIPT
 
 "$runner" --headless --script play.script --data data --shots . --trace trace.jsonl 2>stderr.txt
 
-python3 - <<'PY'
-import json
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import dump_root, effects, find, load, no_missing, scene_times
 
-trace = [json.loads(l) for l in open("trace.jsonl").read().splitlines()]
-missing = [e for e in trace if e["ev"] == "missing"]
-assert not missing, missing
+trace = load("trace.jsonl")
+no_missing(trace)
 
-ready = [e["t"] for e in trace if e["ev"] == "scene" and e["name"] == "GamePlayScenePhotoShooting"
-         and e["phase"] == "ready"][0]
-effects = [(e["t"], e["file"]) for e in trace if e["ev"] == "effect" and e["t"] >= ready]
+ready = scene_times(trace, "GamePlayScenePhotoShooting", "ready")[0]
+fx = effects(trace, ready)
 def times(f):
-    return [t for t, name in effects if name == f]
+    return [t for t, name in fx if name == f]
 
 # Four shots, each with its speech; three outfit changes and eight magazine taps click.
 assert len(times("sounds/camera.mp3")) == 4, times("sounds/camera.mp3")
@@ -65,15 +64,7 @@ last_tap = times("sounds/selection.mp3")[-1]
 cheer = times("sounds/congratulation.mp3")
 assert len(cheer) == 1 and abs(cheer[0] - last_tap - 9.5) <= 0.034 + 1e-9, (cheer, last_tap)
 
-def find(node, name):
-    if node.get("name") == name:
-        return node
-    for c in node.get("children", []):
-        found = find(c, name)
-        if found:
-            return found
-    return None
-root = json.load(open("end.json"))["root"]
+root = dump_root("end.json")
 popup = find(root, "LevelUp")
 assert popup is not None and popup["visible"], "no popup"
 level_no = find(popup, "levelNo")

@@ -5,6 +5,7 @@
 # in a level. Then the same walk with a server that refuses every connection: the panels stay
 # on their fallbacks and the splash moves on at the same time.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$(realpath "$1")
 work=$2
 rm -rf "$work" && mkdir -p "$work/www/quorvane_extra/universal" && cd "$work"
@@ -59,15 +60,15 @@ S
 "$runner" --headless --data offline --shots . --promo-server "http://127.0.0.1:$refused" --script offline.script \
   --trace offline.jsonl 2>/dev/null
 
-python3 - "$base" <<'PY'
-import json, os, sys
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - "$base" <<'PY'
+import os, sys
+
+from tracecheck import bridge, load, no_missing, scene_times
+
 base = sys.argv[1]
 
-def load(name):
-    return [json.loads(line) for line in open(name)]
-
 t = load("trace.jsonl")
-assert not [e for e in t if e["ev"] == "missing"], [e for e in t if e["ev"] == "missing"]
+no_missing(t)
 http = [(e["url"], e["status"]) for e in t if e["ev"] == "http"]
 assert (base + "/quorvane_extra/universal/start_universal_landscape.txt", 200) in http, http
 assert (base + "/quorvane_extra/universal/back_exit.xml", 200) in http, http
@@ -83,23 +84,23 @@ assert (sets["useCase"], sets["load"], sets["show"]) == (3, 4, 2), sets
 for f in ("adImage.png", "exitImage.png", "newImage.png"):
     assert os.path.getsize(os.path.join("data", f)) > 1000, f
 
-def scene_time(name, phase, after=0.0):
-    return min(e["t"] for e in t if e["ev"] == "scene" and e["name"] == name and e["phase"] == phase and e["t"] >= after)
+def scene_time(trace, name, phase, after=0.0):
+    return min(when for when in scene_times(trace, name, phase) if when >= after)
 
 # The back key on the selection and in the level: hide the banner on opening, show it on closing.
-out = [(e["t"], json.loads(e["json"])["calling_method_name"]) for e in t if e["ev"] == "bridge" and e["dir"] == "out"]
+out = bridge(t, "out")
 for screen in ("GamePlaySceneSelection", "GamePlaySceneMakeUp"):
-    ready = scene_time(screen, "ready", 7.0)
+    ready = scene_time(t, screen, "ready", 7.0)
     after = [m for (when, m) in out if ready + 0.9 < when < ready + 3.5]
     assert after[:1] == ["hideAd"] and "showAd" in after[1:], (screen, after)
 for shot in ("menu.png", "selection-exit.png", "level-exit.png", "menu-offline.png"):
     assert os.path.getsize(shot) > 10000, shot
 
 o = load("offline.jsonl")
-assert not [e for e in o if e["ev"] == "missing"]
+no_missing(o)
 assert [e["status"] for e in o if e["ev"] == "http"] == [0, 0], [e for e in o if e["ev"] == "http"]
 assert not [e for e in o if e["ev"] == "download"]
-menu = min(e["t"] for e in o if e["ev"] == "scene" and e["name"] == "MainMenu" and e["phase"] == "show")
+menu = scene_time(o, "MainMenu", "show")
 assert abs(menu - 6.4) <= 1 / 30 + 1e-9, menu
 assert not os.path.exists("offline/adImage.png")
 print("promo: ok")

@@ -5,6 +5,7 @@
 # trace must hold the level's sounds in their order, the interstitial's preparation and no failed
 # lookup; the shots are kept for a look.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -55,42 +56,30 @@ SCRIPT
 
 "$runner" --headless --script relaxing.script --data data --shots . --trace trace.jsonl --until 300 2>stderr.txt
 
-python3 - <<'PY'
-import json
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import effects, first, load, no_missing, played_in_order, scene_times, sent
 
-trace = [json.loads(l) for l in open("trace.jsonl").read().splitlines()]
-missing = [e for e in trace if e["ev"] == "missing"]
-assert not missing, missing
+trace = load("trace.jsonl")
+no_missing(trace)
 
-def scene_t(name, phase):
-    return [e["t"] for e in trace if e["ev"] == "scene" and e["name"] == name and e["phase"] == phase]
-
-shown = scene_t("GamePlaySceneRelaxing", "show")
+shown = scene_times(trace, "GamePlaySceneRelaxing", "show")
 assert len(shown) == 2, shown  # the popup's replay builds the level again
-ready = scene_t("GamePlaySceneRelaxing", "ready")[0]
-leave = scene_t("GamePlaySceneRelaxing", "exit")[0]
-effects = [(e["t"], e["file"]) for e in trace if e["ev"] == "effect" and ready <= e["t"] <= leave]
-files = [f for _t, f in effects]
-
-def first(file, after=0.0):
-    for t, f in effects:
-        if f == file and t >= after:
-            return t
-    raise AssertionError(f"{file} never played after {after}: {files}")
+ready = scene_times(trace, "GamePlaySceneRelaxing", "ready")[0]
+leave = scene_times(trace, "GamePlaySceneRelaxing", "exit")[0]
+fx = effects(trace, ready, leave)
+files = [f for _t, f in fx]
 
 # The tasks' sounds in their order.
-order = ["sounds/spa-scene/speaking/start.mp3", "sounds/back-spa/speaking/soap-use.mp3",
-         "sounds/expressions/yei.mp3", "sounds/spa-scene/shower.mp3", "sounds/spa-scene/speaking/water.mp3",
-         "sounds/spa-scene/towel.mp3", "sounds/expressions/exactlyIwanted.mp3",
-         "sounds/expressions/fantsticlook.mp3", "sounds/expressions/lala.mp3", "sounds/expressions/greatjob.mp3",
-         "sounds/back-spa/speaking/oil-rub.mp3", "sounds/expressions/goingHelpme.mp3",
-         "sounds/expressions/lookingGood.mp3", "sounds/expressions/yourock.mp3", "sounds/expressions/hehe.mp3",
-         "sounds/back-spa/speaking/when-stones-apply-on-girl.mp3", "sounds/expressions/magical.mp3",
-         "sounds/congratulation.mp3"]
-at = 0.0
-for f in order:
-    at = first(f, at)
-assert abs(first("sounds/spa-scene/speaking/start.mp3") - ready - 3.0) < 0.04
+played_in_order(fx, [
+    "sounds/spa-scene/speaking/start.mp3", "sounds/back-spa/speaking/soap-use.mp3",
+    "sounds/expressions/yei.mp3", "sounds/spa-scene/shower.mp3", "sounds/spa-scene/speaking/water.mp3",
+    "sounds/spa-scene/towel.mp3", "sounds/expressions/exactlyIwanted.mp3",
+    "sounds/expressions/fantsticlook.mp3", "sounds/expressions/lala.mp3", "sounds/expressions/greatjob.mp3",
+    "sounds/back-spa/speaking/oil-rub.mp3", "sounds/expressions/goingHelpme.mp3",
+    "sounds/expressions/lookingGood.mp3", "sounds/expressions/yourock.mp3", "sounds/expressions/hehe.mp3",
+    "sounds/back-spa/speaking/when-stones-apply-on-girl.mp3", "sounds/expressions/magical.mp3",
+    "sounds/congratulation.mp3"])
+assert abs(first(fx, "sounds/spa-scene/speaking/start.mp3") - ready - 3.0) < 0.04
 
 # The soap speaks on its first drag only; the rub sound starts once per drag (two soap drags).
 assert files.count("sounds/back-spa/speaking/soap-use.mp3") == 1, files
@@ -101,13 +90,12 @@ assert files.count("sounds/completion.mp3") == 8, files
 assert files.count("sounds/expressions/hehe.mp3") == 1, files
 assert files.count("sounds/congratulation.mp3") == 1, files
 
-out = [json.loads(e["json"])["calling_method_name"] for e in trace
-       if e["ev"] == "bridge" and e["dir"] == "out" and shown[0] <= e["t"] <= leave]
+out = sent(trace, shown[0], leave)
 assert "requestAdMobInterstitial" in out, out
 
 # The popup comes 4 s after the last stone (the last selection click before the popup's own).
-clicks = [t for t, f in effects if f == "sounds/selection.mp3"]
+clicks = [t for t, f in fx if f == "sounds/selection.mp3"]
 last_stone = clicks[-2]
-popup = first("sounds/congratulation.mp3")
+popup = first(fx, "sounds/congratulation.mp3")
 assert abs(popup - last_stone - 4.0) < 0.05, (last_stone, popup)
 PY

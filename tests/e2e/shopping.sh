@@ -7,6 +7,7 @@
 # must hold the level's sounds in their order, the interstitial's preparation and no failed
 # lookup; the shots are kept for a look.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -57,41 +58,25 @@ SCRIPT
 "$runner" --headless --script shop.script --data data --shots . --trace trace.jsonl --until 200 2>stderr.txt
 "$runner" --headless --script next.script --data data2 --shots . --trace next.jsonl --until 60 2>next-stderr.txt
 
-python3 - <<'PY'
-import json
-
-def load(name):
-    return [json.loads(l) for l in open(name).read().splitlines()]
-
-def scene_t(trace, name, phase):
-    return [e["t"] for e in trace if e["ev"] == "scene" and e["name"] == name and e["phase"] == phase]
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import (dump_root, effect_events, find, first, level_times, load, no_missing,
+                        played_in_order, scene_times, sent)
 
 trace = load("trace.jsonl")
-missing = [e for e in trace if e["ev"] == "missing"]
-assert not missing, missing
+no_missing(trace)
 
-show = scene_t(trace, "GamePlaySceneShopping", "show")[0]
-ready = scene_t(trace, "GamePlaySceneShopping", "ready")[0]
-leave = scene_t(trace, "GamePlaySceneShopping", "exit")[0]
-effects = [e for e in trace if e["ev"] == "effect" and ready <= e["t"] <= leave]
+show, ready, leave = level_times(trace, "GamePlaySceneShopping")
+effects = effect_events(trace, ready, leave)
 files = [e["file"] for e in effects]
 
-def first(file, after=0.0):
-    for e in effects:
-        if e["file"] == file and e["t"] >= after:
-            return e["t"]
-    raise AssertionError(f"{file} never played after {after}: {files}")
-
 # The level's sounds, in the order of its tasks; none of them loops.
-order = ["sounds/shopping-scene/speaking/start.mp3", "sounds/popup-come.mp3",
-         "sounds/popups3/shopping-scene popup.mp3", "sounds/selection.mp3", "sounds/completion.mp3",
-         "sounds/popups2/shopping/popup.mp3", "sounds/shopping-scene/put-item-in-basket.mp3",
-         "sounds/shopping-scene/speaking/1.mp3", "sounds/shopping-scene/speaking/4.mp3",
-         "sounds/congratulation.mp3"]
-at = 0.0
-for f in order:
-    at = first(f, at)
-assert abs(first("sounds/shopping-scene/speaking/start.mp3") - ready - 3.0) < 0.04
+played_in_order(effects, [
+    "sounds/shopping-scene/speaking/start.mp3", "sounds/popup-come.mp3",
+    "sounds/popups3/shopping-scene popup.mp3", "sounds/selection.mp3", "sounds/completion.mp3",
+    "sounds/popups2/shopping/popup.mp3", "sounds/shopping-scene/put-item-in-basket.mp3",
+    "sounds/shopping-scene/speaking/1.mp3", "sounds/shopping-scene/speaking/4.mp3",
+    "sounds/congratulation.mp3"])
+assert abs(first(effects, "sounds/shopping-scene/speaking/start.mp3") - ready - 3.0) < 0.04
 assert not [e for e in effects if e["loop"]], [e for e in effects if e["loop"]]
 
 # One click per thing, per accessory taken (the ring twice) and the popup's home; the purse and
@@ -109,24 +94,15 @@ assert len(stops) == 1, stops
 
 # The popup comes 2 s after the bag's drop (its drag lasts 0.5 s from its click).
 bag_click = [e["t"] for e in effects if e["file"] == "sounds/selection.mp3"][-2]
-popup = first("sounds/congratulation.mp3")
+popup = first(effects, "sounds/congratulation.mp3")
 assert 2.0 < popup - bag_click < 2.0 + 0.5 + 0.05, (bag_click, popup)
 
 # The interstitial is prepared when the level is shown.
-out = [json.loads(e["json"])["calling_method_name"] for e in trace
-       if e["ev"] == "bridge" and e["dir"] == "out" and show <= e["t"] <= leave]
+out = sent(trace, show, leave)
 assert "requestAdMobInterstitial" in out, out
-assert scene_t(trace, "GamePlaySceneSelection", "show")[-1] >= leave - 0.5
+assert scene_times(trace, "GamePlaySceneSelection", "show")[-1] >= leave - 0.5
 
-def find(node, name):
-    if node.get("name") == name:
-        return node
-    for c in node.get("children", []):
-        got = find(c, name)
-        if got:
-            return got
-    return None
-root = json.load(open("end.json"))["root"]
+root = dump_root("end.json")
 level = find(root, "GamePlaySceneShopping")
 for item in ["ring", "crown", "jewlry", "purse", "ring2", "box", "watch", "botle", "shoes", "gift", "glasses", "bag"]:
     assert not find(level, item)["visible"], item
@@ -136,9 +112,9 @@ assert find(root, "LevelUp") is not None
 
 # The second visit: next's click is cut in the same frame, and level 9 follows.
 nxt = load("next.jsonl")
-assert not [e for e in nxt if e["ev"] == "missing"]
+no_missing(nxt)
 t_next = [e["t"] for e in nxt if e["ev"] == "effect" and e["file"] == "sounds/selection.mp3"][-1]
 at_next = [e["ev"] for e in nxt if e["t"] == t_next and e["ev"] in ("effect", "stopEffects")]
 assert at_next[-2:] == ["effect", "stopEffects"], at_next
-assert scene_t(nxt, "GamePlayScenePhotoShooting", "show"), "next did not lead to level 9"
+assert scene_times(nxt, "GamePlayScenePhotoShooting", "show"), "next did not lead to level 9"
 PY

@@ -7,6 +7,7 @@
 # popup for level 3 at its moment and nothing missing; the screenshots must show the foam, the
 # mask and the wax on the girl, and the popup at the end.
 set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
@@ -67,30 +68,14 @@ S
 "$runner" --headless --until 240 --data data --shots . --script play.script --trace play.jsonl 2>play.err ||
   { cat play.err >&2; exit 1; }
 
-python3 - <<'PY'
-import json, struct, zlib
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import bridge, count, effect_events, level_times, load, near, no_missing, nodes_by_name, scene_time
 
-FRAME = 1 / 30
+t = load("play.jsonl")
+no_missing(t)
 
-
-def near(a, b, frames=1.0):
-    """Within `frames` frames, the trace's times being rounded to milliseconds."""
-    return abs(a - b) <= frames * FRAME + 0.0015
-
-
-t = [json.loads(line) for line in open("play.jsonl")]
-missing = [e for e in t if e["ev"] == "missing"]
-assert not missing, missing
-
-
-def scene_time(name, phase, visit=0):
-    return [e["t"] for e in t if e["ev"] == "scene" and e["name"] == name and e["phase"] == phase][visit]
-
-
-show = scene_time("GamePlaySceneSpa", "show")
-ready = scene_time("GamePlaySceneSpa", "ready")
-left = scene_time("GamePlaySceneSpa", "exit")
-fx = [e for e in t if e["ev"] == "effect" and show <= e["t"] <= left]
+show, ready, left = level_times(t, "GamePlaySceneSpa")
+fx = effect_events(t, show, left)
 files = [e["file"] for e in fx]
 
 # ---------------------------------------------------------------- the sounds, in order
@@ -132,26 +117,15 @@ stops = [e["t"] for e in t if e["ev"] == "stopEffects" and show <= e["t"] < left
 assert len(stops) == 1 + 2 + 5 + 2 and near(stops[0], ready), stops
 
 # ---------------------------------------------------------------- the interstitial and the way out
-out = [(e["t"], json.loads(e["json"])["calling_method_name"]) for e in t if e["ev"] == "bridge" and e["dir"] == "out"]
-inc = [(e["t"], json.loads(e["json"])["calling_method_name"]) for e in t if e["ev"] == "bridge" and e["dir"] == "in"]
+out, inc = bridge(t, "out"), bridge(t, "in")
 assert (show, "requestAdMobInterstitial") in out, out
 assert any(n == "loadAdMobInterstitial" and tt >= show for tt, n in out), out
 assert any(n == "onCloseReturn" and tt >= show for tt, n in inc), inc
-assert near(scene_time("GamePlaySceneSelection", "show", 1), left - 0.5)
+assert near(scene_time(t, "GamePlaySceneSelection", "show", 1), left - 0.5)
 
 
 # ---------------------------------------------------------------- the dumps
-def nodes(dump):
-    out = {}
-    def walk(n):
-        out.setdefault(n.get("name"), n)
-        for c in n.get("children", []):
-            walk(c)
-    walk(json.load(open(dump))["root"])
-    return out
-
-
-s0, foam, wet, mask, early, wax, end = (nodes(f"{d}.json") for d in
+s0, foam, wet, mask, early, wax, end = (nodes_by_name(f"{d}.json") for d in
                                         ("s0", "foam", "wet", "mask", "wax-early", "wax", "end"))
 for k in ("foam1", "foam2", "foam3", "mask", "waxLayer1", "waxLayer2", "waxLayer3", "waterDrops"):
     assert s0[k]["opacity"] == 0, (k, s0[k])
@@ -165,52 +139,6 @@ assert "LevelUp" in end
 
 
 # ---------------------------------------------------------------- the pictures
-def png(name):
-    """The pixels of an 8-bit RGB or RGBA PNG without interlacing, as rows of bytes."""
-    data = open(name, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", name
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and not interlace, (name, depth, colour)
-            bpp = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, rows, prev = zlib.decompress(idat), [], bytearray(w * bpp)
-    stride = w * bpp
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, h, bpp, rows
-
-
-def count(shot, box, test):
-    """Pixels inside a dump box (design points, origin bottom left) whose colour passes."""
-    w, h, bpp, rows = png(shot)
-    x0, y0, bw, bh = box
-    n = 0
-    for y in range(max(0, int(y0)), min(h, int(y0 + bh))):
-        row = rows[h - 1 - y]
-        for x in range(max(0, int(x0)), min(w, int(x0 + bw))):
-            n += test(row[x * bpp], row[x * bpp + 1], row[x * bpp + 2])
-    return n
-
-
 def white(r, g, b): return r > 240 and g > 240 and b > 240
 def green(r, g, b): return abs(r - 0x8f) < 24 and abs(g - 0xe0) < 24 and abs(b - 0xa8) < 24
 def gold(r, g, b): return r > 230 and 170 < g < 225 and b < 130
