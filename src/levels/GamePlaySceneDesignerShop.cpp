@@ -71,10 +71,7 @@ GamePlaySceneDesignerShop::GamePlaySceneDesignerShop()
     : frame_(*this, kLevel), steps_(*this, [this] { say(kClick); }) {}
 
 Ref<GamePlaySceneDesignerShop> GamePlaySceneDesignerShop::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneDesignerShop>();
-    level->setName("GamePlaySceneDesignerShop");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneDesignerShop>("GamePlaySceneDesignerShop", world);
 }
 
 Ref<Scene> GamePlaySceneDesignerShop::createScene() { return levelScene<GamePlaySceneDesignerShop>(); }

@@ -82,11 +82,7 @@ ItemGridValues gridValues() {
 GamePlaySceneDressUp::GamePlaySceneDressUp() : frame_(*this, kLevel), grid_(gridValues()) {}
 
 Ref<GamePlaySceneDressUp> GamePlaySceneDressUp::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneDressUp>();
-    level->setName("GamePlaySceneDressUp");
-    level->chatterIndex_ = 1;
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneDressUp>("GamePlaySceneDressUp", world);
 }
 
 Ref<Scene> GamePlaySceneDressUp::createScene() { return levelScene<GamePlaySceneDressUp>(); }

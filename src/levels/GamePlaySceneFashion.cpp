@@ -113,10 +113,7 @@ GamePlaySceneFashion::GamePlaySceneFashion()
 }
 
 Ref<GamePlaySceneFashion> GamePlaySceneFashion::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneFashion>();
-    level->setName("GamePlaySceneFashion");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneFashion>("GamePlaySceneFashion", world);
 }
 
 Ref<Scene> GamePlaySceneFashion::createScene() { return levelScene<GamePlaySceneFashion>(); }

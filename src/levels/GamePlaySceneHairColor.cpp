@@ -98,10 +98,7 @@ GamePlaySceneHairColor::GamePlaySceneHairColor()
     : frame_(*this, kLevel), steps_(*this, [this] { playEffect(std::string(kClick), false); }) {}
 
 Ref<GamePlaySceneHairColor> GamePlaySceneHairColor::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneHairColor>();
-    level->setName("GamePlaySceneHairColor");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneHairColor>("GamePlaySceneHairColor", world);
 }
 
 Ref<Scene> GamePlaySceneHairColor::createScene() { return levelScene<GamePlaySceneHairColor>(); }

@@ -69,11 +69,7 @@ ItemGridValues gridValues() {
 GamePlaySceneMakeUp::GamePlaySceneMakeUp() : frame_(*this, kLevel), grid_(gridValues()) {}
 
 Ref<GamePlaySceneMakeUp> GamePlaySceneMakeUp::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneMakeUp>();
-    level->setName("GamePlaySceneMakeUp");
-    level->chatterIndex_ = 1;
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneMakeUp>("GamePlaySceneMakeUp", world);
 }
 
 Ref<Scene> GamePlaySceneMakeUp::createScene() { return levelScene<GamePlaySceneMakeUp>(); }

@@ -89,10 +89,7 @@ void showNode(Node* node, bool visible) {
 GamePlaySceneNews::GamePlaySceneNews() : frame_(*this, kLevel) {}
 
 Ref<GamePlaySceneNews> GamePlaySceneNews::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneNews>();
-    level->setName("GamePlaySceneNews");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneNews>("GamePlaySceneNews", world);
 }
 
 Ref<Scene> GamePlaySceneNews::createScene() { return levelScene<GamePlaySceneNews>(); }

@@ -113,10 +113,7 @@ GamePlayScenePhotoShooting::GamePlayScenePhotoShooting() : frame_(*this, kLevel)
 }
 
 Ref<GamePlayScenePhotoShooting> GamePlayScenePhotoShooting::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlayScenePhotoShooting>();
-    level->setName("GamePlayScenePhotoShooting");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlayScenePhotoShooting>("GamePlayScenePhotoShooting", world);
 }
 
 Ref<Scene> GamePlayScenePhotoShooting::createScene() { return levelScene<GamePlayScenePhotoShooting>(); }

@@ -78,14 +78,13 @@ void runOn(Node* node, Ref<Action> action) {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneRelaxing::GamePlaySceneRelaxing() : frame_(*this, kLevel), rubbing_(frame_, *this) {}
+// The soap is the first task: live from the start.
+GamePlaySceneRelaxing::GamePlaySceneRelaxing() : frame_(*this, kLevel), rubbing_(frame_, *this) {
+    taskLive_[Soap] = true;
+}
 
 Ref<GamePlaySceneRelaxing> GamePlaySceneRelaxing::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneRelaxing>();
-    level->setName("GamePlaySceneRelaxing");
-    level->taskLive_[Soap] = true;
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneRelaxing>("GamePlaySceneRelaxing", world);
 }
 
 Ref<Scene> GamePlaySceneRelaxing::createScene() { return levelScene<GamePlaySceneRelaxing>(); }

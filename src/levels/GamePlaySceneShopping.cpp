@@ -122,10 +122,7 @@ Node* findText(Node* popup, std::string_view path, std::string_view fullName) {
 GamePlaySceneShopping::GamePlaySceneShopping() : frame_(*this, kLevel) {}
 
 Ref<GamePlaySceneShopping> GamePlaySceneShopping::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneShopping>();
-    level->setName("GamePlaySceneShopping");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneShopping>("GamePlaySceneShopping", world);
 }
 
 Ref<Scene> GamePlaySceneShopping::createScene() { return levelScene<GamePlaySceneShopping>(); }

@@ -94,10 +94,7 @@ void setZ(Node* node, int z) {
 GamePlaySceneSpa::GamePlaySceneSpa() : frame_(*this, kLevel), rubbing_(frame_, *this) {}
 
 Ref<GamePlaySceneSpa> GamePlaySceneSpa::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneSpa>();
-    level->setName("GamePlaySceneSpa");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneSpa>("GamePlaySceneSpa", world);
 }
 
 Ref<Scene> GamePlaySceneSpa::createScene() { return levelScene<GamePlaySceneSpa>(); }
