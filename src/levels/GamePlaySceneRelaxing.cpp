@@ -136,6 +136,14 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     soap.done = RubDone::atLeast(250);
     soap.loopSound = kRubSoap;
     soap.doneSounds = {completion, "sounds/expressions/yei.mp3"};
+    // Each rub lathers; the first one also says the soap's words.
+    soap.onStep = [this] {
+        if (soapVoiceDone_ == 0) {
+            soapVoiceDone_ = 1;
+            playEffect("sounds/back-spa/speaking/soap-use.mp3", false);
+        }
+        if (soapBubble_ && !soapBubble_->isActive()) soapBubble_->resetSystem();
+    };
     soap.onDone = [this] {
         if (soapBubble_) {
             soapBubble_->stopSystem();
@@ -243,6 +251,10 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     massage.hidesHint = false;
     massage.doneOpacity = 0;
     massage.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
+    // Each rub spreads the oil a little further.
+    massage.onStep = [this] {
+        if (oilDrop_) oilDrop_->setScale(oilDrop_->scaleX() + kOilSpread, oilDrop_->scaleY() + kOilSpread);
+    };
     massage.onDone = [this] {
         showNode(handIndication_, false);
         startRockCue(0);
@@ -320,11 +332,7 @@ bool GamePlaySceneRelaxing::onTouchBegan(Touch& touch) {
 }
 
 void GamePlaySceneRelaxing::onTouchMoved(Touch& touch) {
-    const Vec2 p = frame_.followTouch(touch);
-    const bool soapRubbing = taskLive_[Soap] && taskDragging_[DragSoap];
-    const bool massageRubbing = taskLive_[Massage] && taskDragging_[DragMassage];
-    rubbing_.moved(p);
-    afterRub(soapRubbing, massageRubbing);
+    rubbing_.moved(frame_.followTouch(touch));
 }
 
 void GamePlaySceneRelaxing::onTouchEnded(Touch&) {
@@ -343,24 +351,6 @@ bool GamePlaySceneRelaxing::isDragging(Task t) const {
     case Massage: return taskDragging_[DragMassage];
     default: return false;
     }
-}
-
-bool GamePlaySceneRelaxing::onBack(Node* tool) const {
-    return tool && dummy_ && tool->boundingBox().intersectsRect(dummy_->boundingBox());
-}
-
-// A rub that did not end its task was one step: the soap says its words on the first one and
-// lathers, and the massage spreads the oil.
-void GamePlaySceneRelaxing::afterRub(bool soapWasRubbing, bool massageWasRubbing) {
-    if (soapWasRubbing && onBack(soap_)) {
-        if (soapVoiceDone_ == 0) {
-            soapVoiceDone_ = 1;
-            playEffect("sounds/back-spa/speaking/soap-use.mp3", false);
-        }
-        if (taskLive_[Soap] && soapBubble_ && !soapBubble_->isActive()) soapBubble_->resetSystem();
-    }
-    if (massageWasRubbing && taskLive_[Massage] && onBack(handIndication_) && oilDrop_)
-        oilDrop_->setScale(oilDrop_->scaleX() + kOilSpread, oilDrop_->scaleY() + kOilSpread);
 }
 
 // ---------------------------------------------------------------- the soap, the showers and the towels
