@@ -55,15 +55,6 @@ std::string appliedPicture(int family, int n) {
     return std::string(kFamilies[family].applied) + std::to_string(n) + ".png";
 }
 
-// Follows a path of names, each looked up below the one before; a missing one is reported.
-Node* along(Node* from, std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names) {
-        from = findChild(from, name);
-        if (!from) return nullptr;
-    }
-    return from;
-}
-
 ItemGridValues gridValues() {
     ItemGridValues v;
     v.slots.assign(std::begin(kSlotPos), std::end(kSlotPos));
@@ -101,15 +92,15 @@ bool GamePlaySceneDressUp::setUpLevel() {
     girlTimelineB_ = SceneReader::createTimeline("dressUpGirl.csb");
     frame_.addLens(girl_);
     gymBg_ = findChild(root, "gymBg");
-    gymGirl_ = along(gymBg_, {"bg", "girl"});
+    gymGirl_ = findAlong(gymBg_, {"bg", "girl"});
     if ((gymLens_ = frame_.addLens(gymGirl_))) gymLensRest_ = gymLens_->position();
     gymTimeline_ = SceneReader::createTimeline("GymGirl.csb");
     dummy_ = findChild(root, "dummy");
     popUp_ = findChild(root, "popUp");
     popTimeline_ = SceneReader::createTimeline("popUp_0.csb");
-    popText_ = along(popUp_, {"popBg", "text"});
+    popText_ = findAlong(popUp_, {"popBg", "text"});
     for (int f = 0; f < 4; ++f) {
-        dressNodes_[f] = along(girl_, kFamilies[f].bones);
+        dressNodes_[f] = findAlong(girl_, kFamilies[f].bones);
         if (!kFamilies[f].selector.empty())
             flights_[f] = SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
     }
@@ -118,9 +109,9 @@ bool GamePlaySceneDressUp::setUpLevel() {
     for (int i = 0; i < 4; ++i) categoryBtn_[i] = findChild(girlBtns_, "btn" + std::to_string(i));
     grid_.lookUp(root);
     grid_.createItems();
-    clock_ = along(gymBg_, {"bg", "clock"});
+    clock_ = findAlong(gymBg_, {"bg", "clock"});
     clockTimeline_ = SceneReader::createTimeline("clock.csb");
-    exerciseBtn_ = along(gymBg_, {"bg", "exerciseBtn"});
+    exerciseBtn_ = findAlong(gymBg_, {"bg", "exerciseBtn"});
     exerciseTimeline_ = SceneReader::createTimeline("exerciseBtn.csb");
     tickBtn_ = findChild(root, "tickBtn");
     return true;

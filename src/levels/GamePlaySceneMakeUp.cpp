@@ -86,8 +86,7 @@ bool GamePlaySceneMakeUp::setUpLevel() {
     girlTimeline_ = SceneReader::createTimeline("makeUpGirl.csb");
     dummy_ = findChild(root, "dummy");
     frame_.addLens(girl_);
-    Node* face = girl_ ? findChild(girl_, "centreBone") : nullptr;
-    face = face ? findChild(face, "faceBone") : nullptr;
+    Node* face = girl_ ? findAlong(girl_, {"centreBone", "faceBone"}) : nullptr;
     for (int f = 0; f < 4; ++f) {
         faceNodes_[f] = findChild(face, kFamilies[f].faceNode);
         if (!kFamilies[f].selector.empty())

@@ -114,8 +114,7 @@ bool GamePlaySceneSpa::setUpLevel() {
 
     face_ = findChild(root, "face");
     frame_.addLens(face_, {"faceBone", "lensBone", "lens"});
-    Node* faceBone = face_ ? findChild(face_, "faceBone") : nullptr;
-    Node* hair = faceBone ? findChild(faceBone, "hairBone") : nullptr;
+    Node* hair = face_ ? findAlong(face_, {"faceBone", "hairBone"}) : nullptr;
     for (int i = 0; i < 3; ++i) foam_[i] = hair ? findChild(hair, "foam" + std::to_string(i + 1)) : nullptr;
     waterDrops_ = hair ? findChild(hair, "waterDrops") : nullptr;
     mask_ = hair ? findChild(hair, "mask") : nullptr;
