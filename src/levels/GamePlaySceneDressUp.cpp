@@ -1,10 +1,8 @@
 #include "levels/GamePlaySceneDressUp.h"
 
-#include <climits>
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
@@ -106,7 +104,7 @@ bool GamePlaySceneDressUp::setUpLevel() {
     }
     girlBtns_ = findChild(root, "girlBtns");
     btnsTimeline_ = SceneReader::createTimeline("girlBtns.csb");
-    for (int i = 0; i < 4; ++i) categoryBtn_[i] = findChild(girlBtns_, "btn" + std::to_string(i));
+    categoryBtn_ = findCategoryButtons(girlBtns_);
     grid_.lookUp(root);
     grid_.createItems();
     clock_ = findAlong(gymBg_, {"bg", "clock"});
@@ -122,8 +120,7 @@ bool GamePlaySceneDressUp::setUpLevel() {
 void GamePlaySceneDressUp::onEnter() {
     if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 1);
     if (girlBtns_) girlBtns_->runAction(btnsTimeline_);
-    for (Node* n : {grid_.panel(), grid_.up(), grid_.down()})
-        if (n) n->setVisible(false);
+    grid_.hideAtShow();
     if (girl_) {
         girl_->runAction(girlTimelineA_);
         girl_->runAction(girlTimelineB_);
@@ -132,19 +129,11 @@ void GamePlaySceneDressUp::onEnter() {
     if (exerciseBtn_) exerciseBtn_->runAction(exerciseTimeline_);
     if (popUp_) popUp_->runAction(popTimeline_);
     runAction(sequence(wait(kCategoriesAfter), call([this] { categoryBtnLive_.fill(true); })));
-    playEffect("dress-up/speaking/start.mp3", false);
-    runAction(repeatForever(sequence(
-        wait(1.f),
-        call([this] { chatterIndex_ = Director::instance().random().range(0, INT_MAX) % 4; }),
-        wait(2.f),
-        call([this] { playEffect("dress-up/speaking/" + std::to_string(chatterIndex_) + ".mp3", false); }),
-        wait(10.f))));
+    startDressingChatter(*this, chatterIndex_);
     grid_.addItemsTo(this, 2);
     frame_.addSpriteButtons({50, 575}, {120, 575}, {260, 575}, 1);
     for (const auto& flight : flights_)
         if (flight.selector) flight.selector->setVisible(false);
-    for (int i = 0; i < 2; ++i)
-        if (Node* cue = grid_.cue(i)) cue->setVisible(false);
     if (gymBg_) gymBg_->runAction(fadeOut(0.001f));
     if (gymGirl_) gymGirl_->setVisible(false);
     if (gymBg_) gymBg_->runAction(gymTimeline_);
