@@ -48,14 +48,6 @@ std::string_view stoneCheer(int n) {
     return n % 2 ? "sounds/tailor-shop/speaking/cool.mp3" : "sounds/tailor-shop/speaking/ilikeit.mp3";
 }
 
-void setPicture(Node* node, std::string_view picture) {
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setTexture(picture);
-}
-
-void showNode(Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
 // A step of a chain that starts an action on another node and goes on at once.
 ActionRef start(Node* node, std::function<ActionRef()> make) {
     return call([node, make = std::move(make)] {

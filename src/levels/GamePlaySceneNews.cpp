@@ -70,18 +70,6 @@ constexpr Vec2 kHandOnBag = {717, 260};
 constexpr Vec2 kDropSpin = {688, 287};
 constexpr Vec2 kDropInBag = {715, 102};
 
-void playTimeline(const Ref<Timeline>& t, std::string_view animation, bool loop) {
-    if (t) t->play(animation, loop);
-}
-
-void pauseTimeline(const Ref<Timeline>& t, int frame) {
-    if (t) t->gotoFrameAndPause(frame);
-}
-
-void showNode(Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation

@@ -61,15 +61,6 @@ const TimelineValues kTimelineTable[] = {
     {"brush.csb", "brush"}, {"oilSponge.csb", "oilSponge"}, {"handIndication1.csb", "handIndication"},
 };
 
-void showNode(Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-void setZ(std::initializer_list<Node*> nodes, int z) {
-    for (Node* n : nodes)
-        if (n) n->setLocalZOrder(z);
-}
-
 void runOn(Node* node, Ref<Action> action) {
     if (node) node->runAction(std::move(action));
 }

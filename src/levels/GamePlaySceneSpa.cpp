@@ -80,13 +80,6 @@ void showAt(Node* node, Vec2 p) {
     node->setPosition(p);
     node->setVisible(true);
 }
-void showNode(Node* node, bool on) {
-    if (node) node->setVisible(on);
-}
-void setZ(Node* node, int z) {
-    if (node) node->setLocalZOrder(z);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation

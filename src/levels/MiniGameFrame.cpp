@@ -126,6 +126,30 @@ Node* findAlong(Node* from, std::initializer_list<std::string_view> names) {
     return from;
 }
 
+void showNode(Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+void setZ(Node* node, int z) {
+    if (node) node->setLocalZOrder(z);
+}
+
+void setZ(std::initializer_list<Node*> nodes, int z) {
+    for (Node* n : nodes) setZ(n, z);
+}
+
+void setPicture(Node* node, std::string_view picture) {
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setTexture(picture);
+}
+
+void playTimeline(const Ref<Timeline>& timeline, std::string_view animation, bool loop) {
+    if (timeline) timeline->play(animation, loop);
+}
+
+void pauseTimeline(const Ref<Timeline>& timeline, int frame) {
+    if (timeline) timeline->gotoFrameAndPause(frame);
+}
+
 MiniGameFrame::MiniGameFrame(loadAd& level, unsigned levelNumber)
     : level_(level), row_(*levelFrameValues(levelNumber)) {}
 
