@@ -72,16 +72,6 @@ Node* rootChild(Node* root, std::string_view name) {
     return n;
 }
 
-// A path of names below `from`, each found depth-first below the one before; each missing name
-// is reported.
-Node* below(Node* from, std::initializer_list<std::string_view> path) {
-    for (std::string_view name : path) {
-        from = findChild(from, name);
-        if (!from) return nullptr;
-    }
-    return from;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -110,7 +100,7 @@ bool GamePlaySceneHairColor::setUpLevel() {
     Node* faceBone = findChild(face_, "faceBone");
     Node* hairBone = findChild(faceBone, "hairBone");
     Node* hairBone1 = findChild(faceBone, "hairBone1");
-    Node* lens = below(faceBone, {"lensBone", "lens"});
+    Node* lens = findAlong(faceBone, {"lensBone", "lens"});
     if (lens) frame_.addLensNode(lens);
     for (int i = 0; i < 3; ++i) foam_[i] = findChild(hairBone, "foam" + std::to_string(i + 1));
     colorHair_ = {findChild(hairBone, "colorHair"), findChild(hairBone, "colorHair1"),
