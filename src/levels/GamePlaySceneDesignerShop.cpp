@@ -48,14 +48,6 @@ std::string_view stoneCheer(int n) {
     return n % 2 ? "sounds/tailor-shop/speaking/cool.mp3" : "sounds/tailor-shop/speaking/ilikeit.mp3";
 }
 
-void setPicture(Node* node, std::string_view picture) {
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setTexture(picture);
-}
-
-void showNode(Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
 // A step of a chain that starts an action on another node and goes on at once.
 ActionRef start(Node* node, std::function<ActionRef()> make) {
     return call([node, make = std::move(make)] {
@@ -71,10 +63,7 @@ GamePlaySceneDesignerShop::GamePlaySceneDesignerShop()
     : frame_(*this, kLevel), steps_(*this, [this] { say(kClick); }) {}
 
 Ref<GamePlaySceneDesignerShop> GamePlaySceneDesignerShop::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneDesignerShop>();
-    level->setName("GamePlaySceneDesignerShop");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneDesignerShop>("GamePlaySceneDesignerShop", world);
 }
 
 Ref<Scene> GamePlaySceneDesignerShop::createScene() { return levelScene<GamePlaySceneDesignerShop>(); }

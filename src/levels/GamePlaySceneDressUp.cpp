@@ -1,10 +1,8 @@
 #include "levels/GamePlaySceneDressUp.h"
 
-#include <climits>
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
@@ -55,15 +53,6 @@ std::string appliedPicture(int family, int n) {
     return std::string(kFamilies[family].applied) + std::to_string(n) + ".png";
 }
 
-// Follows a path of names, each looked up below the one before; a missing one is reported.
-Node* along(Node* from, std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names) {
-        from = findChild(from, name);
-        if (!from) return nullptr;
-    }
-    return from;
-}
-
 ItemGridValues gridValues() {
     ItemGridValues v;
     v.slots.assign(std::begin(kSlotPos), std::end(kSlotPos));
@@ -82,11 +71,7 @@ ItemGridValues gridValues() {
 GamePlaySceneDressUp::GamePlaySceneDressUp() : frame_(*this, kLevel), grid_(gridValues()) {}
 
 Ref<GamePlaySceneDressUp> GamePlaySceneDressUp::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneDressUp>();
-    level->setName("GamePlaySceneDressUp");
-    level->chatterIndex_ = 1;
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneDressUp>("GamePlaySceneDressUp", world);
 }
 
 Ref<Scene> GamePlaySceneDressUp::createScene() { return levelScene<GamePlaySceneDressUp>(); }
@@ -105,26 +90,26 @@ bool GamePlaySceneDressUp::setUpLevel() {
     girlTimelineB_ = SceneReader::createTimeline("dressUpGirl.csb");
     frame_.addLens(girl_);
     gymBg_ = findChild(root, "gymBg");
-    gymGirl_ = along(gymBg_, {"bg", "girl"});
+    gymGirl_ = findAlong(gymBg_, {"bg", "girl"});
     if ((gymLens_ = frame_.addLens(gymGirl_))) gymLensRest_ = gymLens_->position();
     gymTimeline_ = SceneReader::createTimeline("GymGirl.csb");
     dummy_ = findChild(root, "dummy");
     popUp_ = findChild(root, "popUp");
     popTimeline_ = SceneReader::createTimeline("popUp_0.csb");
-    popText_ = along(popUp_, {"popBg", "text"});
+    popText_ = findAlong(popUp_, {"popBg", "text"});
     for (int f = 0; f < 4; ++f) {
-        dressNodes_[f] = along(girl_, kFamilies[f].bones);
+        dressNodes_[f] = findAlong(girl_, kFamilies[f].bones);
         if (!kFamilies[f].selector.empty())
             flights_[f] = SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
     }
     girlBtns_ = findChild(root, "girlBtns");
     btnsTimeline_ = SceneReader::createTimeline("girlBtns.csb");
-    for (int i = 0; i < 4; ++i) categoryBtn_[i] = findChild(girlBtns_, "btn" + std::to_string(i));
+    categoryBtn_ = findCategoryButtons(girlBtns_);
     grid_.lookUp(root);
     grid_.createItems();
-    clock_ = along(gymBg_, {"bg", "clock"});
+    clock_ = findAlong(gymBg_, {"bg", "clock"});
     clockTimeline_ = SceneReader::createTimeline("clock.csb");
-    exerciseBtn_ = along(gymBg_, {"bg", "exerciseBtn"});
+    exerciseBtn_ = findAlong(gymBg_, {"bg", "exerciseBtn"});
     exerciseTimeline_ = SceneReader::createTimeline("exerciseBtn.csb");
     tickBtn_ = findChild(root, "tickBtn");
     return true;
@@ -135,8 +120,7 @@ bool GamePlaySceneDressUp::setUpLevel() {
 void GamePlaySceneDressUp::onEnter() {
     if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 1);
     if (girlBtns_) girlBtns_->runAction(btnsTimeline_);
-    for (Node* n : {grid_.panel(), grid_.up(), grid_.down()})
-        if (n) n->setVisible(false);
+    grid_.hideAtShow();
     if (girl_) {
         girl_->runAction(girlTimelineA_);
         girl_->runAction(girlTimelineB_);
@@ -145,19 +129,11 @@ void GamePlaySceneDressUp::onEnter() {
     if (exerciseBtn_) exerciseBtn_->runAction(exerciseTimeline_);
     if (popUp_) popUp_->runAction(popTimeline_);
     runAction(sequence(wait(kCategoriesAfter), call([this] { categoryBtnLive_.fill(true); })));
-    playEffect("dress-up/speaking/start.mp3", false);
-    runAction(repeatForever(sequence(
-        wait(1.f),
-        call([this] { chatterIndex_ = Director::instance().random().range(0, INT_MAX) % 4; }),
-        wait(2.f),
-        call([this] { playEffect("dress-up/speaking/" + std::to_string(chatterIndex_) + ".mp3", false); }),
-        wait(10.f))));
+    startDressingChatter(*this, chatterIndex_);
     grid_.addItemsTo(this, 2);
     frame_.addSpriteButtons({50, 575}, {120, 575}, {260, 575}, 1);
     for (const auto& flight : flights_)
         if (flight.selector) flight.selector->setVisible(false);
-    for (int i = 0; i < 2; ++i)
-        if (Node* cue = grid_.cue(i)) cue->setVisible(false);
     if (gymBg_) gymBg_->runAction(fadeOut(0.001f));
     if (gymGirl_) gymGirl_->setVisible(false);
     if (gymBg_) gymBg_->runAction(gymTimeline_);

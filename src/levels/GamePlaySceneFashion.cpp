@@ -82,12 +82,6 @@ const Rack kAfterWalk1 = {2, {{1, {301, 365}}, {2, {190, 367}}, {3, {251, 411}},
 void show(Node* n) {
     if (n) n->setVisible(true);
 }
-void play(const Ref<Timeline>& tl, std::string_view animation, bool loop = false) {
-    if (tl) tl->play(animation, loop);
-}
-void picture(Node* n, std::string_view file) {
-    if (auto* sprite = dynamic_cast<Sprite*>(n)) sprite->setTexture(file);
-}
 void restartBurst(MiniGameFrame& frame) {
     if (frame.burst) frame.burst->resetSystem();
 }
@@ -113,10 +107,7 @@ GamePlaySceneFashion::GamePlaySceneFashion()
 }
 
 Ref<GamePlaySceneFashion> GamePlaySceneFashion::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneFashion>();
-    level->setName("GamePlaySceneFashion");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneFashion>("GamePlaySceneFashion", world);
 }
 
 Ref<Scene> GamePlaySceneFashion::createScene() { return levelScene<GamePlaySceneFashion>(); }
@@ -192,9 +183,9 @@ void GamePlaySceneFashion::onEnter() {
 void GamePlaySceneFashion::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     frame_.runIntro(girl_, {moveTo(1.f, kDressedAt), wait(0.5f), call([this] {
-                                picture(popUpText_, "fashion/1.png");
+                                setPicture(popUpText_, "fashion/1.png");
                                 playEffect(std::string(kPopUpCome), false);
-                                play(popUpTl_, "popAni");
+                                playTimeline(popUpTl_, "popAni");
                                 playEffect("sounds/popups2/first-contest/popups1.mp3", false);
                             }),
                             wait(kBubbleTime), call([this] { pointAt(kAtFirstShoes); }),
@@ -240,7 +231,7 @@ void GamePlaySceneFashion::addShoesStep(int pair) {
     bool* ready[] = {&shoes1Ready_, &shoes2Ready_, &shoes3Ready_};
     steps_.add(TapStep(shoes_[pair], ready[pair])
                    .now([this, &v] {
-                       play(rootTl_, v.animation);
+                       playTimeline(rootTl_, v.animation);
                        hideHint();
                    })
                    .chain(this, [this, &v] {
@@ -260,7 +251,7 @@ void GamePlaySceneFashion::addDressStep(int n) {
     Node* gown = hangingDress_[n];
     steps_.add(TapStep(gown, &dressReady_[n])
                    .now([this, n] {
-                       play(rootTl_, "dress" + std::to_string(n + 1) + "Ani");
+                       playTimeline(rootTl_, "dress" + std::to_string(n + 1) + "Ani");
                        hideHint();
                        slide(hangingDress_, kDressSlides[n]);
                        if (n == 3 && hangingDress_[3]) hangingDress_[3]->setLocalZOrder(1);
@@ -271,11 +262,11 @@ void GamePlaySceneFashion::addDressStep(int n) {
                                if (frame_.homeBtn) frame_.homeBtn->setLocalZOrder(1);
                                restartBurst(frame_);
                                if (n < 3) playEffect(std::string(kCompletion), false);
-                               play(rootTl_, "contestAni" + std::to_string(n + 1));
+                               playTimeline(rootTl_, "contestAni" + std::to_string(n + 1));
                            }),
                            wait(1.f), moveTo(1.f, kOffStage), call([this] {
                                show(frame_.hintHand);
-                               play(lightsTl_, "lightAni", true);
+                               playTimeline(lightsTl_, "lightAni", true);
                                pointAt(kAtRunway);
                            })};
                    })
@@ -292,7 +283,7 @@ void GamePlaySceneFashion::addWalkStep(int n) {
     };
     TapStep step(dummy_, &walkReady_[n]);
     step.now([this, n, &v] {
-        play(rootTl_, "girlMove" + std::to_string(n + 1));
+        playTimeline(rootTl_, "girlMove" + std::to_string(n + 1));
         hideHint();
         playEffect(std::string(v.words), false);
     });
@@ -322,8 +313,8 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                      call([this] {
                          restartBurst(frame_);
                          if (popUp_) popUp_->setPosition(kPopUpAway);
-                         picture(popUp1Text_, "fashion/2.png");
-                         play(popUp1Tl_, "popAni");
+                         setPicture(popUp1Text_, "fashion/2.png");
+                         playTimeline(popUp1Tl_, "popAni");
                          playEffect(std::string(kPopUpCome), false);
                          playEffect("sounds/popups2/first-contest/popups2.mp3", false);
                      }),
@@ -337,7 +328,7 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                          frame_.armCamera();
                      }),
                      moveTo(0.6f, kOutingSpot), call([this] {
-                         play(mainGirlTl_, "animation3", true);
+                         playTimeline(mainGirlTl_, "animation3", true);
                          playEffect("sounds/first-contest/speaking/when-she-go-on-trip.mp3", false);
                          show(frame_.hintHand);
                          pointAt(kAtIceCream);
@@ -358,15 +349,15 @@ void GamePlaySceneFashion::addIceCreamStep() {
                    })
                    .now([this] {
                        if (mainGirlTl_) mainGirlTl_->gotoFrameAndPause(kStillOuting);
-                       play(mainGirlTl_, "animation4");
-                       play(rootTl_, "iceCreamAni");
+                       playTimeline(mainGirlTl_, "animation4");
+                       playTimeline(rootTl_, "iceCreamAni");
                        hideHint();
                    })
                    .chain(this, [this] {
                        return std::vector<ActionRef>{
                            wait(1.66f), call([this] { playEffect("sounds/first-contest/girl-eating.mp3", true); }),
                            wait(1.84f), call([this] {
-                               play(mainGirlTl_, "animation3", true);
+                               playTimeline(mainGirlTl_, "animation3", true);
                                stopAllEffect();
                                restartBurst(frame_);
                            })};

@@ -57,15 +57,7 @@ void show(Node* n) {
 void hide(Node* n) {
     if (n) n->setVisible(false);
 }
-void zOrder(Node* n, int z) {
-    if (n) n->setLocalZOrder(z);
-}
-void play(const Ref<Timeline>& tl, std::string_view animation, bool loop) {
-    if (tl) tl->play(animation, loop);
-}
-void still(const Ref<Timeline>& tl) {
-    if (tl) tl->gotoFrameAndPause(kStill);
-}
+void still(const Ref<Timeline>& tl) { pauseTimeline(tl, kStill); }
 void moveNodeBy(Node* n, float seconds, Vec2 by) {
     if (n) n->runAction(moveBy(seconds, by));
 }
@@ -80,16 +72,6 @@ Node* rootChild(Node* root, std::string_view name) {
     return n;
 }
 
-// A path of names below `from`, each found depth-first below the one before; each missing name
-// is reported.
-Node* below(Node* from, std::initializer_list<std::string_view> path) {
-    for (std::string_view name : path) {
-        from = findChild(from, name);
-        if (!from) return nullptr;
-    }
-    return from;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -98,10 +80,7 @@ GamePlaySceneHairColor::GamePlaySceneHairColor()
     : frame_(*this, kLevel), steps_(*this, [this] { playEffect(std::string(kClick), false); }) {}
 
 Ref<GamePlaySceneHairColor> GamePlaySceneHairColor::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneHairColor>();
-    level->setName("GamePlaySceneHairColor");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneHairColor>("GamePlaySceneHairColor", world);
 }
 
 Ref<Scene> GamePlaySceneHairColor::createScene() { return levelScene<GamePlaySceneHairColor>(); }
@@ -121,7 +100,7 @@ bool GamePlaySceneHairColor::setUpLevel() {
     Node* faceBone = findChild(face_, "faceBone");
     Node* hairBone = findChild(faceBone, "hairBone");
     Node* hairBone1 = findChild(faceBone, "hairBone1");
-    Node* lens = below(faceBone, {"lensBone", "lens"});
+    Node* lens = findAlong(faceBone, {"lensBone", "lens"});
     if (lens) frame_.addLensNode(lens);
     for (int i = 0; i < 3; ++i) foam_[i] = findChild(hairBone, "foam" + std::to_string(i + 1));
     colorHair_ = {findChild(hairBone, "colorHair"), findChild(hairBone, "colorHair1"),
@@ -215,10 +194,10 @@ void GamePlaySceneHairColor::onEnter() {
 
 void GamePlaySceneHairColor::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { play(rootTl_, "animation1", false); }), wait(2.4f), call([this] {
-                               play(curtainTl_, "leftCurtainAni", true);
-                               play(faceTl_, "animation1", true);
-                               play(bookBtnTl_, "bookBtnAni", true);
+    frame_.runIntro(this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(2.4f), call([this] {
+                               playTimeline(curtainTl_, "leftCurtainAni", true);
+                               playTimeline(faceTl_, "animation1", true);
+                               playTimeline(bookBtnTl_, "bookBtnAni", true);
                            })});
 }
 
@@ -263,7 +242,7 @@ void GamePlaySceneHairColor::addBookSteps() {
     steps_.add(TapStep(bookBtn_, &bookReady_)
                    .now([this] {
                        playEffect("sounds/hair-wash/speaking/choose-hair-style.mp3", false);
-                       zOrder(book_, 1);
+                       setZ(book_, 1);
                        still(bookBtnTl_);
                    })
                    .chain(book_,
@@ -280,7 +259,7 @@ void GamePlaySceneHairColor::addBookSteps() {
         TapStep turn(book_, &pageReady_[page]);
         turn.now([this, page] {
             hide(frame_.hintHand);
-            play(bookTl_, kPageTurns[page], false);
+            playTimeline(bookTl_, kPageTurns[page], false);
             if (page == 0) playEffect("sounds/expressions/greatstyle.mp3", false);
             if (page == 3) playEffect("sounds/expressions/fantsticlook.mp3", false);
         });
@@ -299,7 +278,7 @@ void GamePlaySceneHairColor::addBookSteps() {
                     wait(1.5f), call([this] { playEffect("sounds/hair-wash/apply-hair-style.mp3", false); }),
                     moveTo(0.5f, kBookGone), wait(0.5f), call([this] {
                         if (frame_.burst) frame_.burst->resetSystem();
-                        play(scissorTl_, "animation1", true);
+                        playTimeline(scissorTl_, "animation1", true);
                         playEffect(std::string(kCompletion), false);
                     })};
             });
@@ -316,7 +295,7 @@ void GamePlaySceneHairColor::addWashSteps() {
                        hide(frame_.hintHand);
                        still(scissorTl_);
                        playEffect("sounds/hair-wash/speaking/scissor-woking.mp3", false);
-                       play(scissorTl_, "animation2", false);
+                       playTimeline(scissorTl_, "animation2", false);
                        playEffect("sounds/hair-wash/scissor.mp3", true);
                    })
                    .chain(showerBtn_,
@@ -327,19 +306,19 @@ void GamePlaySceneHairColor::addWashSteps() {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       playEffect(std::string(kCompletion), false);
-                                      play(showerBtnTl_, "showerBtnAni", true);
+                                      playTimeline(showerBtnTl_, "showerBtnAni", true);
                                   })};
                           })
                    .then({&showerReady_}));
 
     steps_.add(TapStep(showerBtn_, &showerReady_)
                    .now([this] {
-                       zOrder(shower_, 1);
-                       zOrder(showerBtn_, 1);
+                       setZ(shower_, 1);
+                       setZ(showerBtn_, 1);
                        still(showerBtnTl_);
                        hide(showerBtn_);
                        show(shower_);
-                       play(showerTl_, "showerAni", false);
+                       playTimeline(showerTl_, "showerAni", false);
                        playEffect("sounds/spa-scene/shower.mp3", true);
                    })
                    .chain(this,
@@ -356,17 +335,17 @@ void GamePlaySceneHairColor::addWashSteps() {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       playEffect(std::string(kCompletion), false);
                                       playEffect("sounds/spa-scene/speaking/water.mp3", false);
-                                      play(combTl_, "combAni1", true);
+                                      playTimeline(combTl_, "combAni1", true);
                                   })};
                           })
                    .then({&combReady_}));
 
     steps_.add(TapStep(comb_, &combReady_)
                    .now([this] {
-                       zOrder(comb_, 1);
+                       setZ(comb_, 1);
                        playEffect("sounds/hair-wash/speaking/comb-using.mp3", false);
                        still(combTl_);
-                       play(combTl_, "combAni2", false);
+                       playTimeline(combTl_, "combAni2", false);
                    })
                    .chain(this,
                           [this] {
@@ -382,7 +361,7 @@ void GamePlaySceneHairColor::addWashSteps() {
                                   wait(0.3f), call([this] {
                                       playEffect("sounds/expressions/magical.mp3", false);
                                       playEffect(std::string(kCompletion), false);
-                                      play(bowlTl_, "bowlAni", true);
+                                      playTimeline(bowlTl_, "bowlAni", true);
                                   })};
                           })
                    .then({&bowlReady_}));
@@ -392,7 +371,7 @@ void GamePlaySceneHairColor::addWashSteps() {
 void GamePlaySceneHairColor::addDyeSteps() {
     steps_.add(TapStep(bowl_, &bowlReady_)
                    .now([this] {
-                       zOrder(bowl_, 1);
+                       setZ(bowl_, 1);
                        still(bowlTl_);
                        for (Node* n : {window_, flowers_[0], flowers_[1], flowers_[2], bowl_}) show(n);
                    })
@@ -400,7 +379,7 @@ void GamePlaySceneHairColor::addDyeSteps() {
                           [this] {
                               return std::vector<ActionRef>{moveTo(0.6f, kBowlInFront), call([this] {
                                                                 show(bowlPart_);
-                                                                zOrder(bowlPart_, 2);
+                                                                setZ(bowlPart_, 2);
                                                             }),
                                                             wait(0.5f), call([this] {
                                                                 for (Node* flower : flowers_)
@@ -412,7 +391,7 @@ void GamePlaySceneHairColor::addDyeSteps() {
     for (int i = 0; i < 3; ++i) {
         steps_.add(TapStep(flowers_[i], &flowerReady_[i])
                        .now([this, i] {
-                           zOrder(flowers_[i], 1);
+                           setZ(flowers_[i], 1);
                            ++flowerCount_;
                            if (flowers_[i]) flowers_[i]->stopAllActions();  // its pulse
                        })
@@ -447,7 +426,7 @@ void GamePlaySceneHairColor::addDyeSteps() {
                                       playEffect(std::string(kCompletion), false);
                                       playEffect("sounds/expressions/yourock.mp3", false);
                                       show(brush_);
-                                      play(brushTl_, "brushAni", true);
+                                      playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
                                   }),
                                   wait(0.5f), call([this] { touchBusy_ = false; })};
@@ -456,10 +435,10 @@ void GamePlaySceneHairColor::addDyeSteps() {
 
     steps_.add(TapStep(brush_, &brushReady_)
                    .now([this] {
-                       zOrder(brush_, 1);
-                       zOrder(brush2_, 1);
+                       setZ(brush_, 1);
+                       setZ(brush2_, 1);
                        still(brushTl_);
-                       play(brush2Tl_, "brushAni1", false);
+                       playTimeline(brush2Tl_, "brushAni1", false);
                        for (Node* piece : colorHair_) fade(piece, 5.83f, 255);
                        fade(hair_, 5.83f, 0);
                        hide(brush_);
@@ -477,7 +456,7 @@ void GamePlaySceneHairColor::addDyeSteps() {
                                       stopAllEffect();
                                       show(brush_);
                                       hide(brush2_);
-                                      play(straightnerTl_, "animation1", true);
+                                      playTimeline(straightnerTl_, "animation1", true);
                                       for (Node* n : {bookBtn_, scissor_, comb_, bowl2_, shelf_, brush_})
                                           moveNodeBy(n, 0.5f, kToolsAway);
                                       frame_.armCamera();
@@ -494,9 +473,9 @@ void GamePlaySceneHairColor::stillTools() {
 }
 
 void GamePlaySceneHairColor::loopTools() {
-    play(curlerTl_, "curlerAni", true);
-    play(straightnerTl_, "animation1", true);
-    play(bandBtnTl_, "hBAni", true);
+    playTimeline(curlerTl_, "curlerAni", true);
+    playTimeline(straightnerTl_, "animation1", true);
+    playTimeline(bandBtnTl_, "hBAni", true);
 }
 
 // Straighten and curl: each swaps the pieces of one side, then of the other, and ends
@@ -528,9 +507,9 @@ void GamePlaySceneHairColor::addStylingSteps() {
                        .now([this, st, straighten] {
                             straightenerReady_ = curlerReady_ = hairBandReady_ = false;
                             stillTools();
-                            zOrder(st.tool, 1);
-                            if (straighten) zOrder(brush2_, 1);
-                            play(*st.timeline, st.animation, false);
+                            setZ(st.tool, 1);
+                            if (straighten) setZ(brush2_, 1);
+                            playTimeline(*st.timeline, st.animation, false);
                             playEffect(std::string(st.loopSound), true);
                         })
                        .chain(brush_, [this, st] {

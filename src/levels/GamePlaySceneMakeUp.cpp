@@ -1,10 +1,8 @@
 #include "levels/GamePlaySceneMakeUp.h"
 
-#include <climits>
 #include <string_view>
 
 #include "app/Screen.h"
-#include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
@@ -69,11 +67,7 @@ ItemGridValues gridValues() {
 GamePlaySceneMakeUp::GamePlaySceneMakeUp() : frame_(*this, kLevel), grid_(gridValues()) {}
 
 Ref<GamePlaySceneMakeUp> GamePlaySceneMakeUp::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneMakeUp>();
-    level->setName("GamePlaySceneMakeUp");
-    level->chatterIndex_ = 1;
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneMakeUp>("GamePlaySceneMakeUp", world);
 }
 
 Ref<Scene> GamePlaySceneMakeUp::createScene() { return levelScene<GamePlaySceneMakeUp>(); }
@@ -90,8 +84,7 @@ bool GamePlaySceneMakeUp::setUpLevel() {
     girlTimeline_ = SceneReader::createTimeline("makeUpGirl.csb");
     dummy_ = findChild(root, "dummy");
     frame_.addLens(girl_);
-    Node* face = girl_ ? findChild(girl_, "centreBone") : nullptr;
-    face = face ? findChild(face, "faceBone") : nullptr;
+    Node* face = girl_ ? findAlong(girl_, {"centreBone", "faceBone"}) : nullptr;
     for (int f = 0; f < 4; ++f) {
         faceNodes_[f] = findChild(face, kFamilies[f].faceNode);
         if (!kFamilies[f].selector.empty())
@@ -99,7 +92,7 @@ bool GamePlaySceneMakeUp::setUpLevel() {
     }
     girlBtns_ = findChild(root, "girlBtns");
     btnsTimeline_ = SceneReader::createTimeline("girlBtns_0.csb");
-    for (int i = 0; i < 4; ++i) categoryBtn_[i] = findChild(girlBtns_, "btn" + std::to_string(i));
+    categoryBtn_ = findCategoryButtons(girlBtns_);
     grid_.lookUp(root);
     grid_.createItems();
     return true;
@@ -110,23 +103,14 @@ bool GamePlaySceneMakeUp::setUpLevel() {
 void GamePlaySceneMakeUp::onEnter() {
     if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 1);
     if (girlBtns_ && btnsTimeline_) girlBtns_->runAction(btnsTimeline_);
-    for (Node* n : {grid_.panel(), grid_.up(), grid_.down()})
-        if (n) n->setVisible(false);
+    grid_.hideAtShow();
     if (girl_ && girlTimeline_) girl_->runAction(girlTimeline_);
     runAction(sequence(wait(kCategoriesAfter), call([this] { categoryBtnLive_.fill(true); })));
-    playEffect("dress-up/speaking/start.mp3", false);
-    runAction(repeatForever(sequence(
-        wait(1.f),
-        call([this] { chatterIndex_ = Director::instance().random().range(0, INT_MAX) % 4; }),
-        wait(2.f),
-        call([this] { playEffect("dress-up/speaking/" + std::to_string(chatterIndex_) + ".mp3", false); }),
-        wait(10.f))));
+    startDressingChatter(*this, chatterIndex_);
     grid_.addItemsTo(this, 2);
     frame_.addSpriteButtons({55, 573}, {120, 573}, {250, 573}, 1);
     for (const auto& flight : flights_)
         if (flight.selector) flight.selector->setVisible(false);
-    for (int i = 0; i < 2; ++i)
-        if (Node* cue = grid_.cue(i)) cue->setVisible(false);
     frame_.prepareInterstitial();
     frame_.addParticles();
     for (int f : {EyeShadow, Blush})

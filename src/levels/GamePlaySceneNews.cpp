@@ -70,18 +70,6 @@ constexpr Vec2 kHandOnBag = {717, 260};
 constexpr Vec2 kDropSpin = {688, 287};
 constexpr Vec2 kDropInBag = {715, 102};
 
-void playTimeline(const Ref<Timeline>& t, std::string_view animation, bool loop) {
-    if (t) t->play(animation, loop);
-}
-
-void pauseTimeline(const Ref<Timeline>& t, int frame) {
-    if (t) t->gotoFrameAndPause(frame);
-}
-
-void showNode(Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -89,10 +77,7 @@ void showNode(Node* node, bool visible) {
 GamePlaySceneNews::GamePlaySceneNews() : frame_(*this, kLevel) {}
 
 Ref<GamePlaySceneNews> GamePlaySceneNews::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneNews>();
-    level->setName("GamePlaySceneNews");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneNews>("GamePlaySceneNews", world);
 }
 
 Ref<Scene> GamePlaySceneNews::createScene() { return levelScene<GamePlaySceneNews>(); }

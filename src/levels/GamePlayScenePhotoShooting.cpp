@@ -91,14 +91,8 @@ void show(Node* n) {
 void hide(Node* n) {
     if (n) n->setVisible(false);
 }
-void play(const Ref<Timeline>& tl, std::string_view animation, bool loop = false) {
-    if (tl) tl->play(animation, loop);
-}
 void moveNodeBy(Node* n, float seconds, Vec2 by) {
     if (n) n->runAction(moveBy(seconds, by));
-}
-void picture(Node* n, std::string_view file) {
-    if (auto* sprite = dynamic_cast<Sprite*>(n)) sprite->setTexture(file);
 }
 
 }  // namespace
@@ -113,10 +107,7 @@ GamePlayScenePhotoShooting::GamePlayScenePhotoShooting() : frame_(*this, kLevel)
 }
 
 Ref<GamePlayScenePhotoShooting> GamePlayScenePhotoShooting::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlayScenePhotoShooting>();
-    level->setName("GamePlayScenePhotoShooting");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlayScenePhotoShooting>("GamePlayScenePhotoShooting", world);
 }
 
 Ref<Scene> GamePlayScenePhotoShooting::createScene() { return levelScene<GamePlayScenePhotoShooting>(); }
@@ -192,9 +183,9 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
     // The friend's round of 9.1 s: the frame plays the first voice, the rounds after it repeat
     // the whole round for as long as the level runs.
     auto friendTalks = [this] {
-        return std::vector<ActionRef>{call([this] { play(girl2Tl_, "animation1"); }), wait(2.f),
-                                      call([this] { play(girl2Tl_, "animation2"); }), wait(3.7f),
-                                      call([this] { play(girl2Tl_, "animation3"); }), wait(0.4f)};
+        return std::vector<ActionRef>{call([this] { playTimeline(girl2Tl_, "animation1"); }), wait(2.f),
+                                      call([this] { playTimeline(girl2Tl_, "animation2"); }), wait(3.7f),
+                                      call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(0.4f)};
     };
     std::vector<ActionRef> round = {wait(3.f),
                                     call([this] { playEffect(std::string(frame_.values().introVoice), false); })};
@@ -208,13 +199,13 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
     // At the same moment: the curtains, the bubble, and the photographer walks in.
     if (!cameraGirl_) return;
     cameraGirl_->runAction(sequence(wait(3.f), call([this] {
-                                        play(curtainsTl_, "curtainAni", true);
-                                        picture(popUpText_, "photoShooting/popup.png");
+                                        playTimeline(curtainsTl_, "curtainAni", true);
+                                        setPicture(popUpText_, "photoShooting/popup.png");
                                     }),
                                     wait(1.f), call([this] {
                                         playEffect("sounds/popups2/photoshoot/popup.mp3", false);
                                         playEffect(std::string(kPopUpCome), false);
-                                        play(popUpTl_, "popAni");
+                                        playTimeline(popUpTl_, "popAni");
                                     }),
                                     wait(kBubbleTime), call([this] { moveNodeBy(statu_, 0.5f, kLampIn); }),
                                     moveBy(1.f, kPhotographerIn), call([this] { pointAt(kAtPhotographer); }),
@@ -246,8 +237,8 @@ void GamePlayScenePhotoShooting::pointAt(Vec2 p) {
 }
 
 void GamePlayScenePhotoShooting::popUpSays(const std::string& text, std::initializer_list<std::string_view> sounds) {
-    picture(popUpText_, text);
-    play(popUpTl_, "popAni");
+    setPicture(popUpText_, text);
+    playTimeline(popUpTl_, "popAni");
     for (std::string_view s : sounds) playEffect(std::string(s), false);
 }
 
@@ -256,21 +247,21 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
     const ShotValues& shot = kShots[n];
     auto ending = [this, n]() -> std::vector<ActionRef> {
         if (n < 3)
-            return {call([this, n] { play(rootTl_, kShots[n].rackSwing); }), wait(1.f),
+            return {call([this, n] { playTimeline(rootTl_, kShots[n].rackSwing); }), wait(1.f),
                     call([this] { pointAt(kAtRack); })};
         return {call([this] {
                     popUpSays("photoShooting/popup2.png", {"sounds/popups2/photoshoot/popups2.mp3", kPopUpCome});
                 }),
                 wait(kBubbleTime), call([this] {
                     if (model_) model_->runAction(moveTo(0.4f, {-500, 0}));
-                    play(rootTl_, "magzineAni");
+                    playTimeline(rootTl_, "magzineAni");
                 }),
                 wait(1.66f), call([this] { pointAt(kAtTable); })};
     };
     steps_.add(TapStep(cameraGirl_, &shotReady_[n])
                    .now([this, shot] {
                        playEffect("sounds/camera.mp3", false);
-                       play(rootTl_, "picAni");
+                       playTimeline(rootTl_, "picAni");
                        hide(frame_.hintHand);
                        playEffect(std::string(shot.speech), false);
                    })
@@ -317,7 +308,7 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                            wait(0.4f), call([this, change] {
                                moveNodeBy(statu_, 0.5f, kLampIn);
                                moveNodeBy(cameraGirl_, 0.6f, kPhotographerIn);
-                               picture(pic_, change.photo);
+                               setPicture(pic_, change.photo);
                            }),
                            wait(0.6f), call([this] { pointAt(kAtPhotographer); })};
                    })
@@ -333,7 +324,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
         steps_.add(TapStep(target, &magazineReady_[i])
                        .now([this, i] {
                            playEffect(std::string(kClick), false);
-                           play(rootTl_, kMagazineSteps[i].animation);
+                           playTimeline(rootTl_, kMagazineSteps[i].animation);
                            hide(frame_.hintHand);
                        })
                        .chain(this, [this, i] {
@@ -350,12 +341,12 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
     steps_.add(TapStep(magazines_[3], &magazineReady_[7])
                    .now([this] {
                        playEffect(std::string(kClick), false);
-                       play(rootTl_, "moagzineMove8");
+                       playTimeline(rootTl_, "moagzineMove8");
                        hide(frame_.hintHand);
                        if (mainGirl_)
                            mainGirl_->runAction(repeatForever(sequence(
-                               wait(2.8f), call([this] { play(mainGirlTl_, "animation2"); }), wait(4.f),
-                               call([this] { play(mainGirlTl_, "animation3"); }), wait(1.8f))));
+                               wait(2.8f), call([this] { playTimeline(mainGirlTl_, "animation2"); }), wait(4.f),
+                               call([this] { playTimeline(mainGirlTl_, "animation3"); }), wait(1.8f))));
                        frame_.completeLevel();
                    })
                    .chain(this, [this] {
@@ -365,11 +356,11 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                                playEffect(std::string(kSeeOnPaper), false);
                                if (mainGirl_) mainGirl_->runAction(moveTo(0.4f, kMainGirlIn));
                            }),
-                           wait(0.3f), call([this] { play(rootTl_, "moagzineMove9"); }), wait(1.66f),
+                           wait(0.3f), call([this] { playTimeline(rootTl_, "moagzineMove9"); }), wait(1.66f),
                            call([this] {
-                               picture(popUpText_, "photoShooting/popup3.png");
+                               setPicture(popUpText_, "photoShooting/popup3.png");
                                playEffect("sounds/popups2/photoshoot/popup.mp3", false);
-                               play(popUpTl_, "popAni");
+                               playTimeline(popUpTl_, "popAni");
                                playEffect(std::string(kPopUpCome), false);
                            }),
                            wait(4.16f)};

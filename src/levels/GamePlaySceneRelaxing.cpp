@@ -61,15 +61,6 @@ const TimelineValues kTimelineTable[] = {
     {"brush.csb", "brush"}, {"oilSponge.csb", "oilSponge"}, {"handIndication1.csb", "handIndication"},
 };
 
-void showNode(Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-void setZ(std::initializer_list<Node*> nodes, int z) {
-    for (Node* n : nodes)
-        if (n) n->setLocalZOrder(z);
-}
-
 void runOn(Node* node, Ref<Action> action) {
     if (node) node->runAction(std::move(action));
 }
@@ -78,14 +69,13 @@ void runOn(Node* node, Ref<Action> action) {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneRelaxing::GamePlaySceneRelaxing() : frame_(*this, kLevel), rubbing_(frame_, *this) {}
+// The soap is the first task: live from the start.
+GamePlaySceneRelaxing::GamePlaySceneRelaxing() : frame_(*this, kLevel), rubbing_(frame_, *this) {
+    taskLive_[Soap] = true;
+}
 
 Ref<GamePlaySceneRelaxing> GamePlaySceneRelaxing::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneRelaxing>();
-    level->setName("GamePlaySceneRelaxing");
-    level->taskLive_[Soap] = true;
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneRelaxing>("GamePlaySceneRelaxing", world);
 }
 
 Ref<Scene> GamePlaySceneRelaxing::createScene() { return levelScene<GamePlaySceneRelaxing>(); }
@@ -137,6 +127,14 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     soap.done = RubDone::atLeast(250);
     soap.loopSound = kRubSoap;
     soap.doneSounds = {completion, "sounds/expressions/yei.mp3"};
+    // Each rub lathers; the first one also says the soap's words.
+    soap.onStep = [this] {
+        if (soapVoiceDone_ == 0) {
+            soapVoiceDone_ = 1;
+            playEffect("sounds/back-spa/speaking/soap-use.mp3", false);
+        }
+        if (soapBubble_ && !soapBubble_->isActive()) soapBubble_->resetSystem();
+    };
     soap.onDone = [this] {
         if (soapBubble_) {
             soapBubble_->stopSystem();
@@ -244,6 +242,10 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     massage.hidesHint = false;
     massage.doneOpacity = 0;
     massage.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
+    // Each rub spreads the oil a little further.
+    massage.onStep = [this] {
+        if (oilDrop_) oilDrop_->setScale(oilDrop_->scaleX() + kOilSpread, oilDrop_->scaleY() + kOilSpread);
+    };
     massage.onDone = [this] {
         showNode(handIndication_, false);
         startRockCue(0);
@@ -321,11 +323,7 @@ bool GamePlaySceneRelaxing::onTouchBegan(Touch& touch) {
 }
 
 void GamePlaySceneRelaxing::onTouchMoved(Touch& touch) {
-    const Vec2 p = frame_.followTouch(touch);
-    const bool soapRubbing = taskLive_[Soap] && taskDragging_[DragSoap];
-    const bool massageRubbing = taskLive_[Massage] && taskDragging_[DragMassage];
-    rubbing_.moved(p);
-    afterRub(soapRubbing, massageRubbing);
+    rubbing_.moved(frame_.followTouch(touch));
 }
 
 void GamePlaySceneRelaxing::onTouchEnded(Touch&) {
@@ -344,24 +342,6 @@ bool GamePlaySceneRelaxing::isDragging(Task t) const {
     case Massage: return taskDragging_[DragMassage];
     default: return false;
     }
-}
-
-bool GamePlaySceneRelaxing::onBack(Node* tool) const {
-    return tool && dummy_ && tool->boundingBox().intersectsRect(dummy_->boundingBox());
-}
-
-// A rub that did not end its task was one step: the soap says its words on the first one and
-// lathers, and the massage spreads the oil.
-void GamePlaySceneRelaxing::afterRub(bool soapWasRubbing, bool massageWasRubbing) {
-    if (soapWasRubbing && onBack(soap_)) {
-        if (soapVoiceDone_ == 0) {
-            soapVoiceDone_ = 1;
-            playEffect("sounds/back-spa/speaking/soap-use.mp3", false);
-        }
-        if (taskLive_[Soap] && soapBubble_ && !soapBubble_->isActive()) soapBubble_->resetSystem();
-    }
-    if (massageWasRubbing && taskLive_[Massage] && onBack(handIndication_) && oilDrop_)
-        oilDrop_->setScale(oilDrop_->scaleX() + kOilSpread, oilDrop_->scaleY() + kOilSpread);
 }
 
 // ---------------------------------------------------------------- the soap, the showers and the towels

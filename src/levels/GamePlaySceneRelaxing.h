@@ -69,10 +69,6 @@ private:
     void placeRock(int k);
     void startRockCue(int k);
     void finish();
-    // The per-rub work the rubbing rows leave to the level: the soap's first words and its lather
-    // bubbles, and the oil spreading under the massage hand.
-    void afterRub(bool soapWasRubbing, bool massageWasRubbing);
-    bool onBack(engine::Node* tool) const;
     void playTimeline(Tl t, std::string_view animation, bool loop);
     void pauseTimeline(Tl t, int frame);
     void showHint();

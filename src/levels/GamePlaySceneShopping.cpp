@@ -96,16 +96,8 @@ constexpr Vec2 kSecondPopupAt = {235, -3.33f};
 
 std::string speech(int n) { return "sounds/shopping-scene/speaking/" + std::to_string(n) + ".mp3"; }
 
-void showNode(Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
 void placeAt(Node* node, Vec2 p) {
     if (node) node->setPosition(p);
-}
-
-void setZ(Node* node, int z) {
-    if (node) node->setLocalZOrder(z);
 }
 
 Node* findText(Node* popup, std::string_view path, std::string_view fullName) {
@@ -122,10 +114,7 @@ Node* findText(Node* popup, std::string_view path, std::string_view fullName) {
 GamePlaySceneShopping::GamePlaySceneShopping() : frame_(*this, kLevel) {}
 
 Ref<GamePlaySceneShopping> GamePlaySceneShopping::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneShopping>();
-    level->setName("GamePlaySceneShopping");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneShopping>("GamePlaySceneShopping", world);
 }
 
 Ref<Scene> GamePlaySceneShopping::createScene() { return levelScene<GamePlaySceneShopping>(); }

@@ -80,13 +80,6 @@ void showAt(Node* node, Vec2 p) {
     node->setPosition(p);
     node->setVisible(true);
 }
-void showNode(Node* node, bool on) {
-    if (node) node->setVisible(on);
-}
-void setZ(Node* node, int z) {
-    if (node) node->setLocalZOrder(z);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -94,10 +87,7 @@ void setZ(Node* node, int z) {
 GamePlaySceneSpa::GamePlaySceneSpa() : frame_(*this, kLevel), rubbing_(frame_, *this) {}
 
 Ref<GamePlaySceneSpa> GamePlaySceneSpa::create(PhysicsWorld* world) {
-    auto level = std::make_shared<GamePlaySceneSpa>();
-    level->setName("GamePlaySceneSpa");
-    if (!level->init(world)) return nullptr;
-    return level;
+    return createLevel<GamePlaySceneSpa>("GamePlaySceneSpa", world);
 }
 
 Ref<Scene> GamePlaySceneSpa::createScene() { return levelScene<GamePlaySceneSpa>(); }
@@ -117,8 +107,7 @@ bool GamePlaySceneSpa::setUpLevel() {
 
     face_ = findChild(root, "face");
     frame_.addLens(face_, {"faceBone", "lensBone", "lens"});
-    Node* faceBone = face_ ? findChild(face_, "faceBone") : nullptr;
-    Node* hair = faceBone ? findChild(faceBone, "hairBone") : nullptr;
+    Node* hair = face_ ? findAlong(face_, {"faceBone", "hairBone"}) : nullptr;
     for (int i = 0; i < 3; ++i) foam_[i] = hair ? findChild(hair, "foam" + std::to_string(i + 1)) : nullptr;
     waterDrops_ = hair ? findChild(hair, "waterDrops") : nullptr;
     mask_ = hair ? findChild(hair, "mask") : nullptr;

@@ -1,8 +1,12 @@
 #include "levels/ItemGrid.h"
 
+#include <climits>
+
+#include "ads/loadAd.h"
 #include "app/Music.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -48,6 +52,11 @@ void ItemGrid::addItemsTo(Node* layer, int z) {
     for (auto& family : items_)
         for (auto& sprite : family)
             if (!sprite->parent()) layer->addChild(sprite, z);
+}
+
+void ItemGrid::hideAtShow() {
+    for (Node* n : {panel_, up_, down_, cues_[0], cues_[1]})
+        if (n) n->setVisible(false);
 }
 
 Sprite* ItemGrid::item(int family, int number) const {
@@ -122,4 +131,24 @@ void SelectorFlight::fly(const std::string& picture, std::function<void()> lande
                                      if (landed) landed();
                                  }),
                                  hide(), place(back)));
+}
+
+// ---------------------------------------------------------------- around the grid
+
+std::array<Node*, 4> findCategoryButtons(Node* girlBtns) {
+    std::array<Node*, 4> buttons{};
+    for (int i = 0; i < 4; ++i) buttons[i] = findChild(girlBtns, "btn" + std::to_string(i));
+    return buttons;
+}
+
+void startDressingChatter(loadAd& level, int& chatterIndex) {
+    level.playEffect("dress-up/speaking/start.mp3", false);
+    level.runAction(repeatForever(sequence(
+        wait(1.f),
+        call([&chatterIndex] { chatterIndex = Director::instance().random().range(0, INT_MAX) % 4; }),
+        wait(2.f),
+        call([&level, &chatterIndex] {
+            level.playEffect("dress-up/speaking/" + std::to_string(chatterIndex) + ".mp3", false);
+        }),
+        wait(10.f))));
 }

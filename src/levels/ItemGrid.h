@@ -20,6 +20,7 @@ class Sprite;
 }  // namespace engine
 
 class Music;
+class loadAd;
 
 struct ItemGridValues {
     std::vector<engine::Vec2> slots;       // slot positions in the layer, top to bottom
@@ -44,6 +45,8 @@ public:
     void createItems();
     // Adds the sprites to the layer (when the scene is shown).
     void addItemsTo(engine::Node* layer, int z);
+    // The show step: panel, arrows and cue nodes hidden until the grid is first opened.
+    void hideAtShow();
 
     // gridFun: panel and arrows shown, cues stopped at scale 0.5, the current page of the
     // current family shown.
@@ -94,3 +97,12 @@ struct SelectorFlight {
     // for the new one.
     void fly(const std::string& picture, std::function<void()> landed) const;
 };
+
+// ---------------------------------------------------------------- around the grid
+
+// The four category buttons "btn0" to "btn3" on the girl's button bar.
+std::array<engine::Node*, 4> findCategoryButtons(engine::Node* girlBtns);
+
+// The girl's chatter of the dressing levels: her opening line at once, then over and over a
+// pick of one of four lines (1 s in, kept in `chatterIndex`) said 2 s later, then 10 s quiet.
+void startDressingChatter(loadAd& level, int& chatterIndex);

@@ -100,16 +100,6 @@ const std::array<LevelFrameValues, 10>& table() {
     return t;
 }
 
-// The eye lens below a girl, bone by bone; a missing bone is reported by name.
-Node* findLens(Node* girl, std::initializer_list<std::string_view> bones) {
-    Node* at = girl;
-    for (std::string_view bone : bones) {
-        at = findChild(at, bone);
-        if (!at) return nullptr;
-    }
-    return at;
-}
-
 // A tap on a frame button. A button scaled to 0 (home and next under the completion popup) has
 // an empty box that must not answer, although edges count as inside for the engine's hit tests.
 bool tapped(const Node* button, Vec2 p) {
@@ -127,6 +117,38 @@ const LevelFrameValues* levelFrameValues(unsigned n) {
 
 // Home leads to the level selection map.
 Ref<Scene> levelSelectionScene() { return GamePlaySceneSelection::createScene(); }
+
+Node* findAlong(Node* from, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        from = findChild(from, name);
+        if (!from) return nullptr;
+    }
+    return from;
+}
+
+void showNode(Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+void setZ(Node* node, int z) {
+    if (node) node->setLocalZOrder(z);
+}
+
+void setZ(std::initializer_list<Node*> nodes, int z) {
+    for (Node* n : nodes) setZ(n, z);
+}
+
+void setPicture(Node* node, std::string_view picture) {
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setTexture(picture);
+}
+
+void playTimeline(const Ref<Timeline>& timeline, std::string_view animation, bool loop) {
+    if (timeline) timeline->play(animation, loop);
+}
+
+void pauseTimeline(const Ref<Timeline>& timeline, int frame) {
+    if (timeline) timeline->gotoFrameAndPause(frame);
+}
 
 MiniGameFrame::MiniGameFrame(loadAd& level, unsigned levelNumber)
     : level_(level), row_(*levelFrameValues(levelNumber)) {}
@@ -221,7 +243,7 @@ void MiniGameFrame::addSpriteButtons(Vec2 home, Vec2 next, Vec2 camera, int z) {
 Node* MiniGameFrame::addLens(Node* girl) { return addLens(girl, {"centreBone", "faceBone", "lensBone", "lens"}); }
 
 Node* MiniGameFrame::addLens(Node* girl, std::initializer_list<std::string_view> bones) {
-    return addLensNode(girl ? findLens(girl, bones) : nullptr);
+    return addLensNode(girl ? findAlong(girl, bones) : nullptr);
 }
 
 Node* MiniGameFrame::addLensNode(Node* lens) {

@@ -36,6 +36,7 @@ class ParticleSystem;
 class PhysicsWorld;
 class Scene;
 class Sprite;
+class Timeline;
 }  // namespace engine
 
 class loadAd;
@@ -76,6 +77,20 @@ const LevelFrameValues* levelFrameValues(unsigned n);
 
 // The scene the levels' home buttons lead to: the level selection map.
 engine::Ref<engine::Scene> levelSelectionScene();
+
+// Follows a path of names from `from`, each looked up below the one before (a girl's bones, a
+// popup's text); the first missing one is reported and ends the path with null.
+engine::Node* findAlong(engine::Node* from, std::initializer_list<std::string_view> names);
+
+// The small steps every level takes on nodes and timelines a scene file may lack: each does
+// nothing on a null node or timeline.
+void showNode(engine::Node* node, bool visible);
+void setZ(engine::Node* node, int z);
+void setZ(std::initializer_list<engine::Node*> nodes, int z);
+// A sprite's new picture; a node that is not a sprite is left alone.
+void setPicture(engine::Node* node, std::string_view picture);
+void playTimeline(const engine::Ref<engine::Timeline>& timeline, std::string_view animation, bool loop = false);
+void pauseTimeline(const engine::Ref<engine::Timeline>& timeline, int frame);
 
 // ---------------------------------------------------------------- the frame
 

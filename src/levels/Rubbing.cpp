@@ -69,6 +69,7 @@ void Rubbing::rub(RubRow& row) {
     for (Node* layer : row.layers) now.push_back(layer->opacity());
     const std::vector<int> next = row.step.apply(std::move(now));
     for (size_t i = 0; i < row.layers.size(); ++i) row.layers[i]->setOpacity(static_cast<unsigned char>(next[i]));
+    if (row.onStep) row.onStep();
 }
 
 void Rubbing::complete(RubRow& row) {

@@ -10,7 +10,8 @@
 //   - when the tool's bounding box meets the target's, the move is a rub: the hint hand is
 //     hidden (rows that say so), the looping sound starts once per drag (under loopSoundOn),
 //     and the done-test is made on the lead layer's opacity; when it holds the task completes,
-//     otherwise the layers take one step;
+//     otherwise the layers take one step and the row's onStep runs (the level's own work on
+//     every rub, such as a first voice line or an effect that grows with the rubbing);
 //   - completion: every effect stops, loopSoundOn is cleared, every layer takes the row's final
 //     opacity, bubbles stop, the row's sounds play and the burst restarts, both flags are
 //     cleared, then the row's onDone runs (the tool goes home and the next task is unlocked);
@@ -78,6 +79,7 @@ struct RubRow {
     int doneOpacity = 255;         // every layer's opacity at completion
     std::vector<std::string> doneSounds;  // played at completion, in order
     bool burstOnDone = true;       // the frame's burst restarts at completion
+    std::function<void()> onStep;     // after each step the layers took (not the completing rub)
     std::function<void()> onDone;     // after the common completion
     std::function<void()> onRelease;  // the tool lifted before completion
 };
