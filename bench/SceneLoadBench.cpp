@@ -58,7 +58,8 @@ std::string sceneText() {
         json bones = json::array();
         ++made;
         for (int i = 0; i < 9 && made < kNodes; ++i, ++made) {
-            names.push_back("n" + std::to_string(made));
+            names.push_back("n");
+            names.back() += std::to_string(made);
             json child = {{"name", names.back()}, {"position", {i * 10, i * 5}}};
             if (i % 3 == 2) {
                 child["type"] = "bone";
@@ -87,7 +88,7 @@ class ScreenFiles {
 public:
     ScreenFiles() : dir_(fs::temp_directory_path() / ("lumi-bench-scene-" + std::to_string(getpid()))) {
         fs::create_directories(dir_ / "pics");
-        for (int i = 0; i < kPictures; ++i) writePng(dir_ / "pics" / ("p" + std::to_string(i) + ".png"), kPictureSide, i);
+        for (int i = 0; i < kPictures; ++i) writePng(dir_ / "pics" / (std::string("p") + std::to_string(i) + ".png"), kPictureSide, i);
         std::ofstream(dir_ / "screen.csb") << sceneText();
         engine::setLogToStderr(true);
         auto& d = engine::Director::instance();

@@ -101,7 +101,7 @@ TEST_F(DownloaderTest, EveryFaultIsAnErrorAndLeavesNoFile) {
         server.url("/empty.png"), server.url("/silent.png"), server.url("/toFile.png"), refused,
         "file://" + (assetsDir() / "misc" / "exitImage.png").string()};
     std::vector<DownloadUnit> units;
-    for (size_t i = 0; i < urls.size(); ++i) units.push_back({urls[i], (dataDir() / ("f" + std::to_string(i) + ".png")).string(), urls[i]});
+    for (size_t i = 0; i < urls.size(); ++i) units.push_back({urls[i], (dataDir() / (std::string("f") + std::to_string(i) + ".png")).string(), urls[i]});
     downloader->batchDownloadAsync(units, "exitLoader");
     // Oversized: the cap is lower than the picture.
     downloader->setMaxFileSize(png.size() / 2);

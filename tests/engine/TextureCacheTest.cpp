@@ -65,7 +65,7 @@ TEST_F(TextureCacheTest, PngRoundTripKeepsPremultipliedPixels) {
 
 TEST_F(TextureCacheTest, PreloadDecodesInParallelToTheSamePixels) {
     std::vector<std::string> names;
-    for (unsigned i = 0; i < 12; ++i) names.push_back(writePicture("p" + std::to_string(i) + ".png", 64 + i, 48, i));
+    for (unsigned i = 0; i < 12; ++i) names.push_back(writePicture(std::string("p") + std::to_string(i) + ".png", 64 + i, 48, i));
     const std::string broken = (dataDir() / "broken.png").string();
     std::ofstream(broken) << "not a png";
     cache().put("made", std::make_shared<Texture>(1, 1, std::vector<std::uint32_t>{0xff000000u}));
