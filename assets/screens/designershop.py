@@ -29,6 +29,7 @@ flies from the hook to the girl during the fitting is a stand-in, "flyingDress".
 "btnsIn.csb" comes from the news level; its tracks must name nodes below "btns" here."""
 
 from lib import scene as s
+from lib.story import Story
 from lib import svg, ui
 from lib.characters import girl, Look, MAIN_GIRL, EYE_Y, EYE_DX
 from lib.palette import (OUTLINE, WHITE, PINK, PINK_DARK, LILAC, LILAC_DARK, MINT, MINT_DARK, SKY,
@@ -75,51 +76,6 @@ DRESS_BOX = (56, 8, 78, 84)   # x, y, w, h around it (SVG coordinates of the she
 
 def _y(y, h=640):
     return h - y
-
-
-# ---------------------------------------------------------------------------------------------
-# The story timeline: each animation starts from the state the previous one left.
-
-class Story:
-    def __init__(self):
-        self.state = {}
-        self.keys = {}
-        self.anims = []
-
-    def rest(self, node, prop, value):
-        self.state[(node, prop)] = value
-        self.keys.setdefault((node, prop), [])
-
-    def set(self, node, prop, value):
-        """A change the level makes between two animations."""
-        self.state[(node, prop)] = value
-
-    def play(self, name, start, length, moves):
-        """moves: {(node, prop): [(frame after start, value[, ease]), ...]}."""
-        end = start + length
-        for np, v in self.state.items():
-            self.keys[np].append(s.key(start, v))
-        for np, ks in moves.items():
-            if np not in self.state:
-                raise KeyError(f"story: {np} has no rest value")
-            for k in ks:
-                if not 0 <= k[0] <= length:
-                    raise ValueError(f"story: {name} key at {k[0]} outside 0..{length}")
-                self.keys[np].append(s.key(start + k[0], *k[1:]))
-                self.state[np] = k[1]
-        for np, v in self.state.items():
-            self.keys[np].append(s.key(end, v, "step"))
-        if name:
-            self.anims.append(s.anim(name, start, end))
-
-    def still(self, frame):
-        self.play(None, frame, 0, {})
-
-    def tracks(self):
-        out = []
-        for (node, prop), ks in self.keys.items():
-            out.append(s.track(node, prop, sorted(ks, key=lambda k: k["frame"])))
-        return out
 
 
 def hold_move(frm, to, a, b, ease="sineInOut"):

@@ -28,6 +28,7 @@ the level's own moves of the girl and the trolley after the first shop."""
 import math
 
 from lib import scene as s
+from lib.story import Story
 from lib import svg, ui
 from lib.characters import (girl, girl_timeline, with_mouth_track, MAIN_GIRL, FRIEND_GIRL, STILL)
 from lib.palette import (OUTLINE, WHITE, PINK, PINK_DARK, LILAC, LILAC_DARK, MINT, MINT_DARK, SKY,
@@ -83,42 +84,6 @@ def _y(y, h=640):
 
 def plus(a, b):
     return [round(a[0] + b[0], 3), round(a[1] + b[1], 3)]
-
-
-# ---------------------------------------------------------------------------------------------
-# The story timeline (as in the designer shop)
-
-class Story:
-    def __init__(self):
-        self.state = {}
-        self.keys = {}
-        self.anims = []
-
-    def rest(self, node, prop, value):
-        self.state[(node, prop)] = value
-        self.keys.setdefault((node, prop), [])
-
-    def set(self, node, prop, value):
-        self.state[(node, prop)] = value
-
-    def play(self, name, start, length, moves):
-        end = start + length
-        for np, v in self.state.items():
-            self.keys[np].append(s.key(start, v))
-        for np, ks in moves.items():
-            if np not in self.state:
-                raise KeyError(f"story: {np} has no rest value")
-            for k in ks:
-                if not 0 <= k[0] <= length:
-                    raise ValueError(f"story: {name} key at {k[0]} outside 0..{length}")
-                self.keys[np].append(s.key(start + k[0], *k[1:]))
-                self.state[np] = k[1]
-        for np, v in self.state.items():
-            self.keys[np].append(s.key(end, v, "step"))
-        self.anims.append(s.anim(name, start, end))
-
-    def tracks(self):
-        return [s.track(n, p, sorted(ks, key=lambda k: k["frame"])) for (n, p), ks in self.keys.items()]
 
 
 def walk(frm, to, length, steps, hop=12):
