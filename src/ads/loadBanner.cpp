@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

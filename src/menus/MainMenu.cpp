@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

@@ -5,7 +5,7 @@
 #include "app/Animations.h"
 #include "app/GameApplication.h"
 #include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"

@@ -6,7 +6,7 @@
 #include "ads/NativeBridge.h"
 #include "ads/loadBanner.h"
 #include "app/GameApplication.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include "TestGame.h"
 #include "ads/loadAd.h"
 #include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "menus/Capture.h"

@@ -6,7 +6,7 @@
 #include "ads/NativeBridge.h"
 #include "ads/loadAd.h"
 #include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

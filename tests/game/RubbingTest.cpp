@@ -7,7 +7,7 @@
 
 #include "TestGame.h"
 #include "ads/loadAd.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
