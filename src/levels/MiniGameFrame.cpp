@@ -3,8 +3,8 @@
 #include <array>
 
 
-#include "ads/exitMenu.h"
-#include "ads/loadAd.h"
+#include "screen/exitMenu.h"
+#include "screen/loadAd.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Capture.h"

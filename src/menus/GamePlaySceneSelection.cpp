@@ -1,9 +1,9 @@
 #include "menus/GamePlaySceneSelection.h"
 
-#include "ads/exitMenu.h"
+#include "screen/exitMenu.h"
 #include <string>
 
-#include "app/Screen.h"
+#include "screen/Screen.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Screen.h"
+#include "screen/Screen.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #include "menus/Policy.h"
 
-#include "app/Screen.h"
+#include "screen/Screen.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"

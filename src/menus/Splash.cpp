@@ -1,7 +1,7 @@
 #include "menus/Splash.h"
 
 #include "ads/Promotion.h"
-#include "app/Screen.h"
+#include "screen/Screen.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"

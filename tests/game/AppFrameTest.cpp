@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "app/Animations.h"
+#include "screen/Animations.h"
 #include "app/GameApplication.h"
-#include "app/Screen.h"
+#include "screen/Screen.h"
 #include "settings/SettingsKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/Settings.h"

@@ -4,7 +4,7 @@
 
 #include "TestGame.h"
 #include "ads/NativeBridge.h"
-#include "ads/loadBanner.h"
+#include "screen/loadBanner.h"
 #include "app/GameApplication.h"
 #include "settings/SettingsKeys.h"
 #include "engine/scene/Scene.h"

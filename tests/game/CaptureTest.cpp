@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "TestGame.h"
-#include "ads/loadAd.h"
-#include "app/Screen.h"
+#include "screen/loadAd.h"
+#include "screen/Screen.h"
 #include "settings/SettingsKeys.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"

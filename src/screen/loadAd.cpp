@@ -1,4 +1,4 @@
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"

@@ -1,4 +1,4 @@
-#include "ads/exitMenu.h"
+#include "screen/exitMenu.h"
 
 #include "ads/NativeBridge.h"
 #include "ads/Promotion.h"

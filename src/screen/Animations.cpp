@@ -1,4 +1,4 @@
-#include "app/Animations.h"
+#include "screen/Animations.h"
 
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"

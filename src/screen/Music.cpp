@@ -1,4 +1,4 @@
-#include "app/Music.h"
+#include "screen/Music.h"
 
 #include "settings/SettingsKeys.h"
 #include "engine/audio/AudioEngine.h"
