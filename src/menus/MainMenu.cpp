@@ -1,7 +1,7 @@
 #include "menus/MainMenu.h"
 
 #include "ads/NativeBridge.h"
-#include "ads/mainAd.h"
+#include "menus/mainAd.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "ads/mainAd.h"
+#include "menus/mainAd.h"
 
 #include "ads/NativeBridge.h"
 #include "ads/Promotion.h"
