@@ -13,7 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "levels/LevelTable.h"
-#include "menus/Capture.h"
+#include "levels/Capture.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "menus/LevelUp.h"
 

@@ -12,7 +12,7 @@
 #include "settings/SettingsKeys.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
-#include "menus/Capture.h"
+#include "levels/Capture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "menus/Capture.h"
+#include "levels/Capture.h"
 
 #include "ads/NativeBridge.h"
 #include "screen/Music.h"
