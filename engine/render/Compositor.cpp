@@ -12,8 +12,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/render/WorkerPool.h"
 
 namespace engine {
 namespace {
@@ -37,22 +40,31 @@ struct ImageRef {
     }
 };
 
-// What the compositor keeps in Texture::backendData: the picture as a pixman image over the
-// texture's own pixels, and a few tinted copies.
+// What the compositor keeps in Texture::backendData: a few tinted copies of the picture and
+// what it has found out about its pixels. It is made and changed only while a frame is planned,
+// under the planning lock; the bands that draw the frame only read it.
 struct TextureImages {
-    const std::uint32_t* source = nullptr;  // the pixels `base` wraps
-    ImageRef base;
+    const std::uint32_t* source = nullptr;  // the pixels this was made for
     // A copy of the picture, tinted (or not: white), inside a one-pixel transparent border so
     // that samples at the edges need no bounds checks.
     struct Copy {
         Color3B color;
         int stride = 0;  // pixels a row: the width plus the border
         std::vector<std::uint32_t> pixels;
-        ImageRef image;  // over the picture inside the border, made on first use
         const std::uint32_t* origin() const { return pixels.data() + stride + 1; }
     };
-    std::vector<Copy> copies;  // most recently used first
+    // Most recently used first; shared, so that a frame keeps the copies it draws from alive
+    // even if a later quad of the same frame pushes one out.
+    std::vector<std::shared_ptr<const Copy>> copies;
+    std::optional<bool> opaque;                  // every pixel has full alpha
+    std::optional<std::optional<std::uint32_t>> single;  // the one colour of every pixel, if so
 };
+
+// Guards every TextureImages: compositors on different threads may draw the same pictures.
+std::mutex& planningLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 pixman_image_t* wrap(const std::uint32_t* pixels, int width, int height, int stride) {
     // pixman only reads from a source image; the cast does not lead to writes.
@@ -67,10 +79,29 @@ TextureImages& imagesOf(const Texture& texture) {
     if (!images || images->source != texture.pixels()) {
         images = std::make_shared<TextureImages>();
         images->source = texture.pixels();
-        images->base = ImageRef(wrap(texture.pixels(), texture.width(), texture.height(), texture.width()));
         texture.backendData = images;
     }
     return *images;
+}
+
+bool isOpaque(const Texture& texture, TextureImages& images) {
+    if (!images.opaque) {
+        const std::uint32_t* p = texture.pixels();
+        const size_t n = static_cast<size_t>(texture.width()) * texture.height();
+        images.opaque = std::all_of(p, p + n, [](std::uint32_t v) { return v >= 0xff000000u; });
+    }
+    return *images.opaque;
+}
+
+// The colour of every pixel of the picture, when they are all the same.
+std::optional<std::uint32_t> singleColour(const Texture& texture, TextureImages& images) {
+    if (!images.single) {
+        const std::uint32_t* p = texture.pixels();
+        const size_t n = static_cast<size_t>(texture.width()) * texture.height();
+        const bool one = n > 0 && std::all_of(p, p + n, [first = p[0]](std::uint32_t v) { return v == first; });
+        images.single = one ? std::optional<std::uint32_t>(p[0]) : std::nullopt;
+    }
+    return *images.single;
 }
 
 inline std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
@@ -78,30 +109,33 @@ inline std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
-// The bordered copy of `texture` with each colour channel multiplied by `color` (alpha
-// unchanged), made on first use.
-TextureImages::Copy& copyOf(const Texture& texture, TextureImages& images, Color3B color) {
+// A premultiplied pixel with each colour channel multiplied by `color` (alpha unchanged).
+inline std::uint32_t tint(std::uint32_t p, Color3B color) {
+    return (p & 0xff000000u) | (mul255((p >> 16) & 0xff, color.r) << 16) | (mul255((p >> 8) & 0xff, color.g) << 8) |
+           mul255(p & 0xff, color.b);
+}
+
+// The bordered copy of `texture` tinted with `color`, made on first use.
+std::shared_ptr<const TextureImages::Copy> copyOf(const Texture& texture, TextureImages& images, Color3B color) {
     auto& list = images.copies;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].color == color) {
+        if (list[i]->color == color) {
             if (i != 0) std::rotate(list.begin(), list.begin() + i, list.begin() + i + 1);
             return list.front();
         }
     }
-    TextureImages::Copy c;
-    c.color = color;
+    auto c = std::make_shared<TextureImages::Copy>();
+    c->color = color;
     const int w = texture.width(), h = texture.height();
-    c.stride = w + 2;
-    c.pixels.assign(static_cast<size_t>(c.stride) * (h + 2), 0u);
+    c->stride = w + 2;
+    c->pixels.assign(static_cast<size_t>(c->stride) * (h + 2), 0u);
     const std::uint32_t* src = texture.pixels();
     const bool white = color == Color3B{};
     for (int y = 0; y < h; ++y) {
-        std::uint32_t* out = c.pixels.data() + static_cast<size_t>(y + 1) * c.stride + 1;
+        std::uint32_t* out = c->pixels.data() + static_cast<size_t>(y + 1) * c->stride + 1;
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = src[static_cast<size_t>(y) * w + x];
-            out[x] = white ? p
-                           : (p & 0xff000000u) | (mul255((p >> 16) & 0xff, color.r) << 16) |
-                                 (mul255((p >> 8) & 0xff, color.g) << 8) | mul255(p & 0xff, color.b);
+            out[x] = white ? p : tint(p, color);
         }
     }
     if (list.size() >= kTintsKept) list.pop_back();
@@ -485,23 +519,80 @@ void blendTurned(std::uint32_t* frame, int frameStride, const Box& box, const So
     }
 }
 
+
+// ---------------------------------------------------------------- planning and bands
+//
+// A frame is drawn in two steps. Planning (one thread, under the planning lock) turns each quad
+// into an operation on a box of frame pixels: every transform, bound and tinted copy is worked
+// out there, quads hidden under an opaque picture that covers the whole frame are dropped, and a
+// picture of one colour becomes a rectangle fill. Then the frame is cut into bands of rows and
+// the bands are drawn on the worker pool, each applying every operation to its own rows only.
+// Each pixel is computed from its own position alone, so the bands give the same pixels as one
+// pass over the whole frame.
+
+struct Op {
+    enum class Kind { Turned, Composite, Fill, Triangles } kind = Kind::Composite;
+    Box box{0, 0, 0, 0};
+    pixman_op_t op = PIXMAN_OP_OVER;
+    // Turned: the sampler's source and the frame -> picture map.
+    SourceView view{nullptr, 0, 0, 0, false};
+    Map inverse;
+    float opacity = 1.f;
+    // Composite: the part of the picture shown, and how pixman maps and samples it.
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0, stride = 0;
+    bool unit = false;  // a whole-pixel move by (ox, oy): no transform
+    int ox = 0, oy = 0;
+    pixman_transform_t transform{};
+    pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
+    pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
+    bool masked = false;
+    pixman_color_t mask{};  // the opacity as a solid mask
+    // Fill and Triangles: the colour; Triangles: the turned quad.
+    pixman_color_t color{};
+    pixman_triangle_t triangles[2]{};
+};
+
+// Frames smaller than this are drawn on the calling thread alone.
+constexpr long kThreadedPixels = 256 * 256;
+constexpr int kBandsPerThread = 3;
+constexpr int kLeastBandRows = 16;
+
+// Node space -> frame pixels: the node's world transform, then design points (y up) onto the
+// frame (y down) with exact fit.
+Map nodeToFrame(const DrawQuad& q, Size design, int width, int height) {
+    const double sx = width / static_cast<double>(design.width);
+    const double sy = height / static_cast<double>(design.height);
+    const Map world{q.world.a, q.world.b, q.world.c, q.world.d, q.world.tx, q.world.ty};
+    const Map frame{sx, 0, 0, -sy, 0, design.height * sy};
+    return world.then(frame);
+}
+
+// 16-bit channels that pixman narrows back to exactly these 8-bit ones.
+pixman_color_t colorOf(std::uint32_t premultiplied) {
+    auto ch = [premultiplied](int shift) { return static_cast<std::uint16_t>(((premultiplied >> shift) & 0xffu) * 257u); };
+    return {ch(16), ch(8), ch(0), ch(24)};
+}
+
 }  // namespace
 
-Compositor::Compositor() { resize(960, 640); }
+struct Compositor::Plan {
+    std::vector<Op> ops;
+    std::vector<std::shared_ptr<const TextureImages::Copy>> copies;  // kept alive while drawing
+    bool clear = true;  // the background is painted first
+};
 
-Compositor::~Compositor() {
-    if (target_) pixman_image_unref(target_);
-}
+Compositor::Compositor() : plan_(std::make_unique<Plan>()) { resize(960, 640); }
+
+Compositor::~Compositor() = default;
 
 void Compositor::resize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (target_ && width == width_ && height == height_) return;
-    if (target_) pixman_image_unref(target_);
+    if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
     frame_.assign(static_cast<size_t>(width_) * height_, background_);
-    target_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, frame_.data(), width_ * 4);
 }
 
 void Compositor::setDesignSize(Size points) {
@@ -510,19 +601,44 @@ void Compositor::setDesignSize(Size points) {
 
 void Compositor::setBackground(std::uint32_t rgb) { background_ = 0xff000000u | (rgb & 0xffffffu); }
 
-void Compositor::draw(const DrawList& list) {
-    std::fill(frame_.begin(), frame_.end(), background_);
-    drawOver(list);
+void Compositor::setThreads(unsigned threads) {
+    threads_ = threads;
+    pool_.reset();
 }
 
-void Compositor::drawOver(const DrawList& list) {
-    for (const DrawQuad& q : list.quads()) {
-        if (q.opacity <= 0.f || q.size.width <= 0.f || q.size.height <= 0.f) continue;
-        if (q.texture)
-            drawQuad(q);
-        else
-            fillQuad(q);
+void Compositor::draw(const DrawList& list) { compose(list, true); }
+
+void Compositor::drawOver(const DrawList& list) { compose(list, false); }
+
+void Compositor::compose(const DrawList& list, bool clear) {
+    plan_->ops.clear();
+    plan_->copies.clear();
+    plan_->clear = clear;
+    {
+        std::lock_guard lock(planningLock());
+        for (const DrawQuad& q : list.quads()) {
+            if (q.opacity <= 0.f || q.size.width <= 0.f || q.size.height <= 0.f) continue;
+            if (q.texture)
+                planQuad(q);
+            else
+                planFill(q);
+        }
     }
+    const long pixels = static_cast<long>(width_) * height_;
+    if (plan_->ops.empty() && !plan_->clear) return;
+    if (pixels < kThreadedPixels || threads_ == 1) {
+        drawBand(0, height_);
+    } else {
+        if (!pool_) pool_ = std::make_unique<WorkerPool>(threads_ ? threads_ : WorkerPool::threadsFor(kMostThreads));
+        const int bands = std::clamp(static_cast<int>(pool_->threads()) * kBandsPerThread, 1,
+                                     std::max(1, height_ / kLeastBandRows));
+        pool_->run(static_cast<size_t>(bands), [this, bands](size_t i) {
+            const int y0 = static_cast<int>(static_cast<long>(height_) * static_cast<long>(i) / bands);
+            const int y1 = static_cast<int>(static_cast<long>(height_) * static_cast<long>(i + 1) / bands);
+            drawBand(y0, y1);
+        });
+    }
+    plan_->copies.clear();
 }
 
 std::uint32_t Compositor::pixel(int x, int y) const {
@@ -530,17 +646,13 @@ std::uint32_t Compositor::pixel(int x, int y) const {
     return frame_[static_cast<size_t>(y) * width_ + x];
 }
 
-// Node space -> frame pixels: the node's world transform, then design points (y up) onto the
-// frame (y down) with exact fit.
-static Map nodeToFrame(const DrawQuad& q, Size design, int width, int height) {
-    const double sx = width / static_cast<double>(design.width);
-    const double sy = height / static_cast<double>(design.height);
-    const Map world{q.world.a, q.world.b, q.world.c, q.world.d, q.world.tx, q.world.ty};
-    const Map frame{sx, 0, 0, -sy, 0, design.height * sy};
-    return world.then(frame);
+// The last operation paints every pixel opaque: nothing before it (nor the background) shows.
+void Compositor::keepOnlyLast() {
+    plan_->ops.erase(plan_->ops.begin(), plan_->ops.end() - 1);
+    plan_->clear = false;
 }
 
-void Compositor::drawQuad(const DrawQuad& q) {
+void Compositor::planQuad(const DrawQuad& q) {
     const Texture& texture = *q.texture;
     // The part of the picture shown, in whole texture pixels.
     const int sx0 = std::clamp(static_cast<int>(std::lround(q.source.origin.x)), 0, texture.width());
@@ -567,68 +679,86 @@ void Compositor::drawQuad(const DrawQuad& q) {
     const bool whole = sx0 == 0 && sy0 == 0 && sw == texture.width() && sh == texture.height();
     const bool tinted = !(q.color == Color3B{});
     const pixman_op_t op = q.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    const bool fullFrame = box.x0 == 0 && box.y0 == 0 && box.x1 == width_ && box.y1 == height_;
+    const pixman_color_t mask = premultipliedColor({255, 255, 255}, q.opacity);
 
+    Op o;
+    o.box = box;
+    o.op = op;
+    o.opacity = q.opacity;
     if (!upright && op == PIXMAN_OP_OVER) {
-        TextureImages::Copy& copy = copyOf(texture, images, q.color);
+        auto copy = copyOf(texture, images, q.color);
+        o.kind = Op::Kind::Turned;
         // Only a whole picture has its transparent border around the part shown.
-        const SourceView view{copy.origin() + static_cast<size_t>(sy0) * copy.stride + sx0, sw, sh, copy.stride, whole};
-        blendTurned(frame_.data(), width_, box, view, toFrame.inverse(), q.opacity);
+        o.view = SourceView{copy->origin() + static_cast<size_t>(sy0) * copy->stride + sx0, sw, sh, copy->stride, whole};
+        o.inverse = toFrame.inverse();
+        plan_->copies.push_back(std::move(copy));
+        plan_->ops.push_back(o);
         return;
+    }
+
+    if (upright) {
+        if (const auto one = singleColour(texture, images)) {
+            // Every sample of a one-colour picture is that colour: a rectangle of it, faded as
+            // the solid mask would fade it.
+            std::uint32_t c = tinted ? tint(*one, q.color) : *one;
+            if (q.opacity < 1.f) {
+                const std::uint32_t m = mask.alpha >> 8;
+                c = (mul255(c >> 24, m) << 24) | (mul255((c >> 16) & 0xff, m) << 16) |
+                    (mul255((c >> 8) & 0xff, m) << 8) | mul255(c & 0xff, m);
+            }
+            if (c == 0) return;
+            o.kind = Op::Kind::Fill;
+            o.color = colorOf(c);
+            plan_->ops.push_back(o);
+            if (fullFrame && op == PIXMAN_OP_OVER && (c >> 24) == 255) keepOnlyLast();
+            return;
+        }
     }
 
     const std::uint32_t* pixels = texture.pixels();
     int stride = texture.width();
-    pixman_image_t* src = images.base.image;
     if (tinted) {
-        TextureImages::Copy& copy = copyOf(texture, images, q.color);
-        pixels = copy.origin();
-        stride = copy.stride;
-        if (!copy.image.image) copy.image = ImageRef(wrap(pixels, texture.width(), texture.height(), stride));
-        src = copy.image.image;
+        auto copy = copyOf(texture, images, q.color);
+        pixels = copy->origin();
+        stride = copy->stride;
+        plan_->copies.push_back(std::move(copy));
     }
-    ImageRef own;
-    if (!whole) {
-        own = ImageRef(wrap(pixels + static_cast<size_t>(sy0) * stride + sx0, sw, sh, stride));
-        src = own.image;
-    }
-    if (!src) return;
-
-    ImageRef mask;
-    if (q.opacity < 1.f) {
-        const pixman_color_t alpha = premultipliedColor({255, 255, 255}, q.opacity);
-        mask = ImageRef(pixman_image_create_solid_fill(&alpha));
-    }
-    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-
+    o.kind = Op::Kind::Composite;
+    o.pixels = pixels + static_cast<size_t>(sy0) * stride + sx0;
+    o.width = sw;
+    o.height = sh;
+    o.stride = stride;
+    o.masked = q.opacity < 1.f;
+    o.mask = mask;
     if (isUnitTranslation(toFrame)) {
         // A plain copy: no transform, so pixman takes its fastest blending loops.
-        pixman_image_set_transform(src, nullptr);
-        pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
-        const int ox = static_cast<int>(std::lround(toFrame.tx)), oy = static_cast<int>(std::lround(toFrame.ty));
-        pixman_image_composite32(op, src, mask.image, target_, box.x0 - ox, box.y0 - oy, 0, 0, box.x0, box.y0, w, h);
-        return;
+        o.unit = true;
+        o.ox = static_cast<int>(std::lround(toFrame.tx));
+        o.oy = static_cast<int>(std::lround(toFrame.ty));
+    } else {
+        o.repeat = upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+        o.transform = toPixman(toFrame.inverse());
+        o.filter = isPixelAligned(toFrame) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
     }
-    pixman_image_set_repeat(src, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-    const pixman_transform_t t = toPixman(toFrame.inverse());
-    pixman_image_set_transform(src, &t);
-    pixman_image_set_filter(src, isPixelAligned(toFrame) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                            nullptr, 0);
-    pixman_image_composite32(op, src, mask.image, target_, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
-    pixman_image_set_transform(src, nullptr);
+    plan_->ops.push_back(o);
+    // An opaque upright picture over the whole frame hides all before it (its edge pixels
+    // repeat, so every frame pixel gets an opaque sample).
+    if (fullFrame && upright && op == PIXMAN_OP_OVER && !o.masked && isOpaque(texture, images)) keepOnlyLast();
 }
 
-void Compositor::fillQuad(const DrawQuad& q) {
+void Compositor::planFill(const DrawQuad& q) {
     const Map toFrame = nodeToFrame(q, design_, width_, height_);
-    const pixman_color_t color = premultipliedColor(q.color, q.opacity);
-    const pixman_op_t op = q.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    Op o;
+    o.color = premultipliedColor(q.color, q.opacity);
+    o.op = q.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
     if (near(toFrame.b, 0) && near(toFrame.c, 0)) {
-        const Box box = roundedBoundsOf(toFrame, q.size.width, q.size.height, width_, height_);
-        if (box.empty()) return;
-        const pixman_rectangle16_t rect{static_cast<std::int16_t>(box.x0), static_cast<std::int16_t>(box.y0),
-                                        static_cast<std::uint16_t>(box.x1 - box.x0),
-                                        static_cast<std::uint16_t>(box.y1 - box.y0)};
-        pixman_image_fill_rectangles(op, target_, &color, 1, &rect);
+        o.kind = Op::Kind::Fill;
+        o.box = roundedBoundsOf(toFrame, q.size.width, q.size.height, width_, height_);
+        if (o.box.empty()) return;
+        plan_->ops.push_back(o);
+        const bool fullFrame = o.box.x0 == 0 && o.box.y0 == 0 && o.box.x1 == width_ && o.box.y1 == height_;
+        if (fullFrame && o.op == PIXMAN_OP_OVER && o.color.alpha == 0xffff) keepOnlyLast();
         return;
     }
     double px[4], py[4];
@@ -639,9 +769,66 @@ void Compositor::fillQuad(const DrawQuad& q) {
     auto pt = [&](int i) {
         return pixman_point_fixed_t{pixman_double_to_fixed(px[i]), pixman_double_to_fixed(py[i])};
     };
-    const pixman_triangle_t tris[2] = {{pt(0), pt(1), pt(2)}, {pt(0), pt(2), pt(3)}};
-    ImageRef solid(pixman_image_create_solid_fill(&color));
-    pixman_composite_triangles(op, solid.image, target_, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
+    o.kind = Op::Kind::Triangles;
+    o.box = boundsOf(toFrame, q.size.width, q.size.height, width_, height_, 1.0);
+    if (o.box.empty()) return;
+    o.triangles[0] = {pt(0), pt(1), pt(2)};
+    o.triangles[1] = {pt(0), pt(2), pt(3)};
+    plan_->ops.push_back(o);
+}
+
+// Draws the plan into rows [y0, y1) of the frame.
+void Compositor::drawBand(int y0, int y1) {
+    if (y1 <= y0) return;
+    std::uint32_t* frame = frame_.data();
+    if (plan_->clear)
+        std::fill(frame + static_cast<size_t>(y0) * width_, frame + static_cast<size_t>(y1) * width_, background_);
+    ImageRef target(pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, frame, width_ * 4));
+    if (!target.image) return;
+    pixman_region32_t band;
+    pixman_region32_init_rect(&band, 0, y0, static_cast<unsigned>(width_), static_cast<unsigned>(y1 - y0));
+    pixman_image_set_clip_region32(target.image, &band);
+    pixman_region32_fini(&band);
+
+    for (const Op& o : plan_->ops) {
+        Box b = o.box;
+        b.y0 = std::max(b.y0, y0);
+        b.y1 = std::min(b.y1, y1);
+        if (b.empty()) continue;
+        const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+        switch (o.kind) {
+        case Op::Kind::Turned:
+            blendTurned(frame, width_, b, o.view, o.inverse, o.opacity);
+            break;
+        case Op::Kind::Fill: {
+            const pixman_rectangle16_t rect{static_cast<std::int16_t>(b.x0), static_cast<std::int16_t>(b.y0),
+                                            static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h)};
+            pixman_image_fill_rectangles(o.op, target.image, &o.color, 1, &rect);
+            break;
+        }
+        case Op::Kind::Triangles: {
+            ImageRef solid(pixman_image_create_solid_fill(&o.color));
+            pixman_composite_triangles(o.op, solid.image, target.image, PIXMAN_a8, 0, 0, 0, 0, 2, o.triangles);
+            break;
+        }
+        case Op::Kind::Composite: {
+            ImageRef src(wrap(o.pixels, o.width, o.height, o.stride));
+            if (!src.image) break;
+            ImageRef mask;
+            if (o.masked) mask = ImageRef(pixman_image_create_solid_fill(&o.mask));
+            if (o.unit) {
+                pixman_image_composite32(o.op, src.image, mask.image, target.image, b.x0 - o.ox, b.y0 - o.oy, 0, 0,
+                                         b.x0, b.y0, w, h);
+                break;
+            }
+            pixman_image_set_repeat(src.image, o.repeat);
+            pixman_image_set_transform(src.image, &o.transform);
+            pixman_image_set_filter(src.image, o.filter, nullptr, 0);
+            pixman_image_composite32(o.op, src.image, mask.image, target.image, b.x0, b.y0, 0, 0, b.x0, b.y0, w, h);
+            break;
+        }
+        }
+    }
 }
 
 bool Compositor::writePng(const std::filesystem::path& path) const {
@@ -679,6 +866,8 @@ bool Compositor::writePngFile(const std::filesystem::path& path, const std::uint
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
+    // Shots and captures are for looking at: speed before size (no filters, light deflate).
+    image.flags = PNG_IMAGE_FLAG_FAST;
     const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
     if (!ok && error) *error = image.message[0] ? image.message : "write failed";
     png_image_free(&image);

@@ -106,6 +106,9 @@ const std::vector<OptionInfo>& options() {
          "script lines that cannot act (no such node, not reached before --until, no finger\n"
          "down) only warn; without it they end the run with exit 1",
          [](Options& o, std::string_view) { o.lenient = true; return std::string(); }},
+        {"--draw", nullptr, "headless: compose every frame at the --window size as the window would, and\n"
+                            "trace each screen's compose times (\"frames\") at its exit and at the end",
+         [](Options& o, std::string_view) { o.draw = true; return std::string(); }},
         {"--demo", nullptr, "run the built-in demo application instead of the game",
          [](Options& o, std::string_view) { o.demo = true; return std::string(); }},
         {"--help", nullptr, "show this text",

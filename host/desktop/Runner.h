@@ -17,6 +17,7 @@
 
 namespace engine {
 class Application;
+class Compositor;
 }
 
 namespace desktop {
@@ -44,6 +45,9 @@ private:
     int runBuiltInWalk(const char* why);
     bool launch();
     void afterFrame();
+    void drawFrame();
+    void traceLine(const std::string& line);
+    void writeFrames(const std::string& screen, double t);
 
     Options options_;
     std::unique_ptr<TraceWriter> trace_;
@@ -52,6 +56,11 @@ private:
     std::unique_ptr<ScriptPlayer> player_;
     std::filesystem::path dataFolder_;       // the writable folder in use
     int failures_ = 0;                        // shots and dumps that were not written
+    // --draw: the frames composed headless, and their compose times by screen (in the order the
+    // screens showed) until the screen exits.
+    std::unique_ptr<engine::Compositor> drawn_;
+    std::string drawingScreen_;
+    std::vector<std::pair<std::string, std::vector<double>>> frameTimes_;
 };
 
 // The assets folder beside the executable: <exe dir>/assets, <exe dir>/../assets or
