@@ -8,6 +8,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/Capture.h"
 #include "engine/storage/Settings.h"
+#include "app/Routing.h"
 #include "menus/Policy.h"
 
 using namespace engine;
@@ -28,6 +29,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
         director.files().addSearchPath(path);
     NativeBridge::instance().install();
+    installRoutes();
     director.runWithScene(Policy::createScene());
     return true;
 }
