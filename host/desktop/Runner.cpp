@@ -111,11 +111,13 @@ Runner::~Runner() {
     host_.reset();
     app_.reset();
     engine::Settings::instance().close();
+    engine::closeLogFile();
 }
 
 int Runner::setUp() {
     if (!options_.trace.empty() && !trace_->open(options_.trace))
         return fail("--trace: cannot write " + options_.trace);
+    engine::setVerbose(options_.verbose);
     engine::trace::setClock([] { return engine::Director::instance().time(); });
     engine::trace::setSink([this](const std::string& line) {
         trace_->write(line);
@@ -131,13 +133,14 @@ int Runner::setUp() {
     if (!assets.empty() && !fs::is_directory(assets, ec)) return fail("--assets: no folder " + assets.string());
     if (assets.empty()) assets = findAssetsBesideExecutable();
     if (assets.empty())
-        engine::log("lumisette: no assets folder found beside the executable; give one with --assets");
+        engine::warn("lumisette: no assets folder found beside the executable; give one with --assets");
     director.files().setDefaultRoot(assets);
 
     const fs::path data = fs::absolute(options_.data.empty() ? defaultDataFolder() : fs::path(options_.data));
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("--data: cannot use the folder " + data.string());
     director.files().setWritablePath(data);
+    engine::openLogFile(data / "lumisette.log");
     engine::Settings::instance().open(data / "settings.db");
 
     director.random().seed(options_.seed);
@@ -185,7 +188,7 @@ void Runner::afterFrame() {
         const fs::path path = shotsOnReady_ / (file + name + ".png");
         if (!engine::writeScreenshot(path)) {
             ++failures_;
-            engine::log("lumisette: the picture " + path.string() + " was not written");
+            engine::warn("lumisette: the picture " + path.string() + " was not written");
         }
     }
     readyScreens_.clear();

@@ -140,7 +140,7 @@ bool ScriptPlayer::point(const Command& c, const Target& t, Vec2& out, engine::R
         text += "; ";
         text += verbName(c.verb);
         text += " skipped";
-        engine::log(text);
+        engine::warn(text);
         return false;
     }
     const engine::Rect b = worldBox(*node);
@@ -214,7 +214,7 @@ void ScriptPlayer::start(const Command& c) {
     case Verb::Moves:
         if (!point(c, c.a, a, &box)) return;
         if (!fingerDown_) {
-            engine::log(where(c) + ": moves with no finger down; it goes down at the target first");
+            engine::warn(where(c) + ": moves with no finger down; it goes down at the target first");
             steps_.push_back(touchStep(Phase::Began, a));
             finger_ = a;  // the approach below starts where the finger goes down
         }
@@ -223,7 +223,7 @@ void ScriptPlayer::start(const Command& c) {
         return;
     case Verb::Release:
         if (!fingerDown_) {
-            engine::log(where(c) + ": release with no finger down; skipped");
+            engine::warn(where(c) + ": release with no finger down; skipped");
             return;
         }
         steps_.push_back([this] { touch(Phase::Ended, finger_); });
@@ -256,7 +256,7 @@ void ScriptPlayer::start(const Command& c) {
             if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
             if (!engine::writeScreenshot(path)) {
                 ++failedOutputs_;
-                engine::log(where(c) + ": shot " + path.string() + " was not written");
+                engine::warn(where(c) + ": shot " + path.string() + " was not written");
             }
         });
         return;
