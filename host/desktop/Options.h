@@ -14,6 +14,8 @@ struct Options {
     bool headless = false;
     bool demo = false;                 // run the built-in demo even when the game is built
     bool verbose = false;              // the game's own log lines on the terminal too
+    bool lenient = false;              // script lines that cannot act warn instead of failing
+    bool draw = false;                 // headless: compose every frame, trace "frames" per screen
     std::string script;                // input script; empty: the game runs untouched
     std::optional<double> until;       // virtual seconds; unset: when the script ends, or 60
     std::string trace;                 // trace file, "-" for standard output; empty: no trace

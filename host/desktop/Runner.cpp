@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,12 +11,16 @@
 #include <limits>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Capture.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/DrawList.h"
 #include "engine/storage/Settings.h"
 #include "host/desktop/Demo.h"
 #include "host/desktop/DesktopHost.h"
@@ -24,6 +30,7 @@
 #ifdef LUMI_HAVE_GAME
 #include "ads/Promotion.h"
 #include "app/GameApplication.h"
+#include "levels/LevelRegistry.h"
 #endif
 #ifdef LUMI_HAVE_SDL
 #include "engine/audio/AudioEngine.h"
@@ -40,16 +47,49 @@ constexpr double kFrameStep = 1.0 / 30.0;    // seconds
 constexpr double kDefaultRun = 60.0;         // seconds, without a script or --until
 constexpr double kLongestSceneWait = 120.0;  // seconds a script may wait for a screen
 
-// The built-in walk when the window cannot open: the game's first screens, shot as they come.
-const char* walkScript(bool demo) {
+// The screens a script's "after" may name.
+std::vector<std::string> screenNames(bool demo) {
 #ifdef LUMI_HAVE_GAME
-    if (!demo)
-        return "# The game's screens, each shot as it gets ready: the splash, the title, the map,\n"
-               "# the make-up level, the map again.\n"
-               "after MainMenu +2 tap playBtn\n"
-               "after GamePlaySceneSelection +3.5 tap bg/Button_5\n"
-               "after GamePlaySceneMakeUp +5 tap home\n"
-               "after GamePlaySceneSelection +1 quit\n";
+    if (!demo) {
+        std::vector<std::string> names = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection"};
+        for (unsigned n = 1; !levelClassName(n).empty(); ++n) names.emplace_back(levelClassName(n));
+        return names;
+    }
+#endif
+    (void)demo;
+    return {"DemoStart", "DemoEnd"};
+}
+
+// The built-in walk when the window cannot open: every screen, a named picture of each once it
+// has settled (each level past its loading screen, at its first task).
+std::string walkScript(bool demo) {
+#ifdef LUMI_HAVE_GAME
+    if (!demo) {
+        std::string s =
+            "0 shot 01-Policy.png\n"
+            "after Splash +4 shot 02-Splash.png\n"
+            "# the privacy notice is up while there is no promotion server; OK closes it\n"
+            "after MainMenu +1.5 tap modal/btnOk\n"
+            "+1 shot 03-MainMenu.png\n"
+            "+0.2 tap playBtn\n"
+            "after GamePlaySceneSelection +3.5 shot 04-GamePlaySceneSelection.png\n";
+        char line[160];
+        unsigned n = 1;
+        for (; !levelClassName(n).empty(); ++n) {
+            const std::string level(levelClassName(n));
+            std::snprintf(line, sizeof line, "after GamePlaySceneSelection +3.5 tap bg/Button_%u\n", n - 1);
+            s += line;
+            // The loading screen is gone 6.2 s after the level is shown; the first task is open.
+            std::snprintf(line, sizeof line, "after %s +7 shot %02u-%s.png\n", level.c_str(), n + 4, level.c_str());
+            s += line;
+            s += n == 1 ? "+0.1 tap back_btn\n" : "+0.1 tap home\n";
+        }
+        std::snprintf(line, sizeof line,
+                      "after GamePlaySceneSelection +3.5 back\n+1 shot %02u-exitMenu.png\n+0.1 back\n+1 quit\n",
+                      n + 4);
+        s += line;
+        return s;
+    }
 #endif
     (void)demo;
     return demoWalkScript();
@@ -74,6 +114,12 @@ void handPromotionServer(const Options& o, bool window) {
     (void)o;
     (void)window;
 #endif
+}
+
+// "07-GamePlaySceneSpa.png": a picture the built-in walk writes.
+bool isWalkPicture(const std::string& name) {
+    return name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+           std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '-' && name.ends_with(".png");
 }
 
 int fail(const std::string& message, int status = 2) {
@@ -119,12 +165,7 @@ int Runner::setUp() {
         return fail("--trace: cannot write " + options_.trace);
     engine::setVerbose(options_.verbose);
     engine::trace::setClock([] { return engine::Director::instance().time(); });
-    engine::trace::setSink([this](const std::string& line) {
-        trace_->write(line);
-        if (player_) player_->observe(line);
-        SceneEvent e;
-        if (!shotsOnReady_.empty() && readSceneEvent(line, e) && e.phase == "ready") readyScreens_.push_back(e.name);
-    });
+    engine::trace::setSink([this](const std::string& line) { traceLine(line); });
 
     auto& director = engine::Director::instance();
     director.reset();
@@ -139,6 +180,7 @@ int Runner::setUp() {
     const fs::path data = fs::absolute(options_.data.empty() ? defaultDataFolder() : fs::path(options_.data));
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("--data: cannot use the folder " + data.string());
+    dataFolder_ = data;
     director.files().setWritablePath(data);
     engine::openLogFile(data / "lumisette.log");
     engine::Settings::instance().open(data / "settings.db");
@@ -161,7 +203,7 @@ int Runner::setUp() {
 int Runner::run() {
     std::optional<Script> script;
     if (!options_.script.empty()) {
-        ParseResult parsed = loadScript(options_.script);
+        ParseResult parsed = loadScript(options_.script, screenNames(runsDemo(options_)));
         if (parsed.error) {
             std::fprintf(stderr, "%s\n", parsed.error->message().c_str());
             return 2;
@@ -174,6 +216,66 @@ int Runner::run() {
     return runHeadless(std::move(script), {});
 }
 
+void Runner::traceLine(const std::string& line) {
+    const bool quit = drawn_ && line.find(R"("ev":"quit")") != std::string::npos;
+    if (quit) {
+        // The run's end: the frames of the screens still up, just before the "quit" that ends
+        // the trace.
+        const double t = nlohmann::json::parse(line, nullptr, false).value("t", 0.0);
+        while (!frameTimes_.empty()) {
+            const std::string screen = frameTimes_.front().first;
+            writeFrames(screen, t);
+        }
+    }
+    trace_->write(line);
+    if (player_) player_->observe(line);
+    SceneEvent e;
+    if (!drawn_ || !readSceneEvent(line, e)) return;
+    if (e.phase == "show") drawingScreen_ = e.name;
+    if (e.phase == "exit") writeFrames(e.name, nlohmann::json::parse(line, nullptr, false).value("t", 0.0));
+}
+
+// A "frames" line for the screen's frames so far, written straight after the line being traced
+// (the trace's own emit is busy with that line).
+void Runner::writeFrames(const std::string& screen, double t) {
+    auto it = std::find_if(frameTimes_.begin(), frameTimes_.end(), [&](const auto& f) { return f.first == screen; });
+    if (it == frameTimes_.end()) return;
+    std::vector<double> ms = std::move(it->second);
+    frameTimes_.erase(it);
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))]; };
+    auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+    const double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+    nlohmann::ordered_json j;
+    j["t"] = t;
+    j["ev"] = "frames";
+    j["screen"] = screen;
+    j["n"] = ms.size();
+    j["median_ms"] = round3(median);
+    j["p95_ms"] = round3(at(0.95));
+    j["max_ms"] = round3(ms.back());
+    trace_->write(j.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+}
+
+// --draw: the frame composed as the window would at the frame size; only the composing (the
+// draw list and the compositor) is timed.
+void Runner::drawFrame() {
+    auto& director = engine::Director::instance();
+    const auto start = std::chrono::steady_clock::now();
+    engine::DrawList list;
+    director.buildDrawList(list);
+    host_->drawOverlay(list);
+    drawn_->setDesignSize(director.designSize());
+    drawn_->resize(options_.width, options_.height);
+    drawn_->draw(list);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (drawingScreen_.empty()) return;
+    auto it = std::find_if(frameTimes_.begin(), frameTimes_.end(), [&](const auto& f) { return f.first == drawingScreen_; });
+    if (it == frameTimes_.end()) it = frameTimes_.insert(frameTimes_.end(), {drawingScreen_, {}});
+    it->second.push_back(ms);
+}
+
 bool Runner::launch() {
     if (app_->applicationDidFinishLaunching()) return true;
     std::fprintf(stderr, "lumisette: the application did not start\n");
@@ -181,34 +283,25 @@ bool Runner::launch() {
 }
 
 void Runner::afterFrame() {
-    // Pictures of the screens that got ready during the frame, now that it is complete.
-    for (const std::string& name : readyScreens_) {
-        char file[64];
-        std::snprintf(file, sizeof file, "%02d-", ++screenShots_);
-        const fs::path path = shotsOnReady_ / (file + name + ".png");
-        if (!engine::writeScreenshot(path)) {
-            ++failures_;
-            engine::warn("lumisette: the picture " + path.string() + " was not written");
-        }
-    }
-    readyScreens_.clear();
+    if (drawn_ && !engine::Director::instance().hasEnded()) drawFrame();
     if (player_) player_->afterFrame();
 }
 
-int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnReady) {
+int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir) {
     auto& director = engine::Director::instance();
-    shotsOnReady_ = shotsOnReady;
     const bool scripted = script.has_value();
     if (scripted) {
         ScriptPlayer::Hooks hooks;
         hooks.background = [this] { app_->applicationDidEnterBackground(); };
         hooks.foreground = [this] { app_->applicationWillEnterForeground(); };
         hooks.host = [this](const std::string& json) { host_->send(json); };
-        hooks.outputDir = options_.shots.empty() ? fs::path(".") : fs::path(options_.shots);
+        hooks.outputDir = !outputDir.empty() ? outputDir : options_.shots.empty() ? fs::path(".") : fs::path(options_.shots);
         hooks.frameStep = kFrameStep;
+        hooks.lenient = options_.lenient;
         player_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
     }
     handPromotionServer(options_, false);
+    if (options_.draw) drawn_ = std::make_unique<engine::Compositor>();
     if (!launch()) return 1;
 
     const double end = options_.until ? *options_.until
@@ -232,12 +325,17 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnRea
         host_->poll(director.time() + kFrameStep);
         backend.stepFrame();
         afterFrame();
+        if (scripted && !player_->fault().empty()) {
+            std::fprintf(stderr, "%s\n", player_->fault().c_str());
+            status = 1;
+            break;
+        }
         if (scripted && !options_.until && player_->isWaitingForScene()) {
             if (waitingSince < 0.0) waitingSince = director.time();
             if (director.time() - waitingSince > kLongestSceneWait) {
                 const Command* c = player_->current();
                 std::fprintf(stderr, "script %s:%d: %s did not get ready within %.0f s; stopping\n",
-                             options_.script.c_str(), c->line, c->when.scene.c_str(), kLongestSceneWait);
+                             player_->scriptFile().c_str(), c->line, c->when.scene.c_str(), kLongestSceneWait);
                 status = 1;
                 break;
             }
@@ -245,9 +343,16 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnRea
             waitingSince = -1.0;
         }
     }
-    if (scripted && !player_->finished() && status == 0 && !director.hasEnded())
-        std::fprintf(stderr, "script %s:%d: not reached before --until %g\n", options_.script.c_str(),
+    if (scripted && status == 0 && !player_->fault().empty()) {
+        // The script's last step could not act.
+        std::fprintf(stderr, "%s\n", player_->fault().c_str());
+        status = 1;
+    }
+    if (scripted && !player_->finished() && status == 0 && !director.hasEnded()) {
+        std::fprintf(stderr, "script %s:%d: not reached before --until %g\n", player_->scriptFile().c_str(),
                      player_->current()->line, end);
+        if (!options_.lenient) status = 1;
+    }
     director.end();
     failures_ += scripted ? player_->failedOutputs() : 0;
     if (status == 0 && failures_ > 0) {
@@ -259,14 +364,20 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnRea
 }
 
 int Runner::runBuiltInWalk(const char* why) {
-    char folder[] = "/tmp/lumisette-shots-XXXXXX";
-    if (!mkdtemp(folder)) return fail("cannot make a folder for the screenshots", 1);
+    // One folder, reused: --shots, or <data>/screenshots. The last walk's pictures go first.
+    const fs::path folder = fs::absolute(options_.shots.empty() ? dataFolder_ / "screenshots" : fs::path(options_.shots));
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return fail("cannot make the folder " + folder.string() + " for the screenshots", 1);
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (isWalkPicture(entry.path().filename().string())) fs::remove(entry.path(), ec);
     // Standard output may carry the trace; the folder's name then goes to stderr.
     std::FILE* say = options_.trace == "-" ? stderr : stdout;
-    std::fprintf(say, "lumisette: %s; playing the built-in demo headless\n", why);
-    std::fprintf(say, "lumisette: screenshots in %s\n", folder);
+    std::fprintf(say, "lumisette: %s; walking through every screen headless\n", why);
+    std::fprintf(say, "lumisette: screenshots in %s\n", folder.c_str());
     std::fflush(say);
-    ParseResult walk = parseScript(walkScript(runsDemo(options_)), "(built-in)");
+    ParseResult walk = parseScript(walkScript(runsDemo(options_)), "(built-in walk)", screenNames(runsDemo(options_)));
+    if (walk.error) return fail(walk.error->message(), 1);
     return runHeadless(std::move(walk.script), folder);
 }
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/loadBanner.h"
-#include "app/SettingsKeys.h"
+#include "ads/BannerScale.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -141,7 +141,7 @@ void NativeBridge::takeBannerReport(const std::string& bundleid) {
     const int height = leadingNumber(bundleid);
     keys::adData.set(height);
     keys::scaleY.set(true);
-    loadBanner::sceneScaleFor(height);
+    bannerSceneScale(height);
     sendMessage("hideAd");
     engine::log("breaked here");
 }

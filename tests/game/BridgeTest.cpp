@@ -4,9 +4,9 @@
 
 #include "TestGame.h"
 #include "ads/NativeBridge.h"
-#include "ads/loadBanner.h"
+#include "screen/loadBanner.h"
 #include "app/GameApplication.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

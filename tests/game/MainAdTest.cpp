@@ -5,7 +5,7 @@
 
 #include "PromoFixture.h"
 #include "TinyPng.h"
-#include "ads/mainAd.h"
+#include "menus/mainAd.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -117,8 +117,11 @@ TEST_F(MainAdTest, AThumbnailDeclaringAHugeSizeIsRefusedAndThePanelKeepsItsBuilt
     EXPECT_FALSE(keys::downloadThumbImageComplete.get());
     EXPECT_TRUE(keys::downloadAdImageComplete.get());
     EXPECT_FALSE(std::filesystem::exists(dataDir() / "newImage.png"));
+    const size_t asked = events("http").size();
     build();
-    ASSERT_TRUE(pumpUntil([&] { return events("http").size() >= 4; }));
+    // The panel asks for the promotion list itself, and shows what it has when it comes.
+    ASSERT_TRUE(pumpUntil([&] { return events("http").size() > asked; }));
+    pumpFor(0.2);
     EXPECT_FALSE(child("newImg")->isVisible());
     EXPECT_FALSE(director().textureCache().contains(keys::newImagePath.get()));
 }
@@ -131,8 +134,10 @@ TEST_F(MainAdTest, ADownloadedPictureIsDecodedOnceAndShownWithoutReadingItAgain)
     const std::string path = keys::newImagePath.get();
     std::filesystem::remove(path);
     director().textureCache().removeAll();
+    const size_t asked = events("http").size();
     build();
-    ASSERT_TRUE(pumpUntil([&] { return events("http").size() >= 4; }));
+    ASSERT_TRUE(pumpUntil([&] { return events("http").size() > asked; }));
+    pumpFor(0.2);
     auto* thumbnail = static_cast<Sprite*>(child("newImg"));
     ASSERT_TRUE(thumbnail->isVisible());
     ASSERT_TRUE(thumbnail->texture());

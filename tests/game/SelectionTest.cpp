@@ -7,13 +7,13 @@
 #include <string>
 
 #include "TestGame.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
-#include "levels/LevelTable.h"
+#include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
 
 using namespace engine;

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "LevelFixture.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/Timeline.h"
 #include "levels/GamePlaySceneSpa.h"
-#include "levels/LevelTable.h"
+#include "levels/LevelRegistry.h"
 #include "menus/LevelUp.h"
 
 using namespace engine;
