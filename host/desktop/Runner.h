@@ -7,6 +7,7 @@
 // (<data>/settings.db), the random seed, the frame size, the host, then the application.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ class Application;
 namespace desktop {
 
 class DesktopHost;
+class Recorder;
 class ScriptPlayer;
 class TraceWriter;
 
@@ -42,12 +44,21 @@ private:
     int runBuiltInWalk(const char* why);
     bool launch();
     void afterFrame();
+    int startRecording();
+    // What the player (or the script) does besides touches; each is also recorded.
+    void toBackground();
+    void toForeground();
+    void fromHost(const std::string& json);
+    void reload();
+    void endRecording();
 
     Options options_;
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<ScriptPlayer> player_;
+    std::ofstream recordFile_;
+    std::unique_ptr<Recorder> recorder_;  // set with --record
     std::filesystem::path shotsOnReady_;  // non-empty: a picture of each screen as it gets ready
     std::vector<std::string> readyScreens_;  // screens that got ready during the frame
     int screenShots_ = 0;

@@ -265,8 +265,16 @@ void ScriptPlayer::start(const Command& c) {
             if (!writeDump(hooks_.outputDir / c.text)) ++failedOutputs_;
         });
         return;
+    case Verb::Reload:
+        steps_.push_back([this] {
+            // The screen is replaced with the next frame: "after SCENE" waits for the new one.
+            runningScreen_.clear();
+            if (hooks_.reload) hooks_.reload();
+        });
+        return;
     case Verb::Quit:
-        steps_.push_back([&director] {
+        steps_.push_back([this, &director] {
+            if (hooks_.quit) hooks_.quit();
             // With the next frame, so the input queued before the quit is still delivered;
             // a frozen loop plays no frames, so it ends at once.
             if (director.isAnimating()) director.runOnMainThread([] { engine::Director::instance().end(); });

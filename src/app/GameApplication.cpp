@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 
 #include "ads/NativeBridge.h"
+#include "app/ScreensByName.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "menus/Policy.h"
@@ -30,6 +31,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
 
 void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+
+Ref<Scene> GameApplication::createSceneNamed(std::string_view name) { return createScreenNamed(name); }
 
 std::unique_ptr<Application> createGameApplication() {
     log("main: creating the application");
