@@ -22,21 +22,53 @@ LogState& state() {
     return s;
 }
 
-}  // namespace
-
-void log(std::string_view text) {
-    std::lock_guard lock(state().mutex);
-    if (state().toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    trace::emit("log", {{"text", std::string(text)}});
+// The whole formatted text, however long.
+std::string formatted(const char* fmt, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    char small[256];
+    const int n = std::vsnprintf(small, sizeof small, fmt, args);
+    std::string out;
+    if (n < 0) {
+        out = fmt;  // a format the C library refuses is shown as it is
+    } else if (static_cast<size_t>(n) < sizeof small) {
+        out.assign(small, static_cast<size_t>(n));
+    } else {
+        out.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(out.data(), out.size(), fmt, again);
+        out.resize(static_cast<size_t>(n));
+    }
+    va_end(again);
+    return out;
 }
 
-void logf(const char* format, ...) {
-    char buffer[1024];
+void writeLine(std::string_view text, bool warning) {
+    std::lock_guard lock(state().mutex);
+    if (state().toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (warning) trace::emit("log", {{"text", std::string(text)}, {"level", "warn"}});
+    else trace::emit("log", {{"text", std::string(text)}});
+}
+
+}  // namespace
+
+void log(std::string_view text) { writeLine(text, false); }
+
+void logf(const char* fmt, ...) {
     va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_start(args, fmt);
+    const std::string text = formatted(fmt, args);
     va_end(args);
-    log(buffer);
+    writeLine(text, false);
+}
+
+void warn(std::string_view text) { writeLine(text, true); }
+
+void warnf(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string text = formatted(fmt, args);
+    va_end(args);
+    writeLine(text, true);
 }
 
 void setLogToStderr(bool on) { state().toStderr = on; }

@@ -11,10 +11,14 @@
 
 namespace engine {
 
-// Writes one line to stderr and a "log" trace event.
+// The game's own line: a "log" trace event, and a line on stderr.
 void log(std::string_view text);
-// printf-style log line.
+// printf-style log line, formatted whole however long it is.
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line the person at the terminal should see (missing assets, refused input, failed saves):
+// as log(), with "level": "warn" in its trace event.
+void warn(std::string_view text);
+void warnf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Set to false to keep stderr quiet (tests); the trace still gets every line.
 void setLogToStderr(bool on);
 

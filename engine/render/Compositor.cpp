@@ -3,17 +3,22 @@
 #include <pixman.h>
 #include <png.h>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(LUMI_PORTABLE_SAMPLER)
 #include <emmintrin.h>
 #include <tmmintrin.h>
+#elif defined(__ARM_NEON) && defined(__aarch64__) && !defined(LUMI_PORTABLE_SAMPLER)
+#include <arm_neon.h>
 #endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/render/WorkerPool.h"
 
 namespace engine {
 namespace {
@@ -37,22 +42,31 @@ struct ImageRef {
     }
 };
 
-// What the compositor keeps in Texture::backendData: the picture as a pixman image over the
-// texture's own pixels, and a few tinted copies.
+// What the compositor keeps in Texture::backendData: a few tinted copies of the picture and
+// what it has found out about its pixels. It is made and changed only while a frame is planned,
+// under the planning lock; the bands that draw the frame only read it.
 struct TextureImages {
-    const std::uint32_t* source = nullptr;  // the pixels `base` wraps
-    ImageRef base;
+    const std::uint32_t* source = nullptr;  // the pixels this was made for
     // A copy of the picture, tinted (or not: white), inside a one-pixel transparent border so
     // that samples at the edges need no bounds checks.
     struct Copy {
         Color3B color;
         int stride = 0;  // pixels a row: the width plus the border
         std::vector<std::uint32_t> pixels;
-        ImageRef image;  // over the picture inside the border, made on first use
         const std::uint32_t* origin() const { return pixels.data() + stride + 1; }
     };
-    std::vector<Copy> copies;  // most recently used first
+    // Most recently used first; shared, so that a frame keeps the copies it draws from alive
+    // even if a later quad of the same frame pushes one out.
+    std::vector<std::shared_ptr<const Copy>> copies;
+    std::optional<bool> opaque;                  // every pixel has full alpha
+    std::optional<std::optional<std::uint32_t>> single;  // the one colour of every pixel, if so
 };
+
+// Guards every TextureImages: compositors on different threads may draw the same pictures.
+std::mutex& planningLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 pixman_image_t* wrap(const std::uint32_t* pixels, int width, int height, int stride) {
     // pixman only reads from a source image; the cast does not lead to writes.
@@ -67,10 +81,29 @@ TextureImages& imagesOf(const Texture& texture) {
     if (!images || images->source != texture.pixels()) {
         images = std::make_shared<TextureImages>();
         images->source = texture.pixels();
-        images->base = ImageRef(wrap(texture.pixels(), texture.width(), texture.height(), texture.width()));
         texture.backendData = images;
     }
     return *images;
+}
+
+bool isOpaque(const Texture& texture, TextureImages& images) {
+    if (!images.opaque) {
+        const std::uint32_t* p = texture.pixels();
+        const size_t n = static_cast<size_t>(texture.width()) * texture.height();
+        images.opaque = std::all_of(p, p + n, [](std::uint32_t v) { return v >= 0xff000000u; });
+    }
+    return *images.opaque;
+}
+
+// The colour of every pixel of the picture, when they are all the same.
+std::optional<std::uint32_t> singleColour(const Texture& texture, TextureImages& images) {
+    if (!images.single) {
+        const std::uint32_t* p = texture.pixels();
+        const size_t n = static_cast<size_t>(texture.width()) * texture.height();
+        const bool one = n > 0 && std::all_of(p, p + n, [first = p[0]](std::uint32_t v) { return v == first; });
+        images.single = one ? std::optional<std::uint32_t>(p[0]) : std::nullopt;
+    }
+    return *images.single;
 }
 
 inline std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
@@ -78,30 +111,33 @@ inline std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
-// The bordered copy of `texture` with each colour channel multiplied by `color` (alpha
-// unchanged), made on first use.
-TextureImages::Copy& copyOf(const Texture& texture, TextureImages& images, Color3B color) {
+// A premultiplied pixel with each colour channel multiplied by `color` (alpha unchanged).
+inline std::uint32_t tint(std::uint32_t p, Color3B color) {
+    return (p & 0xff000000u) | (mul255((p >> 16) & 0xff, color.r) << 16) | (mul255((p >> 8) & 0xff, color.g) << 8) |
+           mul255(p & 0xff, color.b);
+}
+
+// The bordered copy of `texture` tinted with `color`, made on first use.
+std::shared_ptr<const TextureImages::Copy> copyOf(const Texture& texture, TextureImages& images, Color3B color) {
     auto& list = images.copies;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].color == color) {
+        if (list[i]->color == color) {
             if (i != 0) std::rotate(list.begin(), list.begin() + i, list.begin() + i + 1);
             return list.front();
         }
     }
-    TextureImages::Copy c;
-    c.color = color;
+    auto c = std::make_shared<TextureImages::Copy>();
+    c->color = color;
     const int w = texture.width(), h = texture.height();
-    c.stride = w + 2;
-    c.pixels.assign(static_cast<size_t>(c.stride) * (h + 2), 0u);
+    c->stride = w + 2;
+    c->pixels.assign(static_cast<size_t>(c->stride) * (h + 2), 0u);
     const std::uint32_t* src = texture.pixels();
     const bool white = color == Color3B{};
     for (int y = 0; y < h; ++y) {
-        std::uint32_t* out = c.pixels.data() + static_cast<size_t>(y + 1) * c.stride + 1;
+        std::uint32_t* out = c->pixels.data() + static_cast<size_t>(y + 1) * c->stride + 1;
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = src[static_cast<size_t>(y) * w + x];
-            out[x] = white ? p
-                           : (p & 0xff000000u) | (mul255((p >> 16) & 0xff, color.r) << 16) |
-                                 (mul255((p >> 8) & 0xff, color.g) << 8) | mul255(p & 0xff, color.b);
+            out[x] = white ? p : tint(p, color);
         }
     }
     if (list.size() >= kTintsKept) list.pop_back();
@@ -205,7 +241,7 @@ pixman_transform_t toPixman(const Map& m) {
 // box, several times slower than its blending loops. Turned sprites are common enough (the
 // game's pictures swing and spin) to get a loop of their own: each row of the box is cut to the
 // span the picture actually covers, the inside of the span is sampled bilinearly four pixels at
-// a time with SSE2, and only the one or two pixels at each end, whose taps fall partly outside
+// a time with the processor's vector unit, and only the one or two pixels at each end, whose taps fall partly outside
 // the picture, take the careful path.
 
 constexpr int kFix = 16;  // source coordinates in 16.16 fixed point
@@ -245,11 +281,84 @@ struct SourceView {
     }
 };
 
-#if defined(__SSE2__)
+// Which loop samples the inside of a span is chosen when the engine is built: SSSE3 (with a
+// plain C++ fallback for the rare x86 processor without it), NEON on aarch64, plain C++ elsewhere
+// or when LUMI_PORTABLE_SAMPLER is defined. Every path does the same integer arithmetic, so a
+// frame comes out the same to the bit on any processor:
+// - inside, four at a time: column weights of 6 bits, top = a (64 - wx) + b wx per row, then
+//   v = top + ((bottom - top) wy + 64) >> 7 with a 7-bit row weight, sample = (v + 32) >> 6;
+// - inside, one at a time, and careful samples: 7-bit weights on both axes, rows first, then
+//   (left (128 - wx) + right wx + 8192) >> 14;
+// - then the sample is faded (c op >> 8 when op < 256) and put over the frame pixel:
+//   min(255, c + d (255 - alpha) / 255), the division rounded as mul255 does.
+#if defined(__SSE2__) && !defined(LUMI_PORTABLE_SAMPLER)
+#define LUMI_SAMPLER_SSE 1
+#elif defined(__ARM_NEON) && defined(__aarch64__) && !defined(LUMI_PORTABLE_SAMPLER)
+#define LUMI_SAMPLER_NEON 1
+#endif
+
+inline int channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xffu); }
+
+// One bilinear sample of the taps tl, tr (top row) and bl, br with 7-bit weights.
+inline std::uint32_t bilinear7(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int wx,
+                               int wy) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int left = channel(tl, shift) * (128 - wy) + channel(bl, shift) * wy;
+        const int right = channel(tr, shift) * (128 - wy) + channel(br, shift) * wy;
+        out |= static_cast<std::uint32_t>(std::min(255, (left * (128 - wx) + right * wx + 8192) >> 14)) << shift;
+    }
+    return out;
+}
+
+// A sample faded by opacity (0-256) and put over a frame pixel, channel by channel.
+inline std::uint32_t fadeOver(std::uint32_t src, std::uint32_t dst, std::uint32_t op) {
+    if (op < 256) {
+        std::uint32_t faded = 0;
+        for (int shift = 0; shift < 32; shift += 8) faded |= ((((src >> shift) & 0xffu) * op) >> 8) << shift;
+        src = faded;
+    }
+    const std::uint32_t inv = 255 - (src >> 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= std::min<std::uint32_t>(255, ((src >> shift) & 0xffu) + mul255((dst >> shift) & 0xffu, inv)) << shift;
+    return out;
+}
+
+// The top-left taps of four samples.
+struct Taps4 {
+    const std::uint32_t* p[4];
+    // Written out: a loop here is compiled as one, and its exit mispredicts every time.
+    Taps4(const SourceView& src, std::int32_t s, std::int32_t t, std::int32_t ds, std::int32_t dt)
+        : p{at(src, s, t), at(src, s + ds, t + dt), at(src, s + 2 * ds, t + 2 * dt), at(src, s + 3 * ds, t + 3 * dt)} {}
+    static const std::uint32_t* at(const SourceView& src, std::int32_t s, std::int32_t t) {
+        return src.pixels + (t >> kFix) * src.stride + (s >> kFix);
+    }
+};
+
+// `count` (a multiple of 4) samples along a row, every tap readable, blended over `row`: the
+// four-at-a-time arithmetic in plain C++.
+void blendFoursPortable(std::uint32_t* row, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
+                        std::int32_t dt, const SourceView& src, std::uint32_t op) {
+    const int stride = src.stride;
+    for (int k = 0; k < count; ++k, s += ds, t += dt) {
+        const std::uint32_t* p = Taps4::at(src, s, t);
+        const int wx = (s >> (kFix - 6)) & 63, wy = (t >> (kFix - 7)) & 127;
+        std::uint32_t sample = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int top = channel(p[0], shift) * (64 - wx) + channel(p[1], shift) * wx;
+            const int bottom = channel(p[stride], shift) * (64 - wx) + channel(p[stride + 1], shift) * wx;
+            const int v = top + (((bottom - top) * wy + 64) >> 7);
+            sample |= static_cast<std::uint32_t>((v + 32) >> 6) << shift;
+        }
+        row[k] = fadeOver(sample, row[k], op);
+    }
+}
+
+#if defined(LUMI_SAMPLER_SSE)
 // Bilinear blend of a top and a bottom pair of pixels with 7-bit weights: four 32-bit channels
 // (0-255). Rows first (16-bit lanes: 255 * 128 fits), then columns as pairs in 32-bit lanes.
-// `rowWeights` holds (128 - wy) in the low and wy in the high 64 bits of 16-bit lanes...
-// kept simple: both row weights are given broadcast over 16-bit lanes.
+// Both row weights are given broadcast over 16-bit lanes.
 inline __m128i blend4(const void* topPair, const void* bottomPair, __m128i wTop, __m128i wBottom, __m128i wCols) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(static_cast<const __m128i*>(topPair)), zero);
@@ -266,53 +375,6 @@ inline __m128i over2(__m128i s, __m128i d) {
     return _mm_add_epi16(s, _mm_mulhi_epu16(t, _mm_set1_epi16(257)));
 }
 
-// Sample J of four whose weights sit in lane J of the weight vectors.
-template <int J>
-inline __m128i sampleLane(const std::uint32_t* p, int stride, __m128i wTop, __m128i wBottom, __m128i wCols) {
-    constexpr int pick = _MM_SHUFFLE(J, J, J, J);
-    return blend4(p, p + stride, _mm_shuffle_epi32(wTop, pick), _mm_shuffle_epi32(wBottom, pick),
-                  _mm_shuffle_epi32(wCols, pick));
-}
-#endif
-
-// One bilinear sample with taps outside the picture transparent; 7-bit weights.
-std::uint32_t sampleCareful(const SourceView& src, std::int64_t s, std::int64_t t) {
-    const int ix = static_cast<int>(s >> kFix), iy = static_cast<int>(t >> kFix);
-    const int wx = static_cast<int>(s >> (kFix - 7)) & 127, wy = static_cast<int>(t >> (kFix - 7)) & 127;
-    const std::uint32_t taps[4] = {src.tap(ix, iy), src.tap(ix + 1, iy), src.tap(ix, iy + 1), src.tap(ix + 1, iy + 1)};
-#if defined(__SSE2__)
-    const __m128i h = blend4(taps, taps + 2, _mm_set1_epi16(static_cast<short>(128 - wy)),
-                             _mm_set1_epi16(static_cast<short>(wy)), _mm_set1_epi32((wx << 16) | (128 - wx)));
-    const __m128i packed = _mm_packs_epi32(h, h);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
-#else
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        auto ch = [shift](std::uint32_t p) { return static_cast<int>((p >> shift) & 0xffu); };
-        const int left = ch(taps[0]) * (128 - wy) + ch(taps[2]) * wy;
-        const int right = ch(taps[1]) * (128 - wy) + ch(taps[3]) * wy;
-        out |= static_cast<std::uint32_t>(std::min(255, (left * (128 - wx) + right * wx + 8192) >> 14)) << shift;
-    }
-    return out;
-#endif
-}
-
-// Premultiplied source over destination, with the source faded by opacity (0-256).
-std::uint32_t overCareful(std::uint32_t src, std::uint32_t dst, std::uint32_t opacity) {
-    if (opacity < 256) {
-        std::uint32_t faded = 0;
-        for (int shift = 0; shift < 32; shift += 8) faded |= ((((src >> shift) & 0xffu) * opacity) >> 8) << shift;
-        src = faded;
-    }
-    const std::uint32_t inv = 255 - (src >> 24);
-    if (inv == 255) return dst;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= std::min<std::uint32_t>(255, ((src >> shift) & 0xffu) + mul255((dst >> shift) & 0xffu, inv)) << shift;
-    return out;
-}
-
-#if defined(__SSE2__)
 // Fades two pixels in 16-bit lanes by opacity (0-256) and blends them over two frame pixels.
 inline __m128i fadeOver2(__m128i s, __m128i d, std::uint32_t op) {
     if (op < 256) s = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(op))), 8);
@@ -328,47 +390,10 @@ inline void storeOver4(std::uint32_t* out, __m128i lo, __m128i hi, std::uint32_t
     _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
 }
 
-// The top-left taps of four samples.
-struct Taps4 {
-    const std::uint32_t* p[4];
-    // Written out: a loop here is compiled as one, and its exit mispredicts every time.
-    Taps4(const SourceView& src, std::int32_t s, std::int32_t t, std::int32_t ds, std::int32_t dt)
-        : p{at(src, s, t), at(src, s + ds, t + dt), at(src, s + 2 * ds, t + 2 * dt), at(src, s + 3 * ds, t + 3 * dt)} {}
-    static const std::uint32_t* at(const SourceView& src, std::int32_t s, std::int32_t t) {
-        return src.pixels + (t >> kFix) * src.stride + (s >> kFix);
-    }
-};
-
-// `count` (a multiple of 4) samples along a row, every tap readable, blended over `row`.
-void blendFoursSse2(std::uint32_t* row, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
-                    std::int32_t dt, const SourceView& src, std::uint32_t op) {
-    const int stride = src.stride;
-    __m128i sv = _mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds);
-    __m128i tv = _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt);
-    const __m128i s4 = _mm_set1_epi32(4 * ds), t4 = _mm_set1_epi32(4 * dt);
-    const __m128i m127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128), p128 = _mm_set1_epi16(128);
-    for (int k = 0; k < count; k += 4) {
-        const __m128i wx = _mm_and_si128(_mm_srli_epi32(sv, kFix - 7), m127);
-        const __m128i wy = _mm_and_si128(_mm_srli_epi32(tv, kFix - 7), m127);
-        const __m128i wBottom = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
-        const __m128i wTop = _mm_sub_epi16(p128, wBottom);
-        const __m128i wCols = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(c128, wx));
-        const Taps4 taps(src, s, t, ds, dt);
-        const __m128i lo = _mm_packs_epi32(sampleLane<0>(taps.p[0], stride, wTop, wBottom, wCols),
-                                           sampleLane<1>(taps.p[1], stride, wTop, wBottom, wCols));
-        const __m128i hi = _mm_packs_epi32(sampleLane<2>(taps.p[2], stride, wTop, wBottom, wCols),
-                                           sampleLane<3>(taps.p[3], stride, wTop, wBottom, wCols));
-        storeOver4(row + k, lo, hi, op);
-        sv = _mm_add_epi32(sv, s4);
-        tv = _mm_add_epi32(tv, t4);
-        s += 4 * ds;
-        t += 4 * dt;
-    }
-}
-
-// As blendFoursSse2 with SSSE3, two samples at a time: each row of taps is interpolated by one
-// byte multiply-add (6-bit column weights), the rows by one rounding multiply (7-bit row
-// weights). Returns the samples A and B as 16-bit channels, ready to blend.
+// Four samples with SSSE3, two at a time: each row of taps is interpolated by one byte
+// multiply-add (6-bit column weights), the rows by one rounding multiply (a 7-bit row weight
+// as wy / 128 in Q15: the same as + 64 >> 7). Returns the samples A and B as 16-bit channels,
+// ready to blend.
 // Two pairs of neighbouring taps (at x and at y), each channel's left and right tap side by side.
 __attribute__((target("ssse3"))) inline __m128i tapPairsSsse3(const std::uint32_t* x, const std::uint32_t* y) {
     const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x));
@@ -419,6 +444,100 @@ bool hasSsse3() {
 }
 #endif
 
+#if defined(LUMI_SAMPLER_NEON)
+// Two samples (A in lanes 0-3, B in 4-7) as 16-bit channels: each tap row by a widening byte
+// multiply-add, the rows by a rounding doubling multiply (wy / 128 in Q15, as + 64 >> 7).
+inline uint16x8_t sampleTwoNeon(const std::uint32_t* pa, const std::uint32_t* pb, int stride, uint8x8_t wLeft,
+                                uint8x8_t wRight, int16x8_t wRows) {
+    auto row = [&](const std::uint32_t* a, const std::uint32_t* b) {
+        // {left A, left B} and {right A, right B}
+        const uint32x2x2_t taps = vzip_u32(vld1_u32(a), vld1_u32(b));
+        return vmlal_u8(vmull_u8(vreinterpret_u8_u32(taps.val[0]), wLeft), vreinterpret_u8_u32(taps.val[1]), wRight);
+    };
+    const uint16x8_t top = row(pa, pb), bottom = row(pa + stride, pb + stride);  // 0-16320
+    const int16x8_t delta = vsubq_s16(vreinterpretq_s16_u16(bottom), vreinterpretq_s16_u16(top));
+    const uint16x8_t v = vaddq_u16(top, vreinterpretq_u16_s16(vqrdmulhq_s16(delta, wRows)));
+    return vrshrq_n_u16(v, 6);
+}
+
+// Two samples in 16-bit lanes faded by opacity (0-256) and put over two frame pixels.
+inline uint8x8_t fadeOverTwoNeon(uint16x8_t s, uint16x8_t d, std::uint32_t op) {
+    if (op < 256) s = vshrq_n_u16(vmulq_n_u16(s, static_cast<std::uint16_t>(op)), 8);
+    const uint16x8_t alpha = vcombine_u16(vdup_lane_u16(vget_low_u16(s), 3), vdup_lane_u16(vget_high_u16(s), 3));
+    const uint16x8_t t = vmlaq_u16(vdupq_n_u16(128), d, vsubq_u16(vdupq_n_u16(255), alpha));
+    return vqmovn_u16(vaddq_u16(s, vshrq_n_u16(vsraq_n_u16(t, t, 8), 8)));
+}
+
+void blendFoursNeon(std::uint32_t* row, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
+                    std::int32_t dt, const SourceView& src, std::uint32_t op) {
+    const int stride = src.stride;
+    int32x4_t sv = {s, s + ds, s + 2 * ds, s + 3 * ds};
+    int32x4_t tv = {t, t + dt, t + 2 * dt, t + 3 * dt};
+    const int32x4_t s4 = vdupq_n_s32(4 * ds), t4 = vdupq_n_s32(4 * dt);
+    for (int k = 0; k < count; k += 4) {
+        // Column weights as bytes, each sample's four times; row weights wy << 8 four times.
+        const uint32x4_t wx = vandq_u32(vreinterpretq_u32_s32(vshrq_n_s32(sv, kFix - 6)), vdupq_n_u32(63));
+        const uint8x16_t right = vreinterpretq_u8_u32(vmulq_n_u32(wx, 0x01010101u));
+        const uint8x16_t left = vsubq_u8(vdupq_n_u8(64), right);
+        const uint32x4_t wy = vandq_u32(vreinterpretq_u32_s32(vshrq_n_s32(tv, kFix - 7)), vdupq_n_u32(127));
+        const uint32x4_t rows = vmulq_n_u32(vshlq_n_u32(wy, 8), 0x00010001u);
+        const int16x8_t rowsAB = vreinterpretq_s16_u32(vzip1q_u32(rows, rows));
+        const int16x8_t rowsCD = vreinterpretq_s16_u32(vzip2q_u32(rows, rows));
+        const Taps4 taps(src, s, t, ds, dt);
+        const uint16x8_t lo = sampleTwoNeon(taps.p[0], taps.p[1], stride, vget_low_u8(left), vget_low_u8(right), rowsAB);
+        const uint16x8_t hi = sampleTwoNeon(taps.p[2], taps.p[3], stride, vget_high_u8(left), vget_high_u8(right), rowsCD);
+        std::uint8_t* out = reinterpret_cast<std::uint8_t*>(row + k);
+        const uint8x16_t dst = vld1q_u8(out);
+        vst1q_u8(out, vcombine_u8(fadeOverTwoNeon(lo, vmovl_u8(vget_low_u8(dst)), op),
+                                  fadeOverTwoNeon(hi, vmovl_u8(vget_high_u8(dst)), op)));
+        sv = vaddq_s32(sv, s4);
+        tv = vaddq_s32(tv, t4);
+        s += 4 * ds;
+        t += 4 * dt;
+    }
+}
+#endif
+
+void blendFours(std::uint32_t* row, int count, std::int32_t s, std::int32_t t, std::int32_t ds, std::int32_t dt,
+                const SourceView& src, std::uint32_t op) {
+#if defined(LUMI_SAMPLER_SSE)
+    if (hasSsse3()) return blendFoursSsse3(row, count, s, t, ds, dt, src, op);
+#elif defined(LUMI_SAMPLER_NEON)
+    return blendFoursNeon(row, count, s, t, ds, dt, src, op);
+#endif
+    blendFoursPortable(row, count, s, t, ds, dt, src, op);
+}
+
+// One sample with every tap inside (or on the border), blended over `dst`.
+std::uint32_t blendInside(const SourceView& src, std::int64_t s, std::int64_t t, std::uint32_t dst,
+                          std::uint32_t op) {
+    const int wx = static_cast<int>(s >> (kFix - 7)) & 127, wy = static_cast<int>(t >> (kFix - 7)) & 127;
+    const std::uint32_t* p = src.pixels + (t >> kFix) * src.stride + (s >> kFix);
+#if defined(LUMI_SAMPLER_SSE)
+    __m128i h = blend4(p, p + src.stride, _mm_set1_epi16(static_cast<short>(128 - wy)),
+                       _mm_set1_epi16(static_cast<short>(wy)), _mm_set1_epi32((wx << 16) | (128 - wx)));
+    h = _mm_packs_epi32(h, h);
+    if (op < 256) h = _mm_srli_epi16(_mm_mullo_epi16(h, _mm_set1_epi16(static_cast<short>(op))), 8);
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), _mm_setzero_si128());
+    const __m128i o = over2(h, d);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(o, o)));
+#else
+    return fadeOver(bilinear7(p[0], p[1], p[src.stride], p[src.stride + 1], wx, wy), dst, op);
+#endif
+}
+
+// One bilinear sample with taps outside the picture transparent; 7-bit weights.
+std::uint32_t sampleCareful(const SourceView& src, std::int64_t s, std::int64_t t) {
+    const int ix = static_cast<int>(s >> kFix), iy = static_cast<int>(t >> kFix);
+    const int wx = static_cast<int>(s >> (kFix - 7)) & 127, wy = static_cast<int>(t >> (kFix - 7)) & 127;
+    return bilinear7(src.tap(ix, iy), src.tap(ix + 1, iy), src.tap(ix, iy + 1), src.tap(ix + 1, iy + 1), wx, wy);
+}
+
+// Premultiplied source over destination, with the source faded by opacity (0-256).
+std::uint32_t overCareful(std::uint32_t src, std::uint32_t dst, std::uint32_t opacity) {
+    return fadeOver(src, dst, opacity);
+}
+
 // Blends the picture over `box` of the frame; `inverse` maps frame pixels to picture pixels.
 void blendTurned(std::uint32_t* frame, int frameStride, const Box& box, const SourceView& src, const Map& inverse,
                  float opacity) {
@@ -454,54 +573,95 @@ void blendTurned(std::uint32_t* frame, int frameStride, const Box& box, const So
         };
         for (std::int64_t k = o0; k < i0; ++k) careful(k);
         std::int64_t k = i0;
-#if defined(__SSE2__)
         if (i1 - k >= 4) {
             // Every coordinate is within a pixel of the picture, below 2^15 pixels: 32-bit fixed
             // point will do. Shifts of -1 pixel (the border) round down as they must.
             const auto s = static_cast<std::int32_t>(s0 + k * ds), t = static_cast<std::int32_t>(t0 + k * dt);
             const auto ds32 = static_cast<std::int32_t>(ds), dt32 = static_cast<std::int32_t>(dt);
             const auto count = static_cast<int>((i1 - k) & ~std::int64_t{3});
-            if (hasSsse3())
-                blendFoursSsse3(row + k, count, s, t, ds32, dt32, src, op);
-            else
-                blendFoursSse2(row + k, count, s, t, ds32, dt32, src, op);
+            blendFours(row + k, count, s, t, ds32, dt32, src, op);
             k += count;
         }
-        for (; k < i1; ++k) {
-            // The last few inside pixels of the row, one at a time.
-            const std::int64_t s = s0 + k * ds, t = t0 + k * dt;
-            const int wx = static_cast<int>(s >> (kFix - 7)) & 127, wy = static_cast<int>(t >> (kFix - 7)) & 127;
-            const std::uint32_t* p = src.pixels + (t >> kFix) * src.stride + (s >> kFix);
-            __m128i h = blend4(p, p + src.stride, _mm_set1_epi16(static_cast<short>(128 - wy)),
-                               _mm_set1_epi16(static_cast<short>(wy)), _mm_set1_epi32((wx << 16) | (128 - wx)));
-            h = _mm_packs_epi32(h, h);
-            if (op < 256) h = _mm_srli_epi16(_mm_mullo_epi16(h, _mm_set1_epi16(static_cast<short>(op))), 8);
-            const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[k])), _mm_setzero_si128());
-            const __m128i o = over2(h, d);
-            row[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(o, o)));
-        }
-#endif
+        // The last few inside pixels of the row, one at a time.
+        for (; k < i1; ++k) row[k] = blendInside(src, s0 + k * ds, t0 + k * dt, row[k], op);
         for (; k < o1; ++k) careful(k);
     }
 }
 
+
+// ---------------------------------------------------------------- planning and bands
+//
+// A frame is drawn in two steps. Planning (one thread, under the planning lock) turns each quad
+// into an operation on a box of frame pixels: every transform, bound and tinted copy is worked
+// out there, quads hidden under an opaque picture that covers the whole frame are dropped, and a
+// picture of one colour becomes a rectangle fill. Then the frame is cut into bands of rows and
+// the bands are drawn on the worker pool, each applying every operation to its own rows only.
+// Each pixel is computed from its own position alone, so the bands give the same pixels as one
+// pass over the whole frame.
+
+struct Op {
+    enum class Kind { Turned, Composite, Fill, Triangles } kind = Kind::Composite;
+    Box box{0, 0, 0, 0};
+    pixman_op_t op = PIXMAN_OP_OVER;
+    // Turned: the sampler's source and the frame -> picture map.
+    SourceView view{nullptr, 0, 0, 0, false};
+    Map inverse;
+    float opacity = 1.f;
+    // Composite: the part of the picture shown, and how pixman maps and samples it.
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0, stride = 0;
+    bool unit = false;  // a whole-pixel move by (ox, oy): no transform
+    int ox = 0, oy = 0;
+    pixman_transform_t transform{};
+    pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
+    pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
+    bool masked = false;
+    pixman_color_t mask{};  // the opacity as a solid mask
+    // Fill and Triangles: the colour; Triangles: the turned quad.
+    pixman_color_t color{};
+    pixman_triangle_t triangles[2]{};
+};
+
+// Frames smaller than this are drawn on the calling thread alone.
+constexpr long kThreadedPixels = 256 * 256;
+constexpr int kBandsPerThread = 3;
+constexpr int kLeastBandRows = 16;
+
+// Node space -> frame pixels: the node's world transform, then design points (y up) onto the
+// frame (y down) with exact fit.
+Map nodeToFrame(const DrawQuad& q, Size design, int width, int height) {
+    const double sx = width / static_cast<double>(design.width);
+    const double sy = height / static_cast<double>(design.height);
+    const Map world{q.world.a, q.world.b, q.world.c, q.world.d, q.world.tx, q.world.ty};
+    const Map frame{sx, 0, 0, -sy, 0, design.height * sy};
+    return world.then(frame);
+}
+
+// 16-bit channels that pixman narrows back to exactly these 8-bit ones.
+pixman_color_t colorOf(std::uint32_t premultiplied) {
+    auto ch = [premultiplied](int shift) { return static_cast<std::uint16_t>(((premultiplied >> shift) & 0xffu) * 257u); };
+    return {ch(16), ch(8), ch(0), ch(24)};
+}
+
 }  // namespace
 
-Compositor::Compositor() { resize(960, 640); }
+struct Compositor::Plan {
+    std::vector<Op> ops;
+    std::vector<std::shared_ptr<const TextureImages::Copy>> copies;  // kept alive while drawing
+    bool clear = true;  // the background is painted first
+};
 
-Compositor::~Compositor() {
-    if (target_) pixman_image_unref(target_);
-}
+Compositor::Compositor() : plan_(std::make_unique<Plan>()) { resize(960, 640); }
+
+Compositor::~Compositor() = default;
 
 void Compositor::resize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (target_ && width == width_ && height == height_) return;
-    if (target_) pixman_image_unref(target_);
+    if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
     frame_.assign(static_cast<size_t>(width_) * height_, background_);
-    target_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, frame_.data(), width_ * 4);
 }
 
 void Compositor::setDesignSize(Size points) {
@@ -510,19 +670,44 @@ void Compositor::setDesignSize(Size points) {
 
 void Compositor::setBackground(std::uint32_t rgb) { background_ = 0xff000000u | (rgb & 0xffffffu); }
 
-void Compositor::draw(const DrawList& list) {
-    std::fill(frame_.begin(), frame_.end(), background_);
-    drawOver(list);
+void Compositor::setThreads(unsigned threads) {
+    threads_ = threads;
+    pool_.reset();
 }
 
-void Compositor::drawOver(const DrawList& list) {
-    for (const DrawQuad& q : list.quads()) {
-        if (q.opacity <= 0.f || q.size.width <= 0.f || q.size.height <= 0.f) continue;
-        if (q.texture)
-            drawQuad(q);
-        else
-            fillQuad(q);
+void Compositor::draw(const DrawList& list) { compose(list, true); }
+
+void Compositor::drawOver(const DrawList& list) { compose(list, false); }
+
+void Compositor::compose(const DrawList& list, bool clear) {
+    plan_->ops.clear();
+    plan_->copies.clear();
+    plan_->clear = clear;
+    {
+        std::lock_guard lock(planningLock());
+        for (const DrawQuad& q : list.quads()) {
+            if (q.opacity <= 0.f || q.size.width <= 0.f || q.size.height <= 0.f) continue;
+            if (q.texture)
+                planQuad(q);
+            else
+                planFill(q);
+        }
     }
+    const long pixels = static_cast<long>(width_) * height_;
+    if (plan_->ops.empty() && !plan_->clear) return;
+    if (pixels < kThreadedPixels || threads_ == 1) {
+        drawBand(0, height_);
+    } else {
+        if (!pool_) pool_ = std::make_unique<WorkerPool>(threads_ ? threads_ : WorkerPool::threadsFor(kMostThreads));
+        const int bands = std::clamp(static_cast<int>(pool_->threads()) * kBandsPerThread, 1,
+                                     std::max(1, height_ / kLeastBandRows));
+        pool_->run(static_cast<size_t>(bands), [this, bands](size_t i) {
+            const int y0 = static_cast<int>(static_cast<long>(height_) * static_cast<long>(i) / bands);
+            const int y1 = static_cast<int>(static_cast<long>(height_) * static_cast<long>(i + 1) / bands);
+            drawBand(y0, y1);
+        });
+    }
+    plan_->copies.clear();
 }
 
 std::uint32_t Compositor::pixel(int x, int y) const {
@@ -530,17 +715,13 @@ std::uint32_t Compositor::pixel(int x, int y) const {
     return frame_[static_cast<size_t>(y) * width_ + x];
 }
 
-// Node space -> frame pixels: the node's world transform, then design points (y up) onto the
-// frame (y down) with exact fit.
-static Map nodeToFrame(const DrawQuad& q, Size design, int width, int height) {
-    const double sx = width / static_cast<double>(design.width);
-    const double sy = height / static_cast<double>(design.height);
-    const Map world{q.world.a, q.world.b, q.world.c, q.world.d, q.world.tx, q.world.ty};
-    const Map frame{sx, 0, 0, -sy, 0, design.height * sy};
-    return world.then(frame);
+// The last operation paints every pixel opaque: nothing before it (nor the background) shows.
+void Compositor::keepOnlyLast() {
+    plan_->ops.erase(plan_->ops.begin(), plan_->ops.end() - 1);
+    plan_->clear = false;
 }
 
-void Compositor::drawQuad(const DrawQuad& q) {
+void Compositor::planQuad(const DrawQuad& q) {
     const Texture& texture = *q.texture;
     // The part of the picture shown, in whole texture pixels.
     const int sx0 = std::clamp(static_cast<int>(std::lround(q.source.origin.x)), 0, texture.width());
@@ -567,68 +748,86 @@ void Compositor::drawQuad(const DrawQuad& q) {
     const bool whole = sx0 == 0 && sy0 == 0 && sw == texture.width() && sh == texture.height();
     const bool tinted = !(q.color == Color3B{});
     const pixman_op_t op = q.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    const bool fullFrame = box.x0 == 0 && box.y0 == 0 && box.x1 == width_ && box.y1 == height_;
+    const pixman_color_t mask = premultipliedColor({255, 255, 255}, q.opacity);
 
+    Op o;
+    o.box = box;
+    o.op = op;
+    o.opacity = q.opacity;
     if (!upright && op == PIXMAN_OP_OVER) {
-        TextureImages::Copy& copy = copyOf(texture, images, q.color);
+        auto copy = copyOf(texture, images, q.color);
+        o.kind = Op::Kind::Turned;
         // Only a whole picture has its transparent border around the part shown.
-        const SourceView view{copy.origin() + static_cast<size_t>(sy0) * copy.stride + sx0, sw, sh, copy.stride, whole};
-        blendTurned(frame_.data(), width_, box, view, toFrame.inverse(), q.opacity);
+        o.view = SourceView{copy->origin() + static_cast<size_t>(sy0) * copy->stride + sx0, sw, sh, copy->stride, whole};
+        o.inverse = toFrame.inverse();
+        plan_->copies.push_back(std::move(copy));
+        plan_->ops.push_back(o);
         return;
+    }
+
+    if (upright) {
+        if (const auto one = singleColour(texture, images)) {
+            // Every sample of a one-colour picture is that colour: a rectangle of it, faded as
+            // the solid mask would fade it.
+            std::uint32_t c = tinted ? tint(*one, q.color) : *one;
+            if (q.opacity < 1.f) {
+                const std::uint32_t m = mask.alpha >> 8;
+                c = (mul255(c >> 24, m) << 24) | (mul255((c >> 16) & 0xff, m) << 16) |
+                    (mul255((c >> 8) & 0xff, m) << 8) | mul255(c & 0xff, m);
+            }
+            if (c == 0) return;
+            o.kind = Op::Kind::Fill;
+            o.color = colorOf(c);
+            plan_->ops.push_back(o);
+            if (fullFrame && op == PIXMAN_OP_OVER && (c >> 24) == 255) keepOnlyLast();
+            return;
+        }
     }
 
     const std::uint32_t* pixels = texture.pixels();
     int stride = texture.width();
-    pixman_image_t* src = images.base.image;
     if (tinted) {
-        TextureImages::Copy& copy = copyOf(texture, images, q.color);
-        pixels = copy.origin();
-        stride = copy.stride;
-        if (!copy.image.image) copy.image = ImageRef(wrap(pixels, texture.width(), texture.height(), stride));
-        src = copy.image.image;
+        auto copy = copyOf(texture, images, q.color);
+        pixels = copy->origin();
+        stride = copy->stride;
+        plan_->copies.push_back(std::move(copy));
     }
-    ImageRef own;
-    if (!whole) {
-        own = ImageRef(wrap(pixels + static_cast<size_t>(sy0) * stride + sx0, sw, sh, stride));
-        src = own.image;
-    }
-    if (!src) return;
-
-    ImageRef mask;
-    if (q.opacity < 1.f) {
-        const pixman_color_t alpha = premultipliedColor({255, 255, 255}, q.opacity);
-        mask = ImageRef(pixman_image_create_solid_fill(&alpha));
-    }
-    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-
+    o.kind = Op::Kind::Composite;
+    o.pixels = pixels + static_cast<size_t>(sy0) * stride + sx0;
+    o.width = sw;
+    o.height = sh;
+    o.stride = stride;
+    o.masked = q.opacity < 1.f;
+    o.mask = mask;
     if (isUnitTranslation(toFrame)) {
         // A plain copy: no transform, so pixman takes its fastest blending loops.
-        pixman_image_set_transform(src, nullptr);
-        pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
-        const int ox = static_cast<int>(std::lround(toFrame.tx)), oy = static_cast<int>(std::lround(toFrame.ty));
-        pixman_image_composite32(op, src, mask.image, target_, box.x0 - ox, box.y0 - oy, 0, 0, box.x0, box.y0, w, h);
-        return;
+        o.unit = true;
+        o.ox = static_cast<int>(std::lround(toFrame.tx));
+        o.oy = static_cast<int>(std::lround(toFrame.ty));
+    } else {
+        o.repeat = upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+        o.transform = toPixman(toFrame.inverse());
+        o.filter = isPixelAligned(toFrame) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
     }
-    pixman_image_set_repeat(src, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-    const pixman_transform_t t = toPixman(toFrame.inverse());
-    pixman_image_set_transform(src, &t);
-    pixman_image_set_filter(src, isPixelAligned(toFrame) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                            nullptr, 0);
-    pixman_image_composite32(op, src, mask.image, target_, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
-    pixman_image_set_transform(src, nullptr);
+    plan_->ops.push_back(o);
+    // An opaque upright picture over the whole frame hides all before it (its edge pixels
+    // repeat, so every frame pixel gets an opaque sample).
+    if (fullFrame && upright && op == PIXMAN_OP_OVER && !o.masked && isOpaque(texture, images)) keepOnlyLast();
 }
 
-void Compositor::fillQuad(const DrawQuad& q) {
+void Compositor::planFill(const DrawQuad& q) {
     const Map toFrame = nodeToFrame(q, design_, width_, height_);
-    const pixman_color_t color = premultipliedColor(q.color, q.opacity);
-    const pixman_op_t op = q.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    Op o;
+    o.color = premultipliedColor(q.color, q.opacity);
+    o.op = q.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
     if (near(toFrame.b, 0) && near(toFrame.c, 0)) {
-        const Box box = roundedBoundsOf(toFrame, q.size.width, q.size.height, width_, height_);
-        if (box.empty()) return;
-        const pixman_rectangle16_t rect{static_cast<std::int16_t>(box.x0), static_cast<std::int16_t>(box.y0),
-                                        static_cast<std::uint16_t>(box.x1 - box.x0),
-                                        static_cast<std::uint16_t>(box.y1 - box.y0)};
-        pixman_image_fill_rectangles(op, target_, &color, 1, &rect);
+        o.kind = Op::Kind::Fill;
+        o.box = roundedBoundsOf(toFrame, q.size.width, q.size.height, width_, height_);
+        if (o.box.empty()) return;
+        plan_->ops.push_back(o);
+        const bool fullFrame = o.box.x0 == 0 && o.box.y0 == 0 && o.box.x1 == width_ && o.box.y1 == height_;
+        if (fullFrame && o.op == PIXMAN_OP_OVER && o.color.alpha == 0xffff) keepOnlyLast();
         return;
     }
     double px[4], py[4];
@@ -639,9 +838,66 @@ void Compositor::fillQuad(const DrawQuad& q) {
     auto pt = [&](int i) {
         return pixman_point_fixed_t{pixman_double_to_fixed(px[i]), pixman_double_to_fixed(py[i])};
     };
-    const pixman_triangle_t tris[2] = {{pt(0), pt(1), pt(2)}, {pt(0), pt(2), pt(3)}};
-    ImageRef solid(pixman_image_create_solid_fill(&color));
-    pixman_composite_triangles(op, solid.image, target_, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
+    o.kind = Op::Kind::Triangles;
+    o.box = boundsOf(toFrame, q.size.width, q.size.height, width_, height_, 1.0);
+    if (o.box.empty()) return;
+    o.triangles[0] = {pt(0), pt(1), pt(2)};
+    o.triangles[1] = {pt(0), pt(2), pt(3)};
+    plan_->ops.push_back(o);
+}
+
+// Draws the plan into rows [y0, y1) of the frame.
+void Compositor::drawBand(int y0, int y1) {
+    if (y1 <= y0) return;
+    std::uint32_t* frame = frame_.data();
+    if (plan_->clear)
+        std::fill(frame + static_cast<size_t>(y0) * width_, frame + static_cast<size_t>(y1) * width_, background_);
+    ImageRef target(pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, frame, width_ * 4));
+    if (!target.image) return;
+    pixman_region32_t band;
+    pixman_region32_init_rect(&band, 0, y0, static_cast<unsigned>(width_), static_cast<unsigned>(y1 - y0));
+    pixman_image_set_clip_region32(target.image, &band);
+    pixman_region32_fini(&band);
+
+    for (const Op& o : plan_->ops) {
+        Box b = o.box;
+        b.y0 = std::max(b.y0, y0);
+        b.y1 = std::min(b.y1, y1);
+        if (b.empty()) continue;
+        const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+        switch (o.kind) {
+        case Op::Kind::Turned:
+            blendTurned(frame, width_, b, o.view, o.inverse, o.opacity);
+            break;
+        case Op::Kind::Fill: {
+            const pixman_rectangle16_t rect{static_cast<std::int16_t>(b.x0), static_cast<std::int16_t>(b.y0),
+                                            static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h)};
+            pixman_image_fill_rectangles(o.op, target.image, &o.color, 1, &rect);
+            break;
+        }
+        case Op::Kind::Triangles: {
+            ImageRef solid(pixman_image_create_solid_fill(&o.color));
+            pixman_composite_triangles(o.op, solid.image, target.image, PIXMAN_a8, 0, 0, 0, 0, 2, o.triangles);
+            break;
+        }
+        case Op::Kind::Composite: {
+            ImageRef src(wrap(o.pixels, o.width, o.height, o.stride));
+            if (!src.image) break;
+            ImageRef mask;
+            if (o.masked) mask = ImageRef(pixman_image_create_solid_fill(&o.mask));
+            if (o.unit) {
+                pixman_image_composite32(o.op, src.image, mask.image, target.image, b.x0 - o.ox, b.y0 - o.oy, 0, 0,
+                                         b.x0, b.y0, w, h);
+                break;
+            }
+            pixman_image_set_repeat(src.image, o.repeat);
+            pixman_image_set_transform(src.image, &o.transform);
+            pixman_image_set_filter(src.image, o.filter, nullptr, 0);
+            pixman_image_composite32(o.op, src.image, mask.image, target.image, b.x0, b.y0, 0, 0, b.x0, b.y0, w, h);
+            break;
+        }
+        }
+    }
 }
 
 bool Compositor::writePng(const std::filesystem::path& path) const {
@@ -679,6 +935,8 @@ bool Compositor::writePngFile(const std::filesystem::path& path, const std::uint
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
+    // Shots and captures are for looking at: speed before size (no filters, light deflate).
+    image.flags = PNG_IMAGE_FLAG_FAST;
     const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
     if (!ok && error) *error = image.message[0] ? image.message : "write failed";
     png_image_free(&image);

@@ -6,19 +6,26 @@
 //
 // Pictures are blended over with their full affine transform; a picture that only moves by
 // whole pixels is copied with nearest sampling, anything rotated or scaled is sampled bilinearly.
-// Quads without a texture are solid colour fills (the fade's veil).
+// Quads without a texture are solid colour fills (the fade's veil), and so are pictures of a
+// single colour (a dimmer stretched over the screen). Whatever lies under an opaque picture or
+// fill covering the whole frame is not drawn at all.
+//
+// Large frames are drawn in bands of rows on a small pool of worker threads owned by the
+// compositor; the pixels are the same as drawn by one thread. Pictures' lazily made state
+// (tinted copies, what is known of their pixels) is shared safely between compositors.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/render/DrawList.h"
 
-typedef union pixman_image pixman_image_t;
-
 namespace engine {
+
+class WorkerPool;
 
 class Compositor {
 public:
@@ -36,6 +43,10 @@ public:
     Size designSize() const { return design_; }
     // The colour under everything, opaque 0xRRGGBB (cream 0xfff4e0 unless set).
     void setBackground(std::uint32_t rgb);
+    // Threads that draw a large frame, the caller included: 0 (the default) picks from the
+    // machine's hardware threads, at most kMostThreads; 1 draws on the calling thread only.
+    void setThreads(unsigned threads);
+    static constexpr unsigned kMostThreads = 8;
 
     // Clears the frame to the background and draws the list in order.
     void draw(const DrawList& list);
@@ -55,15 +66,21 @@ public:
                              int height, std::string* error = nullptr);
 
 private:
-    void drawQuad(const DrawQuad& q);
-    void fillQuad(const DrawQuad& q);
+    struct Plan;
+    void compose(const DrawList& list, bool clear);
+    void planQuad(const DrawQuad& q);
+    void planFill(const DrawQuad& q);
+    void keepOnlyLast();
+    void drawBand(int y0, int y1);
 
     int width_ = 0;
     int height_ = 0;
     Size design_{960.f, 640.f};
     std::uint32_t background_ = 0xfffff4e0u;
     std::vector<std::uint32_t> frame_;
-    pixman_image_t* target_ = nullptr;
+    std::unique_ptr<Plan> plan_;
+    unsigned threads_ = 0;
+    std::unique_ptr<WorkerPool> pool_;  // made on the first large frame
 };
 
 }  // namespace engine

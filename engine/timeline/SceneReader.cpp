@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
@@ -44,27 +45,6 @@ struct Fault {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw Fault{where.empty() ? what : where + ": " + what};
-}
-
-// Deepest bracket nesting of a JSON text, strings skipped; stops counting past the limit.
-bool nestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 double number(const json& v, const std::string& where) {
@@ -322,13 +302,9 @@ void readTimeline(const json& doc, Reading& r, TimelineData& t) {
 // Validates a whole document; throws Fault.
 std::shared_ptr<const SceneDoc> readDocument(std::string_view content, std::string_view file) {
     if (content.size() > kMaxFileBytes) fail("", "file larger than 16 MiB");
-    if (!nestingWithin(content, kMaxJsonDepth)) fail("", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    json doc;
-    try {
-        doc = json::parse(content);
-    } catch (const json::exception& e) {
-        fail("", std::string("not JSON (") + e.what() + ")");
-    }
+    JsonRead read = readJson(content, {.maxBytes = kMaxFileBytes, .maxDepth = kMaxJsonDepth});
+    if (!read) fail("", read.error);
+    const json doc = std::move(read.value);
     if (!doc.is_object()) fail("", "the top level must be an object");
     auto* format = member(doc, "format");
     if (!format || !format->is_string() || format->get_ref<const std::string&>() != "lumisette-scene")

@@ -105,6 +105,9 @@ const std::vector<OptionInfo>& options() {
              o.interstitialClose = *s;
              return {};
          }},
+        {"--draw", nullptr, "headless: compose every frame at the --window size as the window would, and\n"
+                            "trace each screen's compose times (\"frames\") at its exit and at the end",
+         [](Options& o, std::string_view) { o.draw = true; return std::string(); }},
         {"--demo", nullptr, "run the built-in demo application instead of the game",
          [](Options& o, std::string_view) { o.demo = true; return std::string(); }},
         {"--help", nullptr, "show this text",

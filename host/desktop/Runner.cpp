@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,12 +10,16 @@
 #include <limits>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Capture.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/DrawList.h"
 #include "engine/storage/Settings.h"
 #include "host/desktop/Demo.h"
 #include "host/desktop/DesktopHost.h"
@@ -119,13 +124,7 @@ int Runner::setUp() {
     if (!options_.trace.empty() && !trace_->open(options_.trace))
         return fail("--trace: cannot write " + options_.trace);
     engine::trace::setClock([] { return engine::Director::instance().time(); });
-    engine::trace::setSink([this](const std::string& line) {
-        trace_->write(line);
-        if (player_) player_->observe(line);
-        if (recorder_) recorder_->observe(line);
-        SceneEvent e;
-        if (!shotsOnReady_.empty() && readSceneEvent(line, e) && e.phase == "ready") readyScreens_.push_back(e.name);
-    });
+    engine::trace::setSink([this](const std::string& line) { traceLine(line); });
 
     auto& director = engine::Director::instance();
     director.reset();
@@ -223,6 +222,69 @@ int Runner::run() {
     return runHeadless(std::move(script), {});
 }
 
+void Runner::traceLine(const std::string& line) {
+    const bool quit = drawn_ && line.find(R"("ev":"quit")") != std::string::npos;
+    if (quit) {
+        // The run's end: the frames of the screens still up, just before the "quit" that ends
+        // the trace.
+        const double t = nlohmann::json::parse(line, nullptr, false).value("t", 0.0);
+        while (!frameTimes_.empty()) {
+            const std::string screen = frameTimes_.front().first;
+            writeFrames(screen, t);
+        }
+    }
+    trace_->write(line);
+    if (player_) player_->observe(line);
+    if (recorder_) recorder_->observe(line);
+    SceneEvent e;
+    if ((shotsOnReady_.empty() && !drawn_) || !readSceneEvent(line, e)) return;
+    if (e.phase == "ready" && !shotsOnReady_.empty()) readyScreens_.push_back(e.name);
+    if (!drawn_) return;
+    if (e.phase == "show") drawingScreen_ = e.name;
+    if (e.phase == "exit") writeFrames(e.name, nlohmann::json::parse(line, nullptr, false).value("t", 0.0));
+}
+
+// A "frames" line for the screen's frames so far, written straight after the line being traced
+// (the trace's own emit is busy with that line).
+void Runner::writeFrames(const std::string& screen, double t) {
+    auto it = std::find_if(frameTimes_.begin(), frameTimes_.end(), [&](const auto& f) { return f.first == screen; });
+    if (it == frameTimes_.end()) return;
+    std::vector<double> ms = std::move(it->second);
+    frameTimes_.erase(it);
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))]; };
+    auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+    const double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+    nlohmann::ordered_json j;
+    j["t"] = t;
+    j["ev"] = "frames";
+    j["screen"] = screen;
+    j["n"] = ms.size();
+    j["median_ms"] = round3(median);
+    j["p95_ms"] = round3(at(0.95));
+    j["max_ms"] = round3(ms.back());
+    trace_->write(j.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+}
+
+// --draw: the frame composed as the window would at the frame size; only the composing (the
+// draw list and the compositor) is timed.
+void Runner::drawFrame() {
+    auto& director = engine::Director::instance();
+    const auto start = std::chrono::steady_clock::now();
+    engine::DrawList list;
+    director.buildDrawList(list);
+    host_->drawOverlay(list);
+    drawn_->setDesignSize(director.designSize());
+    drawn_->resize(options_.width, options_.height);
+    drawn_->draw(list);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (drawingScreen_.empty()) return;
+    auto it = std::find_if(frameTimes_.begin(), frameTimes_.end(), [&](const auto& f) { return f.first == drawingScreen_; });
+    if (it == frameTimes_.end()) it = frameTimes_.insert(frameTimes_.end(), {drawingScreen_, {}});
+    it->second.push_back(ms);
+}
+
 bool Runner::launch() {
     if (app_->applicationDidFinishLaunching()) return true;
     std::fprintf(stderr, "lumisette: the application did not start\n");
@@ -230,6 +292,7 @@ bool Runner::launch() {
 }
 
 void Runner::afterFrame() {
+    if (drawn_ && !engine::Director::instance().hasEnded()) drawFrame();
     // Pictures of the screens that got ready during the frame, now that it is complete.
     for (const std::string& name : readyScreens_) {
         char file[64];
@@ -259,6 +322,7 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnRea
         player_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
     }
     handPromotionServer(options_, false);
+    if (options_.draw) drawn_ = std::make_unique<engine::Compositor>();
     if (!launch()) return 1;
 
     const double end = options_.until ? *options_.until

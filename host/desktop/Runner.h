@@ -18,6 +18,7 @@
 
 namespace engine {
 class Application;
+class Compositor;
 }
 
 namespace desktop {
@@ -51,6 +52,9 @@ private:
     void fromHost(const std::string& json);
     void reload();
     void endRecording();
+    void drawFrame();
+    void traceLine(const std::string& line);
+    void writeFrames(const std::string& screen, double t);
 
     Options options_;
     std::unique_ptr<TraceWriter> trace_;
@@ -63,6 +67,11 @@ private:
     std::vector<std::string> readyScreens_;  // screens that got ready during the frame
     int screenShots_ = 0;
     int failures_ = 0;                        // shots and dumps that were not written
+    // --draw: the frames composed headless, and their compose times by screen (in the order the
+    // screens showed) until the screen exits.
+    std::unique_ptr<engine::Compositor> drawn_;
+    std::string drawingScreen_;
+    std::vector<std::pair<std::string, std::vector<double>>> frameTimes_;
 };
 
 // The assets folder beside the executable: <exe dir>/assets, <exe dir>/../assets or

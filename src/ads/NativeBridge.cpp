@@ -5,9 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/loadBanner.h"
-#include "app/SettingsKeys.h"
+#include "ads/BannerScale.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr const char* kName = "calling_method_name";
 constexpr const char* kParams = "calling_method_params";
 constexpr const char* kBundleId = "bundleid";
+// The host's messages are a name and a few short texts; anything far beyond is not one of them.
+constexpr engine::JsonLimits kMessageLimits{.maxBytes = 64 * 1024, .maxDepth = 64};
 
 // Log lines name the message, but only a short ASCII-safe prefix of whatever arrived.
 std::string excerpt(std::string_view text) {
@@ -93,11 +96,15 @@ int NativeBridge::leadingNumber(std::string_view text) {
 }
 
 void NativeBridge::receive(std::string_view text) {
+    if (text.size() > kMessageLimits.maxBytes) return drop("longer than 64 KB", text);
     // The wire form is ASCII-only; anything else did not come from the host's encoder.
     if (std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return drop("not ASCII", text);
-    const json message = json::parse(text.begin(), text.end(), nullptr, false);
-    if (message.is_discarded()) return drop("not JSON", text);
+    // Bounded: a message nested past the limit is refused while it is parsed, before anything
+    // recursive (turning parameters back into text, freeing the tree) could see it.
+    engine::JsonRead read = engine::readJson(text, kMessageLimits);
+    if (!read) return drop(read.error.starts_with("nested") ? "nested deeper than 64 levels" : "not JSON", text);
+    const json message = std::move(read.value);
     if (!message.is_object()) return drop("not a JSON object", text);
     const auto name = message.find(kName);
     if (name == message.end() || !name->is_string()) return drop("no text \"calling_method_name\"", text);
@@ -134,7 +141,7 @@ void NativeBridge::takeBannerReport(const std::string& bundleid) {
     const int height = leadingNumber(bundleid);
     keys::adData.set(height);
     keys::scaleY.set(true);
-    loadBanner::sceneScaleFor(height);
+    bannerSceneScale(height);
     sendMessage("hideAd");
     engine::log("breaked here");
 }

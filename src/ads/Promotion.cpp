@@ -4,7 +4,7 @@
 #include <charconv>
 #include <memory>
 
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 #include "engine/events/Events.h"
 #include "levels/ItemGrid.h"
 #include "levels/MiniGameFrame.h"

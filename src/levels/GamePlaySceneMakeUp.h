@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 #include "engine/events/Events.h"
 #include "levels/ItemGrid.h"
 #include "levels/MiniGameFrame.h"

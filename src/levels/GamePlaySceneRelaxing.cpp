@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Screen.h"
+#include "screen/Screen.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"

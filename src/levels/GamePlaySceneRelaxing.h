@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 #include "engine/events/Events.h"
 #include "levels/MiniGameFrame.h"
 #include "levels/Rubbing.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Screen.h"
+#include "screen/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"

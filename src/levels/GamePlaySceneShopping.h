@@ -12,7 +12,7 @@
 #include <array>
 #include <string_view>
 
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 #include "engine/events/Events.h"
 #include "levels/DragToTarget.h"
 #include "levels/MiniGameFrame.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Screen.h"
+#include "screen/Screen.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

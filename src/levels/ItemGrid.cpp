@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "ads/loadAd.h"
-#include "app/Music.h"
+#include "screen/loadAd.h"
+#include "screen/Music.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

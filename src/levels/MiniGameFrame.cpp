@@ -3,8 +3,8 @@
 #include <array>
 
 
-#include "ads/exitMenu.h"
-#include "ads/loadAd.h"
+#include "screen/exitMenu.h"
+#include "screen/loadAd.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Capture.h"
@@ -13,7 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "levels/LevelTable.h"
-#include "menus/Capture.h"
+#include "levels/Capture.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "menus/LevelUp.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Music.h"
+#include "screen/Music.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

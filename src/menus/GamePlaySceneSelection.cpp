@@ -1,10 +1,10 @@
 #include "menus/GamePlaySceneSelection.h"
 
-#include "ads/exitMenu.h"
+#include "screen/exitMenu.h"
 #include <string>
 
-#include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "screen/Screen.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

@@ -4,7 +4,7 @@
 // 1.2 s later, a home button to the main menu, the sound button, and a pointing hand at the
 // first button on the first visit of each run.
 
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 
 namespace engine {
 class Button;

@@ -4,8 +4,8 @@
 // replay (the same level) and next (the following level). Also the routing from a level number
 // to its scene. A layer added to the level, not a scene of its own; it writes no settings.
 
-#include "app/Animations.h"
-#include "app/Music.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
 
 namespace engine {
 class Menu;

@@ -1,12 +1,12 @@
 #include "menus/MainMenu.h"
 
 #include "ads/NativeBridge.h"
-#include "ads/mainAd.h"
+#include "menus/mainAd.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "screen/Screen.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

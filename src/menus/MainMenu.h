@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "menus/Policy.h"
 
-#include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "screen/Screen.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "menus/Splash.h"

@@ -2,7 +2,7 @@
 // The blank first screen: writes the start-up values of the stored settings and, 0.4 s after
 // it has faded in, hands over to the splash.
 
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 
 class Policy : public loadAd {
 public:

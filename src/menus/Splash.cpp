@@ -1,8 +1,8 @@
 #include "menus/Splash.h"
 
 #include "ads/Promotion.h"
-#include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "screen/Screen.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

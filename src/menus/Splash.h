@@ -2,7 +2,7 @@
 // The maker's animated logo with its jingle. Resets the cached promotion data, starts the
 // promotion feed, and about six seconds after it starts entering opens the main menu.
 
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 
 namespace engine {
 class ParticleSystem;

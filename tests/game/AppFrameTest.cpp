@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "app/Animations.h"
+#include "screen/Animations.h"
 #include "app/GameApplication.h"
-#include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "screen/Screen.h"
+#include "settings/SettingsKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Menu.h"

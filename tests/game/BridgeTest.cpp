@@ -4,9 +4,9 @@
 
 #include "TestGame.h"
 #include "ads/NativeBridge.h"
-#include "ads/loadBanner.h"
+#include "screen/loadBanner.h"
 #include "app/GameApplication.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -213,6 +213,41 @@ TEST_F(BridgeTest, BadIncomingTextsAreDroppedWithALogLine) {
         EXPECT_EQ(keys::adData.get(), 7);
         EXPECT_FALSE(keys::scaleY.get());
     }
+}
+
+TEST_F(BridgeTest, ADeepOrOversizedMessageToARegisteredCallbackIsDroppedAndTheBridgeGoesOn) {
+    const auto deep = [](int levels) {
+        return R"({"calling_method_name":"onCloseReturn","calling_method_params":{"a":)" + std::string(levels, '[') +
+               std::string(levels, ']') + "}}";
+    };
+    const auto withText = [](size_t bytes) {
+        const std::string head = R"({"calling_method_name":"onCloseReturn","calling_method_params":{"a":")";
+        return head + std::string(bytes - head.size() - 3, 'x') + "\"}}";
+    };
+    struct Case { const char* what; std::string text; const char* reason; };
+    const Case cases[] = {
+        {"100,000 levels", deep(100000), "(longer than 64 KB)"},
+        {"30,000 levels in 60 KB", deep(30000), "(nested deeper than 64 levels)"},
+        {"65 levels", deep(63), "(nested deeper than 64 levels)"},
+        {"one byte over 64 KB", withText(64 * 1024 + 1), "(longer than 64 KB)"},
+        {"10 MB", withText(10 << 20), "(longer than 64 KB)"},
+    };
+    Probe probe;
+    bridge().addCallback("AdSelectors", "onCloseReturn", probe.callback(), layer.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearTrace();
+        fromHost(c.text);
+        frame();
+        EXPECT_EQ(probe.calls, 0);
+        EXPECT_TRUE(logged(std::string("bridge: dropped a message from the host ") + c.reason));
+    }
+    // At the limits the message is still taken, and the bridge answers as before.
+    fromHost(deep(62));
+    fromHost(withText(64 * 1024));
+    frame();
+    EXPECT_EQ(probe.calls, 2);
+    EXPECT_EQ(probe.lastParams.at("a").size(), 64u * 1024 - 72);
 }
 
 // ---------------------------------------------------------------- the banner-size report

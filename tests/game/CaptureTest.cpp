@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "TestGame.h"
-#include "ads/loadAd.h"
-#include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "screen/loadAd.h"
+#include "screen/Screen.h"
+#include "settings/SettingsKeys.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
-#include "menus/Capture.h"
+#include "levels/Capture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

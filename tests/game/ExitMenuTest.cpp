@@ -4,7 +4,7 @@
 #include <set>
 
 #include "PromoFixture.h"
-#include "ads/exitMenu.h"
+#include "screen/exitMenu.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "levels/MiniGameFrame.h"

@@ -4,9 +4,9 @@
 
 #include "TestGame.h"
 #include "ads/NativeBridge.h"
-#include "ads/loadAd.h"
-#include "app/Screen.h"
-#include "app/SettingsKeys.h"
+#include "screen/loadAd.h"
+#include "screen/Screen.h"
+#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

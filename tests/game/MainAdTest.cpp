@@ -4,7 +4,7 @@
 #include <set>
 
 #include "PromoFixture.h"
-#include "ads/mainAd.h"
+#include "menus/mainAd.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -11,7 +11,7 @@
 #include "LoopbackServer.h"
 #include "TestGame.h"
 #include "ads/Promotion.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/net/HttpClient.h"
 
 class PromoFixture : public TestGame {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "ads/loadAd.h"
-#include "app/SettingsKeys.h"
+#include "screen/loadAd.h"
+#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

@@ -1,6 +1,6 @@
-#include "ads/loadAd.h"
+#include "screen/loadAd.h"
 
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

@@ -1,8 +1,8 @@
-#include "ads/exitMenu.h"
+#include "screen/exitMenu.h"
 
 #include "ads/NativeBridge.h"
 #include "ads/Promotion.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

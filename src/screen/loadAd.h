@@ -10,8 +10,8 @@
 // - any other value is taken as use case 2, so the screen always closes.
 // The host's "onCloseReturn" closes it at once. "isOnLoading" is true exactly while it is up.
 
-#include "app/Animations.h"
-#include "app/Music.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
 #include "ads/NativeBridge.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"

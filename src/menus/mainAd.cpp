@@ -1,8 +1,8 @@
-#include "ads/mainAd.h"
+#include "menus/mainAd.h"
 
 #include "ads/NativeBridge.h"
 #include "ads/Promotion.h"
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/exitMenu.h"
+#include "screen/exitMenu.h"
 
 class mainAd : public Animations {
 public:

@@ -25,10 +25,7 @@ public:
     // The bridge callback "returnFromBanner"; does nothing (the bridge takes the report).
     void returnFromBanner(engine::Node* node, const NativeBridge::Params& params);
 
-    // The vertical scale that leaves a banner of `bannerHeight` pixels free at the top:
-    // 1 - bannerHeight / device height, the device height being the screen's height in pixels
-    // (the view's vertical scale times the design height). Writes the three log lines of the
-    // banner arithmetic. A device height of zero or less gives 1.0.
+    // The banner arithmetic of ads/BannerScale.h (kept here for the screens that ask for it).
     static float sceneScaleFor(int bannerHeight);
 
     engine::Node* bannerTarget() const { return bannerTarget_; }

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "app/Animations.h"
+#include "screen/Animations.h"
 #include "engine/events/Events.h"
 #include "engine/net/HttpClient.h"
 #include "engine/timeline/Timeline.h"

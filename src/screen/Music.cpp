@@ -1,6 +1,6 @@
-#include "app/Music.h"
+#include "screen/Music.h"
 
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Menu.h"
 

@@ -3,8 +3,8 @@
 // the finger, child rectangles), the game-wide scene-touch switch and the two scene changes.
 // Every effect that is handed a null node (a scene file without that child) does nothing.
 
-#include "ads/loadBanner.h"
-#include "app/Music.h"
+#include "screen/loadBanner.h"
+#include "screen/Music.h"
 #include "engine/core/Geometry.h"
 
 class Animations : public loadBanner {

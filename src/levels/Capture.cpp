@@ -1,7 +1,7 @@
-#include "menus/Capture.h"
+#include "levels/Capture.h"
 
 #include "ads/NativeBridge.h"
-#include "app/Music.h"
+#include "screen/Music.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Capture.h"

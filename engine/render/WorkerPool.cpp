@@ -1,0 +1,73 @@
+#include "engine/render/WorkerPool.h"
+
+#include <algorithm>
+
+namespace engine {
+
+unsigned WorkerPool::threadsFor(unsigned most) {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(most, 1u));
+}
+
+WorkerPool::WorkerPool(unsigned threads) {
+    if (threads == 0) threads = threadsFor();
+    workers_.reserve(threads - 1);
+    for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+void WorkerPool::run(std::size_t parts, const std::function<void(std::size_t)>& part) {
+    if (parts == 0) return;
+    if (workers_.empty() || parts == 1) {
+        for (std::size_t i = 0; i < parts; ++i) part(i);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        part_ = &part;
+        parts_ = parts;
+        next_ = 0;
+        finished_ = 0;
+        ++generation_;
+    }
+    wake_.notify_all();
+    takeParts();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return finished_ == parts_; });
+    part_ = nullptr;
+}
+
+// Takes parts until none is left; called with the mutex unlocked.
+void WorkerPool::takeParts() {
+    std::unique_lock lock(mutex_);
+    while (part_ && next_ < parts_) {
+        const std::size_t i = next_++;
+        const auto* part = part_;
+        lock.unlock();
+        (*part)(i);
+        lock.lock();
+        if (++finished_ == parts_) done_.notify_all();
+    }
+}
+
+void WorkerPool::work() {
+    unsigned seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_) return;
+            seen = generation_;
+        }
+        takeParts();
+    }
+}
+
+}  // namespace engine
