@@ -34,13 +34,15 @@ public:
     ~Runner();
 
     // Runs to the end; returns the exit status: 0 for a normal run, 1 when the run could not
-    // do what it was asked (a script that waits forever, a shot that was not written, an
-    // application that did not start), 2 for a bad script, path or option value.
+    // do what it was asked (a script line that could not act or was not reached before --until,
+    // a script that waits forever, a shot that was not written, an application that did not
+    // start), 2 for a bad script, path or option value.
     int run();
 
 private:
     int setUp();
-    int runHeadless(std::optional<Script> script, const std::filesystem::path& shotsOnReady);
+    // outputDir: where "shot" and "dump" write; empty: --shots, or the current folder.
+    int runHeadless(std::optional<Script> script, const std::filesystem::path& outputDir);
     int runWindow();
     int runBuiltInWalk(const char* why);
     bool launch();
@@ -50,7 +52,7 @@ private:
     void toBackground();
     void toForeground();
     void fromHost(const std::string& json);
-    void reload();
+    bool reload();
     void endRecording();
     void drawFrame();
     void traceLine(const std::string& line);
@@ -63,9 +65,7 @@ private:
     std::unique_ptr<ScriptPlayer> player_;
     std::ofstream recordFile_;
     std::unique_ptr<Recorder> recorder_;  // set with --record
-    std::filesystem::path shotsOnReady_;  // non-empty: a picture of each screen as it gets ready
-    std::vector<std::string> readyScreens_;  // screens that got ready during the frame
-    int screenShots_ = 0;
+    std::filesystem::path dataFolder_;       // the writable folder in use
     int failures_ = 0;                        // shots and dumps that were not written
     // --draw: the frames composed headless, and their compose times by screen (in the order the
     // screens showed) until the screen exits.

@@ -4,6 +4,7 @@
 #include "app/ScreensByName.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "app/Routing.h"
 #include "menus/Policy.h"
 
 using namespace engine;
@@ -24,6 +25,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
         director.files().addSearchPath(path);
     NativeBridge::instance().install();
+    installRoutes();
     director.runWithScene(Policy::createScene());
     return true;
 }
