@@ -1,6 +1,6 @@
 #include "app/ScreensByName.h"
 
-#include "levels/LevelTable.h"
+#include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "menus/MainMenu.h"
 #include "menus/Policy.h"
@@ -19,7 +19,7 @@ engine::Ref<engine::Scene> createScreenNamed(std::string_view name) {
     };
     for (const Menu& m : kMenus)
         if (m.name == name) return m.createScene();
-    for (unsigned n = 1; !levelClassName(n).empty(); ++n)
+    for (unsigned n = 1; n <= kLevelCount; ++n)
         if (levelClassName(n) == name) return createLevelScene(n);
     return nullptr;
 }
