@@ -344,7 +344,7 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
         hooks.background = [this] { toBackground(); };
         hooks.foreground = [this] { toForeground(); };
         hooks.host = [this](const std::string& json) { fromHost(json); };
-        hooks.reload = [this] { reload(); };
+        hooks.reload = [this] { return reload(); };
         hooks.outputDir = !outputDir.empty() ? outputDir : options_.shots.empty() ? fs::path(".") : fs::path(options_.shots);
         hooks.frameStep = kFrameStep;
         hooks.lenient = options_.lenient;
