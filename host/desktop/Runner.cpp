@@ -30,7 +30,7 @@
 #ifdef LUMI_HAVE_GAME
 #include "ads/Promotion.h"
 #include "app/GameApplication.h"
-#include "levels/LevelTable.h"
+#include "levels/LevelRegistry.h"
 #endif
 #ifdef LUMI_HAVE_SDL
 #include "engine/audio/AudioEngine.h"

@@ -3,6 +3,7 @@
 #include "ads/NativeBridge.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "app/Routing.h"
 #include "menus/Policy.h"
 
 using namespace engine;
@@ -23,6 +24,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
         director.files().addSearchPath(path);
     NativeBridge::instance().install();
+    installRoutes();
     director.runWithScene(Policy::createScene());
     return true;
 }
