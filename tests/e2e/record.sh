@@ -41,6 +41,12 @@ after GamePlaySceneNews +5.5 tap btns/ring1
 after GamePlaySceneDressUp +0.5 quit
 SCRIPT
 
+# A recording that cannot be written stops the runner before anything runs.
+status=0
+"$runner" --headless --script play.script --data data0 --record no/such/folder/x.script 2>err.txt || status=$?
+test "$status" = 2
+grep -qx "lumisette: --record: cannot write no/such/folder/x.script" err.txt
+
 "$runner" --headless --script play.script --data data1 --trace play.jsonl --record recorded.script 2>play.err
 "$runner" --headless --script recorded.script --data data2 --trace replay.jsonl --record again.script 2>replay.err
 
