@@ -89,7 +89,7 @@ bool ScriptPlayer::resolveStart(const Command& c, double& due) {
 
 void ScriptPlayer::cannotAct(const Command& c, const std::string& what, const std::string& lenientNote) {
     if (hooks_.lenient) {
-        engine::log(where(c) + ": " + what + "; " + lenientNote);
+        engine::warn(where(c) + ": " + what + "; " + lenientNote);
         return;
     }
     if (fault_.empty()) fault_ = where(c) + ": " + what;
@@ -263,13 +263,24 @@ void ScriptPlayer::start(const Command& c) {
             if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
             if (!engine::writeScreenshot(path)) {
                 ++failedOutputs_;
-                engine::log(where(c) + ": shot " + path.string() + " was not written");
+                engine::warn(where(c) + ": shot " + path.string() + " was not written");
             }
         });
         return;
     case Verb::Dump:
         steps_.push_back([this, c] {
             if (!writeDump(hooks_.outputDir / c.text)) ++failedOutputs_;
+        });
+        return;
+    case Verb::Reload:
+        steps_.push_back([this, c] {
+            // The screen is replaced with the next frame: "after SCENE" waits for the new one.
+            const std::string screen = runningScreen_;
+            runningScreen_.clear();
+            if (hooks_.reload && !hooks_.reload()) {
+                runningScreen_ = screen;  // nothing is rebuilt: the screen runs on
+                cannotAct(c, "reload: the screen on show cannot be built again", "the screen stays as it is");
+            }
         });
         return;
     case Verb::Quit:
