@@ -56,6 +56,9 @@ const std::vector<OptionInfo>& options() {
          }},
         {"--trace", "FILE", "write the trace, one JSON object a line; \"-\" is standard output",
          text(&Options::trace)},
+        {"--record", "FILE", "write what the player does (in the window, or what a script does) as a\n"
+                             "script that --headless --script FILE plays again",
+         text(&Options::record)},
         {"--shots", "DIR", "where \"shot\" and \"dump\" write their files (default: the current folder)",
          text(&Options::shots)},
         {"--data", "DIR", "the writable folder: settings store, captures, downloads, gallery\n"
@@ -102,11 +105,23 @@ const std::vector<OptionInfo>& options() {
              o.interstitialClose = *s;
              return {};
          }},
+        {"--lenient", nullptr,
+         "script lines that cannot act (no such node, not reached before --until, no finger\n"
+         "down) only warn; without it they end the run with exit 1",
+         [](Options& o, std::string_view) { o.lenient = true; return std::string(); }},
         {"--draw", nullptr, "headless: compose every frame at the --window size as the window would, and\n"
                             "trace each screen's compose times (\"frames\") at its exit and at the end",
          [](Options& o, std::string_view) { o.draw = true; return std::string(); }},
+        {"--parental-gate", nullptr,
+         "every link out of the game (store, rate-us, privacy page) first asks a grown-up to\n"
+         "pick the answer to a sum in words (stored as \"parentalGate\"; off without it)",
+         [](Options& o, std::string_view) { o.parentalGate = true; return std::string(); }},
         {"--demo", nullptr, "run the built-in demo application instead of the game",
          [](Options& o, std::string_view) { o.demo = true; return std::string(); }},
+        {"--verbose", nullptr, "show the game's own log lines on the terminal too; without it the terminal\n"
+                               "shows warnings and errors only (every line goes to the trace and to\n"
+                               "DATA/lumisette.log)",
+         [](Options& o, std::string_view) { o.verbose = true; return std::string(); }},
         {"--help", nullptr, "show this text",
          [](Options& o, std::string_view) { o.help = true; return std::string(); }},
     };
@@ -158,9 +173,9 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
 std::string helpText() {
     std::string out =
         "usage: lumisette [options]\n"
-        "  Without --headless the game plays in a window; with no display it says so and plays\n"
-        "  the built-in demo script headless, writing a screenshot of each screen it passes\n"
-        "  into a new folder whose name it prints.\n\n"
+        "  Without --headless the game plays in a window; with no display it says so and walks\n"
+        "  through every screen headless, writing a picture of each (01-Policy.png ...) into\n"
+        "  --shots or DATA/screenshots, replacing the last walk's, and prints the folder's name.\n\n"
         "options:\n";
     for (const auto& s : options()) {
         std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
@@ -174,7 +189,11 @@ std::string helpText() {
     out += "\nThe script has one command a line, each after a time: 12.5 (virtual seconds since\n"
            "launch), +0.5 (after the previous line), or after SCENE [+T]. Verbs: tap, down, move,\n"
            "up, cancel, drag, hold, moves, release, rub, back, host, background, foreground,\n"
-           "shot, dump, quit.\n";
+           "shot, dump, reload, quit. In the window F5 does what \"reload\" does: the screen\n"
+           "on show is built again from the files on disk.\n"
+           "\nExit status: 0 the run did what was asked; 1 a script line could not act (no such\n"
+           "node, no finger down, not reached before --until) or the game failed; 2 a usage or\n"
+           "script error. docs/runner.md has the whole interface.\n";
     return out;
 }
 

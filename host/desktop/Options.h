@@ -13,11 +13,15 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool demo = false;                 // run the built-in demo even when the game is built
+    bool verbose = false;              // the game's own log lines on the terminal too
+    bool lenient = false;              // script lines that cannot act warn instead of failing
+    bool parentalGate = false;         // links out of the game wait for a grown-up's answer
     bool draw = false;                 // headless: compose every frame, trace "frames" per screen
     std::string script;                // input script; empty: the game runs untouched
     std::optional<double> until;       // virtual seconds; unset: when the script ends, or 60
     std::string trace;                 // trace file, "-" for standard output; empty: no trace
     std::string shots;                 // folder of "shot" and "dump" files; empty: current folder
+    std::string record;                // write what the player did as a script here; empty: no
     std::string data;                  // writable folder; empty: the user's data folder
     std::string assets;                // assets folder; empty: found beside the executable
     std::uint64_t seed = 1;            // seed of the game's random draws

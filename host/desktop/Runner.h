@@ -7,6 +7,7 @@
 // (<data>/settings.db), the random seed, the frame size, the host, then the application.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ class Compositor;
 namespace desktop {
 
 class DesktopHost;
+class Recorder;
 class ScriptPlayer;
 class TraceWriter;
 
@@ -32,17 +34,26 @@ public:
     ~Runner();
 
     // Runs to the end; returns the exit status: 0 for a normal run, 1 when the run could not
-    // do what it was asked (a script that waits forever, a shot that was not written, an
-    // application that did not start), 2 for a bad script, path or option value.
+    // do what it was asked (a script line that could not act or was not reached before --until,
+    // a script that waits forever, a shot that was not written, an application that did not
+    // start), 2 for a bad script, path or option value.
     int run();
 
 private:
     int setUp();
-    int runHeadless(std::optional<Script> script, const std::filesystem::path& shotsOnReady);
+    // outputDir: where "shot" and "dump" write; empty: --shots, or the current folder.
+    int runHeadless(std::optional<Script> script, const std::filesystem::path& outputDir);
     int runWindow();
     int runBuiltInWalk(const char* why);
     bool launch();
     void afterFrame();
+    int startRecording();
+    // What the player (or the script) does besides touches; each is also recorded.
+    void toBackground();
+    void toForeground();
+    void fromHost(const std::string& json);
+    bool reload();
+    void endRecording();
     void drawFrame();
     void traceLine(const std::string& line);
     void writeFrames(const std::string& screen, double t);
@@ -52,9 +63,9 @@ private:
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<ScriptPlayer> player_;
-    std::filesystem::path shotsOnReady_;  // non-empty: a picture of each screen as it gets ready
-    std::vector<std::string> readyScreens_;  // screens that got ready during the frame
-    int screenShots_ = 0;
+    std::ofstream recordFile_;
+    std::unique_ptr<Recorder> recorder_;  // set with --record
+    std::filesystem::path dataFolder_;       // the writable folder in use
     int failures_ = 0;                        // shots and dumps that were not written
     // --draw: the frames composed headless, and their compose times by screen (in the order the
     // screens showed) until the screen exits.

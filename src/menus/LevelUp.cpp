@@ -11,8 +11,8 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Menu.h"
-#include "levels/LevelTable.h"
 #include "menus/GamePlaySceneSelection.h"
+#include "screen/Routes.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -43,7 +43,7 @@ bool LevelUp::init(Menu* menu, Node* layer, unsigned levelNumber) {
 
     Ref<Node> root = SceneReader::createNode("levelUpMenu.csb");
     if (!root) {
-        log("LevelUp: levelUpMenu.csb could not be loaded; the popup has no buttons");
+        warn("LevelUp: levelUpMenu.csb could not be loaded; the popup has no buttons");
         root = Node::create();
     }
     if (menu) {
@@ -114,5 +114,5 @@ bool LevelUp::onTouchBegan(Touch& touch) {
 }
 
 void LevelUp::runSceneNumber(unsigned n) {
-    if (auto scene = createLevelScene(n)) runScene(scene);
+    if (auto scene = levelScene(n)) runScene(scene);
 }
