@@ -28,7 +28,7 @@ constexpr float kLeast = 56.f;  // design points
 // the levels' frame buttons and the parental gate).
 const std::set<std::string> kButtonNames = {
     "home", "next", "camera", "back_btn", "next_btn", "morefun", "yes", "no", "rateus", "cross",
-    "exitAd_0", "exitAd_1", "newImg", "link", "replay", "up", "down", "answer0", "answer1", "answer2",
+    "exitAd_0", "exitAd_1", "newImg", "link", "refresh", "capture", "up", "down", "answer0", "answer1", "answer2",
     "cancel",
 };
 
