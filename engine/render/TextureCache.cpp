@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PngHeader.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ Ref<Texture> TextureCache::get(std::string_view name) {
     if (name.empty()) return nullptr;
     std::string key(name);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = kept_.find(key); it != kept_.end()) return it->second;
     const std::string path = Director::instance().files().fullPathForFilename(key);
     Ref<Texture> texture = path.empty() ? nullptr : decodePng(path, key);
     if (!texture) {
@@ -32,8 +34,14 @@ void TextureCache::put(std::string name, Ref<Texture> texture) {
     textures_[std::move(name)] = std::move(texture);
 }
 
+void TextureCache::keep(std::string name, Ref<Texture> texture) {
+    textures_.erase(name);
+    kept_[std::move(name)] = std::move(texture);
+}
+
 bool TextureCache::contains(std::string_view name) const {
-    return textures_.find(std::string(name)) != textures_.end();
+    const std::string key(name);
+    return textures_.find(key) != textures_.end() || kept_.find(key) != kept_.end();
 }
 
 void TextureCache::removeAll() { textures_.clear(); }
@@ -68,7 +76,7 @@ size_t TextureCache::preload(const std::vector<std::string>& names) {
 
     for (auto& job : jobs) {
         if (!job.texture) {
-            if (!job.error.empty()) log(job.error);
+            if (!job.error.empty()) warn(job.error);
             reportMissing("picture", job.name);
             continue;
         }
@@ -82,22 +90,21 @@ size_t TextureCache::preload(const std::vector<std::string>& names) {
 Ref<Texture> TextureCache::decodePng(const std::string& path, std::string name) {
     std::string error;
     Ref<Texture> texture = decodePngQuietly(path, std::move(name), error);
-    if (!texture) log(error);
+    if (!texture) warn(error);
     return texture;
 }
 
 Ref<Texture> TextureCache::decodePngQuietly(const std::string& path, std::string name, std::string& error) {
+    // The declared size is checked before any pixel memory is taken.
+    if (std::string why = checkPngFile(path, kAssetPictureLimits); !why.empty()) {
+        error = "picture " + path + ": " + why;
+        return nullptr;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         error = "picture " + path + ": not a readable PNG (" + image.message + ")";
-        return nullptr;
-    }
-    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
-        error = "picture " + path + ": refused size " + std::to_string(image.width) + "x" +
-                std::to_string(image.height);
-        png_image_free(&image);
         return nullptr;
     }
     // libpng writes BGRA bytes, which is ARGB32 in a little-endian word.
