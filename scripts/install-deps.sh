@@ -9,6 +9,7 @@ packages=(
   libspng-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core
   xvfb xauth
+  openjdk-17-jdk-headless junit4 openjdk-17-jre
 )
 
 missing=()

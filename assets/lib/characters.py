@@ -76,8 +76,13 @@ def _pupil():
 def _lids(lk):
     body = []
     for cx in (27, 83):
-        body.append(svg.ellipse(cx, 28, 18.5, 22.5, lk.skin, None))
+        # wider than the eye white and its outline, so no rim of the open eye shows round it
+        body.append(svg.ellipse(cx, 28, 20.5, 24.5, lk.skin, None))
+        # the open eye's lash flick is painted over, and the closed lid gets its own
+        side = -1 if cx < 55 else 1
+        body.append(svg.path(f"M{cx + side * 13},12 Q{cx + side * 18},8 {cx + side * 21},3", "none", lk.skin, 7))
         body.append(svg.path(f"M{cx - 15},27 Q{cx},40 {cx + 15},27", "none"))
+        body.append(svg.path(f"M{cx + side * 14},29 Q{cx + side * 18},30 {cx + side * 21},34", "none", sw=3))
     return svg.doc(110, 56, body)
 
 

@@ -27,6 +27,13 @@ def rect(x, y, w, h, r=0, fill="#fff", stroke=OUTLINE, sw=OUTLINE_W, opacity=Non
     return f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{r}" ry="{r}" {_style(fill, stroke, sw, opacity)}/>'
 
 
+def rounded_rect_d(x, y, w, h, r):
+    """The path data of a rounded rectangle, for shapes with holes (fill-rule evenodd)."""
+    return (f"M{x + r},{y} H{x + w - r} A{r},{r} 0 0 1 {x + w},{y + r} V{y + h - r} "
+            f"A{r},{r} 0 0 1 {x + w - r},{y + h} H{x + r} A{r},{r} 0 0 1 {x},{y + h - r} V{y + r} "
+            f"A{r},{r} 0 0 1 {x + r},{y} Z")
+
+
 def circle(cx, cy, r, fill="#fff", stroke=OUTLINE, sw=OUTLINE_W, opacity=None):
     return f'<circle cx="{cx}" cy="{cy}" r="{r}" {_style(fill, stroke, sw, opacity)}/>'
 

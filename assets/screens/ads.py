@@ -47,7 +47,10 @@ def loading_pictures(ctx):
     ctx.picture("Adloading/title.png", 420, 80, svg.doc(420, 80, svg.text(210, 58, "Get ready!", 52, PINK)))
     ctx.picture("Adloading/pub.png", 300, 50, svg.doc(300, 50, [svg.circle(30, 25, 18, BUTTER),
                                                                 svg.text(170, 37, "Quorvane", 30, LILAC)]))
-    ctx.picture("Adloading/strip.png", 580, 48, svg.doc(580, 48, [svg.rect(2, 2, 576, 44, 22, WHITE)]))
+    # The strip lies over the progress bar: a frame whose open middle, a little inside the bar's
+    # edge, lets the bar show as it fills.
+    frame = (f"{svg.rounded_rect_d(2, 2, 576, 44, 22)} {svg.rounded_rect_d(12, 10, 556, 28, 14)}")
+    ctx.picture("Adloading/strip.png", 580, 48, svg.doc(580, 48, [svg.path(frame, WHITE, extra=' fill-rule="evenodd"')]))
     ctx.picture("Adloading/bar.png", 560, 32, svg.doc(560, 32, [svg.rect(2, 2, 556, 28, 14, MINT, None),
                                                                 svg.highlight(200, 9, 180, 4, 0.5)]))
     ctx.particles("Adloading/title.plist", emitter(

@@ -3,9 +3,11 @@
 #include <pixman.h>
 #include <png.h>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(LUMI_PORTABLE_SAMPLER)
 #include <emmintrin.h>
 #include <tmmintrin.h>
+#elif defined(__ARM_NEON) && defined(__aarch64__) && !defined(LUMI_PORTABLE_SAMPLER)
+#include <arm_neon.h>
 #endif
 
 #include <algorithm>
@@ -239,7 +241,7 @@ pixman_transform_t toPixman(const Map& m) {
 // box, several times slower than its blending loops. Turned sprites are common enough (the
 // game's pictures swing and spin) to get a loop of their own: each row of the box is cut to the
 // span the picture actually covers, the inside of the span is sampled bilinearly four pixels at
-// a time with SSE2, and only the one or two pixels at each end, whose taps fall partly outside
+// a time with the processor's vector unit, and only the one or two pixels at each end, whose taps fall partly outside
 // the picture, take the careful path.
 
 constexpr int kFix = 16;  // source coordinates in 16.16 fixed point
@@ -279,11 +281,84 @@ struct SourceView {
     }
 };
 
-#if defined(__SSE2__)
+// Which loop samples the inside of a span is chosen when the engine is built: SSSE3 (with a
+// plain C++ fallback for the rare x86 processor without it), NEON on aarch64, plain C++ elsewhere
+// or when LUMI_PORTABLE_SAMPLER is defined. Every path does the same integer arithmetic, so a
+// frame comes out the same to the bit on any processor:
+// - inside, four at a time: column weights of 6 bits, top = a (64 - wx) + b wx per row, then
+//   v = top + ((bottom - top) wy + 64) >> 7 with a 7-bit row weight, sample = (v + 32) >> 6;
+// - inside, one at a time, and careful samples: 7-bit weights on both axes, rows first, then
+//   (left (128 - wx) + right wx + 8192) >> 14;
+// - then the sample is faded (c op >> 8 when op < 256) and put over the frame pixel:
+//   min(255, c + d (255 - alpha) / 255), the division rounded as mul255 does.
+#if defined(__SSE2__) && !defined(LUMI_PORTABLE_SAMPLER)
+#define LUMI_SAMPLER_SSE 1
+#elif defined(__ARM_NEON) && defined(__aarch64__) && !defined(LUMI_PORTABLE_SAMPLER)
+#define LUMI_SAMPLER_NEON 1
+#endif
+
+inline int channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xffu); }
+
+// One bilinear sample of the taps tl, tr (top row) and bl, br with 7-bit weights.
+inline std::uint32_t bilinear7(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int wx,
+                               int wy) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int left = channel(tl, shift) * (128 - wy) + channel(bl, shift) * wy;
+        const int right = channel(tr, shift) * (128 - wy) + channel(br, shift) * wy;
+        out |= static_cast<std::uint32_t>(std::min(255, (left * (128 - wx) + right * wx + 8192) >> 14)) << shift;
+    }
+    return out;
+}
+
+// A sample faded by opacity (0-256) and put over a frame pixel, channel by channel.
+inline std::uint32_t fadeOver(std::uint32_t src, std::uint32_t dst, std::uint32_t op) {
+    if (op < 256) {
+        std::uint32_t faded = 0;
+        for (int shift = 0; shift < 32; shift += 8) faded |= ((((src >> shift) & 0xffu) * op) >> 8) << shift;
+        src = faded;
+    }
+    const std::uint32_t inv = 255 - (src >> 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= std::min<std::uint32_t>(255, ((src >> shift) & 0xffu) + mul255((dst >> shift) & 0xffu, inv)) << shift;
+    return out;
+}
+
+// The top-left taps of four samples.
+struct Taps4 {
+    const std::uint32_t* p[4];
+    // Written out: a loop here is compiled as one, and its exit mispredicts every time.
+    Taps4(const SourceView& src, std::int32_t s, std::int32_t t, std::int32_t ds, std::int32_t dt)
+        : p{at(src, s, t), at(src, s + ds, t + dt), at(src, s + 2 * ds, t + 2 * dt), at(src, s + 3 * ds, t + 3 * dt)} {}
+    static const std::uint32_t* at(const SourceView& src, std::int32_t s, std::int32_t t) {
+        return src.pixels + (t >> kFix) * src.stride + (s >> kFix);
+    }
+};
+
+// `count` (a multiple of 4) samples along a row, every tap readable, blended over `row`: the
+// four-at-a-time arithmetic in plain C++.
+void blendFoursPortable(std::uint32_t* row, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
+                        std::int32_t dt, const SourceView& src, std::uint32_t op) {
+    const int stride = src.stride;
+    for (int k = 0; k < count; ++k, s += ds, t += dt) {
+        const std::uint32_t* p = Taps4::at(src, s, t);
+        const int wx = (s >> (kFix - 6)) & 63, wy = (t >> (kFix - 7)) & 127;
+        std::uint32_t sample = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int top = channel(p[0], shift) * (64 - wx) + channel(p[1], shift) * wx;
+            const int bottom = channel(p[stride], shift) * (64 - wx) + channel(p[stride + 1], shift) * wx;
+            const int v = top + (((bottom - top) * wy + 64) >> 7);
+            sample |= static_cast<std::uint32_t>((v + 32) >> 6) << shift;
+        }
+        row[k] = fadeOver(sample, row[k], op);
+    }
+}
+
+#if defined(LUMI_SAMPLER_SSE)
 // Bilinear blend of a top and a bottom pair of pixels with 7-bit weights: four 32-bit channels
 // (0-255). Rows first (16-bit lanes: 255 * 128 fits), then columns as pairs in 32-bit lanes.
-// `rowWeights` holds (128 - wy) in the low and wy in the high 64 bits of 16-bit lanes...
-// kept simple: both row weights are given broadcast over 16-bit lanes.
+// Both row weights are given broadcast over 16-bit lanes.
 inline __m128i blend4(const void* topPair, const void* bottomPair, __m128i wTop, __m128i wBottom, __m128i wCols) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(static_cast<const __m128i*>(topPair)), zero);
@@ -300,53 +375,6 @@ inline __m128i over2(__m128i s, __m128i d) {
     return _mm_add_epi16(s, _mm_mulhi_epu16(t, _mm_set1_epi16(257)));
 }
 
-// Sample J of four whose weights sit in lane J of the weight vectors.
-template <int J>
-inline __m128i sampleLane(const std::uint32_t* p, int stride, __m128i wTop, __m128i wBottom, __m128i wCols) {
-    constexpr int pick = _MM_SHUFFLE(J, J, J, J);
-    return blend4(p, p + stride, _mm_shuffle_epi32(wTop, pick), _mm_shuffle_epi32(wBottom, pick),
-                  _mm_shuffle_epi32(wCols, pick));
-}
-#endif
-
-// One bilinear sample with taps outside the picture transparent; 7-bit weights.
-std::uint32_t sampleCareful(const SourceView& src, std::int64_t s, std::int64_t t) {
-    const int ix = static_cast<int>(s >> kFix), iy = static_cast<int>(t >> kFix);
-    const int wx = static_cast<int>(s >> (kFix - 7)) & 127, wy = static_cast<int>(t >> (kFix - 7)) & 127;
-    const std::uint32_t taps[4] = {src.tap(ix, iy), src.tap(ix + 1, iy), src.tap(ix, iy + 1), src.tap(ix + 1, iy + 1)};
-#if defined(__SSE2__)
-    const __m128i h = blend4(taps, taps + 2, _mm_set1_epi16(static_cast<short>(128 - wy)),
-                             _mm_set1_epi16(static_cast<short>(wy)), _mm_set1_epi32((wx << 16) | (128 - wx)));
-    const __m128i packed = _mm_packs_epi32(h, h);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
-#else
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        auto ch = [shift](std::uint32_t p) { return static_cast<int>((p >> shift) & 0xffu); };
-        const int left = ch(taps[0]) * (128 - wy) + ch(taps[2]) * wy;
-        const int right = ch(taps[1]) * (128 - wy) + ch(taps[3]) * wy;
-        out |= static_cast<std::uint32_t>(std::min(255, (left * (128 - wx) + right * wx + 8192) >> 14)) << shift;
-    }
-    return out;
-#endif
-}
-
-// Premultiplied source over destination, with the source faded by opacity (0-256).
-std::uint32_t overCareful(std::uint32_t src, std::uint32_t dst, std::uint32_t opacity) {
-    if (opacity < 256) {
-        std::uint32_t faded = 0;
-        for (int shift = 0; shift < 32; shift += 8) faded |= ((((src >> shift) & 0xffu) * opacity) >> 8) << shift;
-        src = faded;
-    }
-    const std::uint32_t inv = 255 - (src >> 24);
-    if (inv == 255) return dst;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= std::min<std::uint32_t>(255, ((src >> shift) & 0xffu) + mul255((dst >> shift) & 0xffu, inv)) << shift;
-    return out;
-}
-
-#if defined(__SSE2__)
 // Fades two pixels in 16-bit lanes by opacity (0-256) and blends them over two frame pixels.
 inline __m128i fadeOver2(__m128i s, __m128i d, std::uint32_t op) {
     if (op < 256) s = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(op))), 8);
@@ -362,47 +390,10 @@ inline void storeOver4(std::uint32_t* out, __m128i lo, __m128i hi, std::uint32_t
     _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
 }
 
-// The top-left taps of four samples.
-struct Taps4 {
-    const std::uint32_t* p[4];
-    // Written out: a loop here is compiled as one, and its exit mispredicts every time.
-    Taps4(const SourceView& src, std::int32_t s, std::int32_t t, std::int32_t ds, std::int32_t dt)
-        : p{at(src, s, t), at(src, s + ds, t + dt), at(src, s + 2 * ds, t + 2 * dt), at(src, s + 3 * ds, t + 3 * dt)} {}
-    static const std::uint32_t* at(const SourceView& src, std::int32_t s, std::int32_t t) {
-        return src.pixels + (t >> kFix) * src.stride + (s >> kFix);
-    }
-};
-
-// `count` (a multiple of 4) samples along a row, every tap readable, blended over `row`.
-void blendFoursSse2(std::uint32_t* row, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
-                    std::int32_t dt, const SourceView& src, std::uint32_t op) {
-    const int stride = src.stride;
-    __m128i sv = _mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds);
-    __m128i tv = _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt);
-    const __m128i s4 = _mm_set1_epi32(4 * ds), t4 = _mm_set1_epi32(4 * dt);
-    const __m128i m127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128), p128 = _mm_set1_epi16(128);
-    for (int k = 0; k < count; k += 4) {
-        const __m128i wx = _mm_and_si128(_mm_srli_epi32(sv, kFix - 7), m127);
-        const __m128i wy = _mm_and_si128(_mm_srli_epi32(tv, kFix - 7), m127);
-        const __m128i wBottom = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
-        const __m128i wTop = _mm_sub_epi16(p128, wBottom);
-        const __m128i wCols = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(c128, wx));
-        const Taps4 taps(src, s, t, ds, dt);
-        const __m128i lo = _mm_packs_epi32(sampleLane<0>(taps.p[0], stride, wTop, wBottom, wCols),
-                                           sampleLane<1>(taps.p[1], stride, wTop, wBottom, wCols));
-        const __m128i hi = _mm_packs_epi32(sampleLane<2>(taps.p[2], stride, wTop, wBottom, wCols),
-                                           sampleLane<3>(taps.p[3], stride, wTop, wBottom, wCols));
-        storeOver4(row + k, lo, hi, op);
-        sv = _mm_add_epi32(sv, s4);
-        tv = _mm_add_epi32(tv, t4);
-        s += 4 * ds;
-        t += 4 * dt;
-    }
-}
-
-// As blendFoursSse2 with SSSE3, two samples at a time: each row of taps is interpolated by one
-// byte multiply-add (6-bit column weights), the rows by one rounding multiply (7-bit row
-// weights). Returns the samples A and B as 16-bit channels, ready to blend.
+// Four samples with SSSE3, two at a time: each row of taps is interpolated by one byte
+// multiply-add (6-bit column weights), the rows by one rounding multiply (a 7-bit row weight
+// as wy / 128 in Q15: the same as + 64 >> 7). Returns the samples A and B as 16-bit channels,
+// ready to blend.
 // Two pairs of neighbouring taps (at x and at y), each channel's left and right tap side by side.
 __attribute__((target("ssse3"))) inline __m128i tapPairsSsse3(const std::uint32_t* x, const std::uint32_t* y) {
     const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x));
@@ -453,6 +444,100 @@ bool hasSsse3() {
 }
 #endif
 
+#if defined(LUMI_SAMPLER_NEON)
+// Two samples (A in lanes 0-3, B in 4-7) as 16-bit channels: each tap row by a widening byte
+// multiply-add, the rows by a rounding doubling multiply (wy / 128 in Q15, as + 64 >> 7).
+inline uint16x8_t sampleTwoNeon(const std::uint32_t* pa, const std::uint32_t* pb, int stride, uint8x8_t wLeft,
+                                uint8x8_t wRight, int16x8_t wRows) {
+    auto row = [&](const std::uint32_t* a, const std::uint32_t* b) {
+        // {left A, left B} and {right A, right B}
+        const uint32x2x2_t taps = vzip_u32(vld1_u32(a), vld1_u32(b));
+        return vmlal_u8(vmull_u8(vreinterpret_u8_u32(taps.val[0]), wLeft), vreinterpret_u8_u32(taps.val[1]), wRight);
+    };
+    const uint16x8_t top = row(pa, pb), bottom = row(pa + stride, pb + stride);  // 0-16320
+    const int16x8_t delta = vsubq_s16(vreinterpretq_s16_u16(bottom), vreinterpretq_s16_u16(top));
+    const uint16x8_t v = vaddq_u16(top, vreinterpretq_u16_s16(vqrdmulhq_s16(delta, wRows)));
+    return vrshrq_n_u16(v, 6);
+}
+
+// Two samples in 16-bit lanes faded by opacity (0-256) and put over two frame pixels.
+inline uint8x8_t fadeOverTwoNeon(uint16x8_t s, uint16x8_t d, std::uint32_t op) {
+    if (op < 256) s = vshrq_n_u16(vmulq_n_u16(s, static_cast<std::uint16_t>(op)), 8);
+    const uint16x8_t alpha = vcombine_u16(vdup_lane_u16(vget_low_u16(s), 3), vdup_lane_u16(vget_high_u16(s), 3));
+    const uint16x8_t t = vmlaq_u16(vdupq_n_u16(128), d, vsubq_u16(vdupq_n_u16(255), alpha));
+    return vqmovn_u16(vaddq_u16(s, vshrq_n_u16(vsraq_n_u16(t, t, 8), 8)));
+}
+
+void blendFoursNeon(std::uint32_t* row, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
+                    std::int32_t dt, const SourceView& src, std::uint32_t op) {
+    const int stride = src.stride;
+    int32x4_t sv = {s, s + ds, s + 2 * ds, s + 3 * ds};
+    int32x4_t tv = {t, t + dt, t + 2 * dt, t + 3 * dt};
+    const int32x4_t s4 = vdupq_n_s32(4 * ds), t4 = vdupq_n_s32(4 * dt);
+    for (int k = 0; k < count; k += 4) {
+        // Column weights as bytes, each sample's four times; row weights wy << 8 four times.
+        const uint32x4_t wx = vandq_u32(vreinterpretq_u32_s32(vshrq_n_s32(sv, kFix - 6)), vdupq_n_u32(63));
+        const uint8x16_t right = vreinterpretq_u8_u32(vmulq_n_u32(wx, 0x01010101u));
+        const uint8x16_t left = vsubq_u8(vdupq_n_u8(64), right);
+        const uint32x4_t wy = vandq_u32(vreinterpretq_u32_s32(vshrq_n_s32(tv, kFix - 7)), vdupq_n_u32(127));
+        const uint32x4_t rows = vmulq_n_u32(vshlq_n_u32(wy, 8), 0x00010001u);
+        const int16x8_t rowsAB = vreinterpretq_s16_u32(vzip1q_u32(rows, rows));
+        const int16x8_t rowsCD = vreinterpretq_s16_u32(vzip2q_u32(rows, rows));
+        const Taps4 taps(src, s, t, ds, dt);
+        const uint16x8_t lo = sampleTwoNeon(taps.p[0], taps.p[1], stride, vget_low_u8(left), vget_low_u8(right), rowsAB);
+        const uint16x8_t hi = sampleTwoNeon(taps.p[2], taps.p[3], stride, vget_high_u8(left), vget_high_u8(right), rowsCD);
+        std::uint8_t* out = reinterpret_cast<std::uint8_t*>(row + k);
+        const uint8x16_t dst = vld1q_u8(out);
+        vst1q_u8(out, vcombine_u8(fadeOverTwoNeon(lo, vmovl_u8(vget_low_u8(dst)), op),
+                                  fadeOverTwoNeon(hi, vmovl_u8(vget_high_u8(dst)), op)));
+        sv = vaddq_s32(sv, s4);
+        tv = vaddq_s32(tv, t4);
+        s += 4 * ds;
+        t += 4 * dt;
+    }
+}
+#endif
+
+void blendFours(std::uint32_t* row, int count, std::int32_t s, std::int32_t t, std::int32_t ds, std::int32_t dt,
+                const SourceView& src, std::uint32_t op) {
+#if defined(LUMI_SAMPLER_SSE)
+    if (hasSsse3()) return blendFoursSsse3(row, count, s, t, ds, dt, src, op);
+#elif defined(LUMI_SAMPLER_NEON)
+    return blendFoursNeon(row, count, s, t, ds, dt, src, op);
+#endif
+    blendFoursPortable(row, count, s, t, ds, dt, src, op);
+}
+
+// One sample with every tap inside (or on the border), blended over `dst`.
+std::uint32_t blendInside(const SourceView& src, std::int64_t s, std::int64_t t, std::uint32_t dst,
+                          std::uint32_t op) {
+    const int wx = static_cast<int>(s >> (kFix - 7)) & 127, wy = static_cast<int>(t >> (kFix - 7)) & 127;
+    const std::uint32_t* p = src.pixels + (t >> kFix) * src.stride + (s >> kFix);
+#if defined(LUMI_SAMPLER_SSE)
+    __m128i h = blend4(p, p + src.stride, _mm_set1_epi16(static_cast<short>(128 - wy)),
+                       _mm_set1_epi16(static_cast<short>(wy)), _mm_set1_epi32((wx << 16) | (128 - wx)));
+    h = _mm_packs_epi32(h, h);
+    if (op < 256) h = _mm_srli_epi16(_mm_mullo_epi16(h, _mm_set1_epi16(static_cast<short>(op))), 8);
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), _mm_setzero_si128());
+    const __m128i o = over2(h, d);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(o, o)));
+#else
+    return fadeOver(bilinear7(p[0], p[1], p[src.stride], p[src.stride + 1], wx, wy), dst, op);
+#endif
+}
+
+// One bilinear sample with taps outside the picture transparent; 7-bit weights.
+std::uint32_t sampleCareful(const SourceView& src, std::int64_t s, std::int64_t t) {
+    const int ix = static_cast<int>(s >> kFix), iy = static_cast<int>(t >> kFix);
+    const int wx = static_cast<int>(s >> (kFix - 7)) & 127, wy = static_cast<int>(t >> (kFix - 7)) & 127;
+    return bilinear7(src.tap(ix, iy), src.tap(ix + 1, iy), src.tap(ix, iy + 1), src.tap(ix + 1, iy + 1), wx, wy);
+}
+
+// Premultiplied source over destination, with the source faded by opacity (0-256).
+std::uint32_t overCareful(std::uint32_t src, std::uint32_t dst, std::uint32_t opacity) {
+    return fadeOver(src, dst, opacity);
+}
+
 // Blends the picture over `box` of the frame; `inverse` maps frame pixels to picture pixels.
 void blendTurned(std::uint32_t* frame, int frameStride, const Box& box, const SourceView& src, const Map& inverse,
                  float opacity) {
@@ -488,33 +573,17 @@ void blendTurned(std::uint32_t* frame, int frameStride, const Box& box, const So
         };
         for (std::int64_t k = o0; k < i0; ++k) careful(k);
         std::int64_t k = i0;
-#if defined(__SSE2__)
         if (i1 - k >= 4) {
             // Every coordinate is within a pixel of the picture, below 2^15 pixels: 32-bit fixed
             // point will do. Shifts of -1 pixel (the border) round down as they must.
             const auto s = static_cast<std::int32_t>(s0 + k * ds), t = static_cast<std::int32_t>(t0 + k * dt);
             const auto ds32 = static_cast<std::int32_t>(ds), dt32 = static_cast<std::int32_t>(dt);
             const auto count = static_cast<int>((i1 - k) & ~std::int64_t{3});
-            if (hasSsse3())
-                blendFoursSsse3(row + k, count, s, t, ds32, dt32, src, op);
-            else
-                blendFoursSse2(row + k, count, s, t, ds32, dt32, src, op);
+            blendFours(row + k, count, s, t, ds32, dt32, src, op);
             k += count;
         }
-        for (; k < i1; ++k) {
-            // The last few inside pixels of the row, one at a time.
-            const std::int64_t s = s0 + k * ds, t = t0 + k * dt;
-            const int wx = static_cast<int>(s >> (kFix - 7)) & 127, wy = static_cast<int>(t >> (kFix - 7)) & 127;
-            const std::uint32_t* p = src.pixels + (t >> kFix) * src.stride + (s >> kFix);
-            __m128i h = blend4(p, p + src.stride, _mm_set1_epi16(static_cast<short>(128 - wy)),
-                               _mm_set1_epi16(static_cast<short>(wy)), _mm_set1_epi32((wx << 16) | (128 - wx)));
-            h = _mm_packs_epi32(h, h);
-            if (op < 256) h = _mm_srli_epi16(_mm_mullo_epi16(h, _mm_set1_epi16(static_cast<short>(op))), 8);
-            const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[k])), _mm_setzero_si128());
-            const __m128i o = over2(h, d);
-            row[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(o, o)));
-        }
-#endif
+        // The last few inside pixels of the row, one at a time.
+        for (; k < i1; ++k) row[k] = blendInside(src, s0 + k * ds, t0 + k * dt, row[k], op);
         for (; k < o1; ++k) careful(k);
     }
 }

@@ -192,9 +192,12 @@ std::unique_ptr<engine::Application> createDemoApplication() { return std::make_
 
 const char* demoWalkScript() {
     return "# The demo's screens: the start screen fades to the end screen; a tap goes back.\n"
-           "after DemoStart +0.5 tap badge\n"
-           "after DemoEnd +0.5 tap back\n"
-           "after DemoStart +0.5 quit\n";
+           "after DemoStart +0.5 shot 01-DemoStart.png\n"
+           "+0 tap badge\n"
+           "after DemoEnd +0.5 shot 02-DemoEnd.png\n"
+           "+0 tap back\n"
+           "after DemoStart +0.5 shot 03-DemoStart.png\n"
+           "+0 quit\n";
 }
 
 }  // namespace desktop

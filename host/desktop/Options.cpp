@@ -102,6 +102,10 @@ const std::vector<OptionInfo>& options() {
              o.interstitialClose = *s;
              return {};
          }},
+        {"--lenient", nullptr,
+         "script lines that cannot act (no such node, not reached before --until, no finger\n"
+         "down) only warn; without it they end the run with exit 1",
+         [](Options& o, std::string_view) { o.lenient = true; return std::string(); }},
         {"--draw", nullptr, "headless: compose every frame at the --window size as the window would, and\n"
                             "trace each screen's compose times (\"frames\") at its exit and at the end",
          [](Options& o, std::string_view) { o.draw = true; return std::string(); }},
@@ -158,9 +162,9 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
 std::string helpText() {
     std::string out =
         "usage: lumisette [options]\n"
-        "  Without --headless the game plays in a window; with no display it says so and plays\n"
-        "  the built-in demo script headless, writing a screenshot of each screen it passes\n"
-        "  into a new folder whose name it prints.\n\n"
+        "  Without --headless the game plays in a window; with no display it says so and walks\n"
+        "  through every screen headless, writing a picture of each (01-Policy.png ...) into\n"
+        "  --shots or DATA/screenshots, replacing the last walk's, and prints the folder's name.\n\n"
         "options:\n";
     for (const auto& s : options()) {
         std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
@@ -174,7 +178,10 @@ std::string helpText() {
     out += "\nThe script has one command a line, each after a time: 12.5 (virtual seconds since\n"
            "launch), +0.5 (after the previous line), or after SCENE [+T]. Verbs: tap, down, move,\n"
            "up, cancel, drag, hold, moves, release, rub, back, host, background, foreground,\n"
-           "shot, dump, quit.\n";
+           "shot, dump, quit.\n"
+           "\nExit status: 0 the run did what was asked; 1 a script line could not act (no such\n"
+           "node, no finger down, not reached before --until) or the game failed; 2 a usage or\n"
+           "script error. docs/runner.md has the whole interface.\n";
     return out;
 }
 

@@ -13,6 +13,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool demo = false;                 // run the built-in demo even when the game is built
+    bool lenient = false;              // script lines that cannot act warn instead of failing
     bool draw = false;                 // headless: compose every frame, trace "frames" per screen
     std::string script;                // input script; empty: the game runs untouched
     std::optional<double> until;       // virtual seconds; unset: when the script ends, or 60

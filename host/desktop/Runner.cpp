@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #ifdef LUMI_HAVE_GAME
 #include "ads/Promotion.h"
 #include "app/GameApplication.h"
+#include "levels/LevelRegistry.h"
 #endif
 #ifdef LUMI_HAVE_SDL
 #include "engine/audio/AudioEngine.h"
@@ -45,16 +47,49 @@ constexpr double kFrameStep = 1.0 / 30.0;    // seconds
 constexpr double kDefaultRun = 60.0;         // seconds, without a script or --until
 constexpr double kLongestSceneWait = 120.0;  // seconds a script may wait for a screen
 
-// The built-in walk when the window cannot open: the game's first screens, shot as they come.
-const char* walkScript(bool demo) {
+// The screens a script's "after" may name.
+std::vector<std::string> screenNames(bool demo) {
 #ifdef LUMI_HAVE_GAME
-    if (!demo)
-        return "# The game's screens, each shot as it gets ready: the splash, the title, the map,\n"
-               "# the make-up level, the map again.\n"
-               "after MainMenu +2 tap playBtn\n"
-               "after GamePlaySceneSelection +3.5 tap bg/Button_5\n"
-               "after GamePlaySceneMakeUp +5 tap home\n"
-               "after GamePlaySceneSelection +1 quit\n";
+    if (!demo) {
+        std::vector<std::string> names = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection"};
+        for (unsigned n = 1; !levelClassName(n).empty(); ++n) names.emplace_back(levelClassName(n));
+        return names;
+    }
+#endif
+    (void)demo;
+    return {"DemoStart", "DemoEnd"};
+}
+
+// The built-in walk when the window cannot open: every screen, a named picture of each once it
+// has settled (each level past its loading screen, at its first task).
+std::string walkScript(bool demo) {
+#ifdef LUMI_HAVE_GAME
+    if (!demo) {
+        std::string s =
+            "0 shot 01-Policy.png\n"
+            "after Splash +4 shot 02-Splash.png\n"
+            "# the privacy notice is up while there is no promotion server; OK closes it\n"
+            "after MainMenu +1.5 tap modal/btnOk\n"
+            "+1 shot 03-MainMenu.png\n"
+            "+0.2 tap playBtn\n"
+            "after GamePlaySceneSelection +3.5 shot 04-GamePlaySceneSelection.png\n";
+        char line[160];
+        unsigned n = 1;
+        for (; !levelClassName(n).empty(); ++n) {
+            const std::string level(levelClassName(n));
+            std::snprintf(line, sizeof line, "after GamePlaySceneSelection +3.5 tap bg/Button_%u\n", n - 1);
+            s += line;
+            // The loading screen is gone 6.2 s after the level is shown; the first task is open.
+            std::snprintf(line, sizeof line, "after %s +7 shot %02u-%s.png\n", level.c_str(), n + 4, level.c_str());
+            s += line;
+            s += n == 1 ? "+0.1 tap back_btn\n" : "+0.1 tap home\n";
+        }
+        std::snprintf(line, sizeof line,
+                      "after GamePlaySceneSelection +3.5 back\n+1 shot %02u-exitMenu.png\n+0.1 back\n+1 quit\n",
+                      n + 4);
+        s += line;
+        return s;
+    }
 #endif
     (void)demo;
     return demoWalkScript();
@@ -79,6 +114,12 @@ void handPromotionServer(const Options& o, bool window) {
     (void)o;
     (void)window;
 #endif
+}
+
+// "07-GamePlaySceneSpa.png": a picture the built-in walk writes.
+bool isWalkPicture(const std::string& name) {
+    return name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+           std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '-' && name.ends_with(".png");
 }
 
 int fail(const std::string& message, int status = 2) {
@@ -137,6 +178,7 @@ int Runner::setUp() {
     const fs::path data = fs::absolute(options_.data.empty() ? defaultDataFolder() : fs::path(options_.data));
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("--data: cannot use the folder " + data.string());
+    dataFolder_ = data;
     director.files().setWritablePath(data);
     engine::Settings::instance().open(data / "settings.db");
 
@@ -158,7 +200,7 @@ int Runner::setUp() {
 int Runner::run() {
     std::optional<Script> script;
     if (!options_.script.empty()) {
-        ParseResult parsed = loadScript(options_.script);
+        ParseResult parsed = loadScript(options_.script, screenNames(runsDemo(options_)));
         if (parsed.error) {
             std::fprintf(stderr, "%s\n", parsed.error->message().c_str());
             return 2;
@@ -185,9 +227,7 @@ void Runner::traceLine(const std::string& line) {
     trace_->write(line);
     if (player_) player_->observe(line);
     SceneEvent e;
-    if ((shotsOnReady_.empty() && !drawn_) || !readSceneEvent(line, e)) return;
-    if (e.phase == "ready" && !shotsOnReady_.empty()) readyScreens_.push_back(e.name);
-    if (!drawn_) return;
+    if (!drawn_ || !readSceneEvent(line, e)) return;
     if (e.phase == "show") drawingScreen_ = e.name;
     if (e.phase == "exit") writeFrames(e.name, nlohmann::json::parse(line, nullptr, false).value("t", 0.0));
 }
@@ -241,31 +281,20 @@ bool Runner::launch() {
 
 void Runner::afterFrame() {
     if (drawn_ && !engine::Director::instance().hasEnded()) drawFrame();
-    // Pictures of the screens that got ready during the frame, now that it is complete.
-    for (const std::string& name : readyScreens_) {
-        char file[64];
-        std::snprintf(file, sizeof file, "%02d-", ++screenShots_);
-        const fs::path path = shotsOnReady_ / (file + name + ".png");
-        if (!engine::writeScreenshot(path)) {
-            ++failures_;
-            engine::log("lumisette: the picture " + path.string() + " was not written");
-        }
-    }
-    readyScreens_.clear();
     if (player_) player_->afterFrame();
 }
 
-int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnReady) {
+int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir) {
     auto& director = engine::Director::instance();
-    shotsOnReady_ = shotsOnReady;
     const bool scripted = script.has_value();
     if (scripted) {
         ScriptPlayer::Hooks hooks;
         hooks.background = [this] { app_->applicationDidEnterBackground(); };
         hooks.foreground = [this] { app_->applicationWillEnterForeground(); };
         hooks.host = [this](const std::string& json) { host_->send(json); };
-        hooks.outputDir = options_.shots.empty() ? fs::path(".") : fs::path(options_.shots);
+        hooks.outputDir = !outputDir.empty() ? outputDir : options_.shots.empty() ? fs::path(".") : fs::path(options_.shots);
         hooks.frameStep = kFrameStep;
+        hooks.lenient = options_.lenient;
         player_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
     }
     handPromotionServer(options_, false);
@@ -293,12 +322,17 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnRea
         host_->poll(director.time() + kFrameStep);
         backend.stepFrame();
         afterFrame();
+        if (scripted && !player_->fault().empty()) {
+            std::fprintf(stderr, "%s\n", player_->fault().c_str());
+            status = 1;
+            break;
+        }
         if (scripted && !options_.until && player_->isWaitingForScene()) {
             if (waitingSince < 0.0) waitingSince = director.time();
             if (director.time() - waitingSince > kLongestSceneWait) {
                 const Command* c = player_->current();
                 std::fprintf(stderr, "script %s:%d: %s did not get ready within %.0f s; stopping\n",
-                             options_.script.c_str(), c->line, c->when.scene.c_str(), kLongestSceneWait);
+                             player_->scriptFile().c_str(), c->line, c->when.scene.c_str(), kLongestSceneWait);
                 status = 1;
                 break;
             }
@@ -306,9 +340,16 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnRea
             waitingSince = -1.0;
         }
     }
-    if (scripted && !player_->finished() && status == 0 && !director.hasEnded())
-        std::fprintf(stderr, "script %s:%d: not reached before --until %g\n", options_.script.c_str(),
+    if (scripted && status == 0 && !player_->fault().empty()) {
+        // The script's last step could not act.
+        std::fprintf(stderr, "%s\n", player_->fault().c_str());
+        status = 1;
+    }
+    if (scripted && !player_->finished() && status == 0 && !director.hasEnded()) {
+        std::fprintf(stderr, "script %s:%d: not reached before --until %g\n", player_->scriptFile().c_str(),
                      player_->current()->line, end);
+        if (!options_.lenient) status = 1;
+    }
     director.end();
     failures_ += scripted ? player_->failedOutputs() : 0;
     if (status == 0 && failures_ > 0) {
@@ -320,14 +361,20 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& shotsOnRea
 }
 
 int Runner::runBuiltInWalk(const char* why) {
-    char folder[] = "/tmp/lumisette-shots-XXXXXX";
-    if (!mkdtemp(folder)) return fail("cannot make a folder for the screenshots", 1);
+    // One folder, reused: --shots, or <data>/screenshots. The last walk's pictures go first.
+    const fs::path folder = fs::absolute(options_.shots.empty() ? dataFolder_ / "screenshots" : fs::path(options_.shots));
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return fail("cannot make the folder " + folder.string() + " for the screenshots", 1);
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (isWalkPicture(entry.path().filename().string())) fs::remove(entry.path(), ec);
     // Standard output may carry the trace; the folder's name then goes to stderr.
     std::FILE* say = options_.trace == "-" ? stderr : stdout;
-    std::fprintf(say, "lumisette: %s; playing the built-in demo headless\n", why);
-    std::fprintf(say, "lumisette: screenshots in %s\n", folder);
+    std::fprintf(say, "lumisette: %s; walking through every screen headless\n", why);
+    std::fprintf(say, "lumisette: screenshots in %s\n", folder.c_str());
     std::fflush(say);
-    ParseResult walk = parseScript(walkScript(runsDemo(options_)), "(built-in)");
+    ParseResult walk = parseScript(walkScript(runsDemo(options_)), "(built-in walk)", screenNames(runsDemo(options_)));
+    if (walk.error) return fail(walk.error->message(), 1);
     return runHeadless(std::move(walk.script), folder);
 }
 

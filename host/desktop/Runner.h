@@ -32,13 +32,15 @@ public:
     ~Runner();
 
     // Runs to the end; returns the exit status: 0 for a normal run, 1 when the run could not
-    // do what it was asked (a script that waits forever, a shot that was not written, an
-    // application that did not start), 2 for a bad script, path or option value.
+    // do what it was asked (a script line that could not act or was not reached before --until,
+    // a script that waits forever, a shot that was not written, an application that did not
+    // start), 2 for a bad script, path or option value.
     int run();
 
 private:
     int setUp();
-    int runHeadless(std::optional<Script> script, const std::filesystem::path& shotsOnReady);
+    // outputDir: where "shot" and "dump" write; empty: --shots, or the current folder.
+    int runHeadless(std::optional<Script> script, const std::filesystem::path& outputDir);
     int runWindow();
     int runBuiltInWalk(const char* why);
     bool launch();
@@ -52,9 +54,7 @@ private:
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<ScriptPlayer> player_;
-    std::filesystem::path shotsOnReady_;  // non-empty: a picture of each screen as it gets ready
-    std::vector<std::string> readyScreens_;  // screens that got ready during the frame
-    int screenShots_ = 0;
+    std::filesystem::path dataFolder_;       // the writable folder in use
     int failures_ = 0;                        // shots and dumps that were not written
     // --draw: the frames composed headless, and their compose times by screen (in the order the
     // screens showed) until the screen exits.

@@ -1,7 +1,9 @@
 #include "host/desktop/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -90,7 +92,20 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 
 std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
-When parseWhen(Words& words, double& lastAt) {
+// The names "after" may use, for the line being parsed; empty: any name.
+struct Screens {
+    const std::vector<std::string>& names;
+    bool knows(std::string_view name) const {
+        return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
+    }
+    std::string list() const {
+        std::string out;
+        for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+        return out;
+    }
+};
+
+When parseWhen(Words& words, double& lastAt, const Screens& screens) {
     const std::string_view first = words.next();
     When when;
     if (first == "after") {
@@ -98,6 +113,8 @@ When parseWhen(Words& words, double& lastAt) {
         const std::string_view scene = words.next();
         if (scene.empty()) throw LineFault{"after: expected a screen name"};
         if (scene.front() == '+' || number(scene)) throw LineFault{"after: expected a screen name before " + quoted(scene)};
+        if (!screens.knows(scene))
+            throw LineFault{"after: no screen is named " + quoted(scene) + "; the screens are " + screens.list()};
         when.scene = std::string(scene);
         if (!words.peek().empty() && words.peek().front() == '+') {
             const std::string_view delay = words.next();
@@ -155,13 +172,19 @@ std::string parseFile(Words& words, std::string_view verb, std::string_view suff
     if (w.empty()) throw LineFault{std::string(verb) + ": expected a file name ending in " + std::string(suffix)};
     if (!endsWith(w, suffix))
         throw LineFault{std::string(verb) + ": the file name " + quoted(w) + " must end in " + std::string(suffix)};
+    // The file goes inside the output folder (--shots), nowhere else.
+    const std::filesystem::path path{std::string(w)};
+    const bool climbs = std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
+    if (path.is_absolute() || path.has_root_name() || climbs)
+        throw LineFault{std::string(verb) + ": the file name " + quoted(w) +
+                        " must stay inside the output folder (no absolute path, no ..)"};
     return std::string(w);
 }
 
-Command parseLine(std::string_view text, double& lastAt) {
+Command parseLine(std::string_view text, double& lastAt, const Screens& screens) {
     Words words(text);
     Command c;
-    c.when = parseWhen(words, lastAt);
+    c.when = parseWhen(words, lastAt, screens);
     const std::string_view verb = words.next();
     if (verb.empty()) throw LineFault{"expected a verb after the time"};
     bool known = false;
@@ -224,7 +247,8 @@ std::string ScriptError::message() const {
     return "script " + file + ":" + std::to_string(line) + ": " + what;
 }
 
-ParseResult parseScript(std::string_view text, std::string file) {
+ParseResult parseScript(std::string_view text, std::string file, const std::vector<std::string>& screens) {
+    const Screens known{screens};
     ParseResult result;
     result.script.file = file;
     double lastAt = 0.0;
@@ -237,7 +261,7 @@ ParseResult parseScript(std::string_view text, std::string file) {
         const std::string_view line = trim(stripComment(raw));
         if (line.empty()) continue;
         try {
-            Command c = parseLine(line, lastAt);
+            Command c = parseLine(line, lastAt, known);
             c.line = lineNo;
             result.script.commands.push_back(std::move(c));
         } catch (const LineFault& fault) {
@@ -249,7 +273,7 @@ ParseResult parseScript(std::string_view text, std::string file) {
     return result;
 }
 
-ParseResult loadScript(const std::string& path) {
+ParseResult loadScript(const std::string& path, const std::vector<std::string>& screens) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ParseResult r;
@@ -259,7 +283,7 @@ ParseResult loadScript(const std::string& path) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parseScript(text.str(), path);
+    return parseScript(text.str(), path, screens);
 }
 
 }  // namespace desktop

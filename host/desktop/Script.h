@@ -7,7 +7,9 @@
 //   after MainMenu +1 back    1 s after the MainMenu screen's entering transition finished
 //
 // Parsing checks every line before anything runs; the first fault is reported as
-// "script FILE:LINE: <what is wrong>".
+// "script FILE:LINE: <what is wrong>". Given the names of the application's screens, an
+// "after" naming no screen is such a fault. "shot" and "dump" names are relative paths that stay
+// inside the output folder: an absolute path or a ".." part is refused.
 
 #include <optional>
 #include <string>
@@ -67,9 +69,10 @@ struct ParseResult {
     std::optional<ScriptError> error;  // set when a line is malformed; the script is then empty
 };
 
-// Parses a whole script; `file` names it in error messages.
-ParseResult parseScript(std::string_view text, std::string file);
+// Parses a whole script; `file` names it in error messages. `screens`: the names "after" may
+// use; empty: any name.
+ParseResult parseScript(std::string_view text, std::string file, const std::vector<std::string>& screens = {});
 // Reads and parses a script file; a file that cannot be read is an error at line 0.
-ParseResult loadScript(const std::string& path);
+ParseResult loadScript(const std::string& path, const std::vector<std::string>& screens = {});
 
 }  // namespace desktop

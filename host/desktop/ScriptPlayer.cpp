@@ -87,9 +87,17 @@ bool ScriptPlayer::resolveStart(const Command& c, double& due) {
     return true;
 }
 
+void ScriptPlayer::cannotAct(const Command& c, const std::string& what, const std::string& lenientNote) {
+    if (hooks_.lenient) {
+        engine::log(where(c) + ": " + what + "; " + lenientNote);
+        return;
+    }
+    if (fault_.empty()) fault_ = where(c) + ": " + what;
+}
+
 void ScriptPlayer::afterFrame() {
     const double now = engine::Director::instance().time();
-    while (!finished()) {
+    while (!finished() && fault_.empty()) {
         const Command& c = script_.commands[index_];
         if (!started_) {
             double due = 0.0;
@@ -98,6 +106,7 @@ void ScriptPlayer::afterFrame() {
             steps_.clear();
             nextStep_ = 0;
             start(c);
+            if (!fault_.empty()) return;
         }
         if (nextStep_ < steps_.size()) {
             // Moved out first: a step may be the one that ends the run.
@@ -132,15 +141,12 @@ bool ScriptPlayer::point(const Command& c, const Target& t, Vec2& out, engine::R
     const engine::Node* node = scene ? scene->findPath(t.node) : nullptr;
     if (!node) {
         engine::reportMissing("child", t.node);
-        std::string text = where(c) + ": no node '" + t.node + "' in the running screen";
+        std::string text = "no node '" + t.node + "' in the running screen";
         if (scene) {
             text += ' ';
             text += scene->displayName();
         }
-        text += "; ";
-        text += verbName(c.verb);
-        text += " skipped";
-        engine::log(text);
+        cannotAct(c, text, std::string(verbName(c.verb)) + " skipped");
         return false;
     }
     const engine::Rect b = worldBox(*node);
@@ -214,7 +220,8 @@ void ScriptPlayer::start(const Command& c) {
     case Verb::Moves:
         if (!point(c, c.a, a, &box)) return;
         if (!fingerDown_) {
-            engine::log(where(c) + ": moves with no finger down; it goes down at the target first");
+            cannotAct(c, "moves with no finger down", "it goes down at the target first");
+            if (!hooks_.lenient) return;
             steps_.push_back(touchStep(Phase::Began, a));
             finger_ = a;  // the approach below starts where the finger goes down
         }
@@ -223,7 +230,7 @@ void ScriptPlayer::start(const Command& c) {
         return;
     case Verb::Release:
         if (!fingerDown_) {
-            engine::log(where(c) + ": release with no finger down; skipped");
+            cannotAct(c, "release with no finger down", "skipped");
             return;
         }
         steps_.push_back([this] { touch(Phase::Ended, finger_); });

@@ -9,8 +9,10 @@
 // observe(), fed with every trace line.
 //
 // One finger (touch id 0). A node target is looked up with findPath from the running scene when
-// its command starts; when it is not there the command is skipped, with a log line and a
-// "missing" "child" event.
+// its command starts. A line that cannot act (no such node; "moves" or "release" with no finger
+// down) is a fault: the player stops and fault() names the line. Lenient players instead skip the
+// line with a log line ("moves" then puts the finger down at its target first). A missing node
+// also gives a "missing" "child" event either way.
 
 #include <filesystem>
 #include <functional>
@@ -41,6 +43,7 @@ public:
         std::function<void(const std::string&)> host;    // a text from the Java side
         std::filesystem::path outputDir;                 // where relative shot / dump names go
         double frameStep = 1.0 / 30.0;                   // seconds a frame
+        bool lenient = false;                            // skip lines that cannot act
     };
 
     ScriptPlayer(Script script, Hooks hooks);
@@ -52,6 +55,10 @@ public:
 
     // Every command has finished.
     bool finished() const { return index_ >= script_.commands.size(); }
+    // "script FILE:LINE: what" for the line that could not act; empty while all is well. Once
+    // set, the player plays nothing more.
+    const std::string& fault() const { return fault_; }
+    const std::string& scriptFile() const { return script_.file; }
     // The command that starts next or is running; null when finished.
     const Command* current() const { return finished() ? nullptr : &script_.commands[index_]; }
     // True while the current command waits for a screen that has not become ready.
@@ -73,6 +80,7 @@ private:
     void addRubbing(engine::Rect box, int count);
     void addApproach(engine::Vec2 to);
     std::string where(const Command& c) const;
+    void cannotAct(const Command& c, const std::string& what, const std::string& lenientNote);
 
     Script script_;
     Hooks hooks_;
@@ -90,6 +98,7 @@ private:
     bool fingerDown_ = false;
     engine::Vec2 finger_;        // where the finger is, design points
     int failedOutputs_ = 0;
+    std::string fault_;
 };
 
 }  // namespace desktop

@@ -1,8 +1,14 @@
 #include "app/GameApplication.h"
 
 #include "ads/NativeBridge.h"
+#include "ads/Promotion.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Capture.h"
+#include "engine/storage/Settings.h"
+#include "app/Routing.h"
 #include "menus/Policy.h"
 
 using namespace engine;
@@ -23,6 +29,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
         director.files().addSearchPath(path);
     NativeBridge::instance().install();
+    installRoutes();
     director.runWithScene(Policy::createScene());
     return true;
 }
@@ -34,4 +41,22 @@ void GameApplication::applicationWillEnterForeground() { Director::instance().st
 std::unique_ptr<Application> createGameApplication() {
     log("main: creating the application");
     return std::make_unique<GameApplication>();
+}
+
+void shutDownGame() {
+    // A capture still being written reports to this game; it finishes first.
+    waitForCaptureWrites();
+    Promotion::destroyInstance();
+    HttpClient::destroyInstance();
+    NativeBridge::instance().clear();
+    auto& director = Director::instance();
+    director.reset();
+    director.host().setHost(nullptr);
+    director.host().setReceiver(nullptr);
+    director.setUrlOpener(nullptr);
+    director.files().clearSearchPaths();
+    AudioEngine::install(std::make_unique<SilentAudioEngine>());
+    Settings::instance().close();
+    resetMissingCount();
+    log("main: the game has ended");
 }

@@ -16,3 +16,8 @@ public:
 
 // The platform's start-up hook: creates the application object once per process.
 std::unique_ptr<engine::Application> createGameApplication();
+// The platform's tear-down hook (an activity that is destroyed): ends the game and puts every
+// engine and game singleton back as at start-up (scenes, listeners, queued tasks, bridge
+// callbacks and transport, promotion feed, HTTP client, sound, stored settings file, search
+// paths), after the capture writers are done, so a new application object starts a clean game.
+void shutDownGame();

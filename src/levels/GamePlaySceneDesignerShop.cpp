@@ -9,14 +9,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 7;
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
@@ -60,17 +58,7 @@ ActionRef start(Node* node, std::function<ActionRef()> make) {
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneDesignerShop::GamePlaySceneDesignerShop()
-    : frame_(*this, kLevel), steps_(*this, [this] { say(kClick); }) {}
-
-Ref<GamePlaySceneDesignerShop> GamePlaySceneDesignerShop::create(PhysicsWorld* world) {
-    return createLevel<GamePlaySceneDesignerShop>("GamePlaySceneDesignerShop", world);
-}
-
-Ref<Scene> GamePlaySceneDesignerShop::createScene() { return levelScene<GamePlaySceneDesignerShop>(); }
-
-bool GamePlaySceneDesignerShop::init(PhysicsWorld* world) {
-    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
-}
+    : steps_(*this, [this] { say(kClick); }) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
@@ -116,10 +104,7 @@ Node* GamePlaySceneDesignerShop::node(std::string_view name) const {
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneDesignerShop::onEnter() {
-    frame_.prepareInterstitial();
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
-    frame_.addParticles();
+void GamePlaySceneDesignerShop::showLevel() {
     showNode(tickBtn_, false);
     setPicture(popUpText_, "designerShop/text1.png");
     setPicture(popUp1Text_, "designerShop/text2.png");
@@ -134,7 +119,6 @@ void GamePlaySceneDesignerShop::onEnter() {
     for (Node* n : gridStones_) showNode(n, false);
     eyeBlink(tailorEyes_, 0.07f);
     if (frame_.hintHand) frame_.hintHand->setPosition(kHintOnCloth);
-    frame_.closeShow();
 }
 
 // The intro: the tailor speaks and starts her idle loop; the girl walks in, is greeted, says
@@ -173,7 +157,6 @@ void GamePlaySceneDesignerShop::onTouchMoved(Touch& touch) { frame_.followTouch(
 
 void GamePlaySceneDesignerShop::onTouchEnded(Touch&) { frame_.endTouch(); }
 
-void GamePlaySceneDesignerShop::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 // ---------------------------------------------------------------- the tasks
 

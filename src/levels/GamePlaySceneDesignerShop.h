@@ -8,9 +8,8 @@
 #include <array>
 #include <string_view>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 #include "levels/TapSteps.h"
 
 namespace engine {
@@ -18,20 +17,15 @@ class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneDesignerShop : public loadAd {
+class GamePlaySceneDesignerShop : public Level<GamePlaySceneDesignerShop> {
 public:
-    static engine::Ref<GamePlaySceneDesignerShop> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
     GamePlaySceneDesignerShop();
-    bool init(engine::PhysicsWorld* world);
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // The ready flags: each lets one tap act; a step clears its own and the end of the step
     // before sets it, so a tap during a running step does nothing.
@@ -51,7 +45,6 @@ public:
     };
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     const Ready& ready() const { return ready_; }
     engine::Node* node(std::string_view name) const;  // a named node of the shop, or null
     engine::Timeline* rootTimeline() const { return rootTl_.get(); }
@@ -59,7 +52,9 @@ public:
     engine::Timeline* machineTimeline() const { return machineTl_.get(); }
 
 private:
+    friend class Level<GamePlaySceneDesignerShop>;
     bool setUpLevel();
+    void showLevel();
     void addSteps();
     void chooseStone(int n);  // 1 to 6
     void finish();
@@ -70,7 +65,6 @@ private:
     void showHint(engine::Vec2 at);
     void hideHint();
 
-    MiniGameFrame frame_;
     TapSteps steps_;
     Ready ready_;
 

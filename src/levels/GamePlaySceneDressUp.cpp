@@ -7,14 +7,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 2;
 constexpr int kSlots = 3;
 constexpr int kPages = 2;
 constexpr Vec2 kSlotPos[kSlots] = {{740, 432}, {740, 293}, {740, 153}};
@@ -68,17 +66,7 @@ ItemGridValues gridValues() {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneDressUp::GamePlaySceneDressUp() : frame_(*this, kLevel), grid_(gridValues()) {}
-
-Ref<GamePlaySceneDressUp> GamePlaySceneDressUp::create(PhysicsWorld* world) {
-    return createLevel<GamePlaySceneDressUp>("GamePlaySceneDressUp", world);
-}
-
-Ref<Scene> GamePlaySceneDressUp::createScene() { return levelScene<GamePlaySceneDressUp>(); }
-
-bool GamePlaySceneDressUp::init(PhysicsWorld* world) {
-    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
-}
+GamePlaySceneDressUp::GamePlaySceneDressUp() : grid_(gridValues()) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on) rather than leaving the player on a black screen.
@@ -176,7 +164,6 @@ void GamePlaySceneDressUp::onTouchMoved(Touch& touch) { frame_.followTouch(touch
 
 void GamePlaySceneDressUp::onTouchEnded(Touch&) { frame_.endTouch(); }
 
-void GamePlaySceneDressUp::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 // ---------------------------------------------------------------- the grid and the choices
 

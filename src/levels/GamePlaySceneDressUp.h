@@ -9,33 +9,28 @@
 #include <array>
 #include <string>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
 #include "levels/ItemGrid.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 
 namespace engine {
 class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneDressUp : public loadAd {
+class GamePlaySceneDressUp : public Level<GamePlaySceneDressUp> {
 public:
     // Item families, as the grid's categories.
     enum Family { HairBand = 0, Top = 1, Bottom = 2, Shoes = 3 };
 
-    static engine::Ref<GamePlaySceneDressUp> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
     GamePlaySceneDressUp();
-    bool init(engine::PhysicsWorld* world);
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // Open and close the item grid on the current category; opening also stops the tick.
     void gridFun();
@@ -46,7 +41,6 @@ public:
     void onScreenShot(bool succeeded, const std::string& path);
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     ItemGrid& grid() { return grid_; }
     int chatterIndex() const { return chatterIndex_; }
     bool isApplying() const { return applying_; }
@@ -63,6 +57,7 @@ public:
     engine::Vec2 gymLensRest() const { return gymLensRest_; }
 
 private:
+    friend class Level<GamePlaySceneDressUp>;
     bool setUpLevel();
     // The tick: off to the gym.
     void goToGym();
@@ -71,7 +66,6 @@ private:
     // The girl's happy reaction to a new item, after `lead` seconds; it ends with the tick live.
     engine::ActionRef dressReaction(float lead);
 
-    MiniGameFrame frame_;
     ItemGrid grid_;
     int chatterIndex_ = 1;
     bool applying_ = false;

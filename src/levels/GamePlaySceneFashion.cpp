@@ -6,14 +6,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 10;
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kPopUpCome = "sounds/popup-come.mp3";
@@ -101,19 +99,9 @@ void arrange(const std::array<Node*, 4>& gowns, const Rack& rack) {
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneFashion::GamePlaySceneFashion()
-    : frame_(*this, kLevel), steps_(*this, [this] { playEffect(std::string(kClick), false); }) {
+    : steps_(*this, [this] { playEffect(std::string(kClick), false); }) {
     flags_ = {&shoes1Ready_,   &dressReady_[0], &walkReady_[0], &dressReady_[1], &walkReady_[1], &shoes2Ready_,
               &dressReady_[2], &walkReady_[2],  &shoes3Ready_,  &dressReady_[3], &walkReady_[3], &icecreamReady_};
-}
-
-Ref<GamePlaySceneFashion> GamePlaySceneFashion::create(PhysicsWorld* world) {
-    return createLevel<GamePlaySceneFashion>("GamePlaySceneFashion", world);
-}
-
-Ref<Scene> GamePlaySceneFashion::createScene() { return levelScene<GamePlaySceneFashion>(); }
-
-bool GamePlaySceneFashion::init(PhysicsWorld* world) {
-    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
 }
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
@@ -165,17 +153,13 @@ Node* GamePlaySceneFashion::node(std::string_view name) const {
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneFashion::onEnter() {
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
-    frame_.prepareInterstitial();
-    frame_.addParticles();
+void GamePlaySceneFashion::showLevel() {
     const std::pair<Node*, Ref<Timeline>*> timelines[] = {
         {popUp_, &popUpTl_},     {popUp1_, &popUp1Tl_},         {lights_, &lightsTl_},
         {curtains_, &curtainsTl_}, {frame_.sceneNode, &rootTl_}, {mainGirl_, &mainGirlTl_},
     };
     for (auto [n, tl] : timelines)
         if (n && *tl) n->runAction(*tl);
-    frame_.closeShow();
 }
 
 // ---------------------------------------------------------------- intro
@@ -208,7 +192,6 @@ void GamePlaySceneFashion::onTouchMoved(Touch& touch) { frame_.followTouch(touch
 
 void GamePlaySceneFashion::onTouchEnded(Touch&) { frame_.endTouch(); }
 
-void GamePlaySceneFashion::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 void GamePlaySceneFashion::onScreenShot(bool succeeded, const std::string&) { MiniGameFrame::savePhotoWhen(succeeded); }
 

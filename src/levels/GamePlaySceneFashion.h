@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 #include "levels/TapSteps.h"
 
 namespace engine {
@@ -19,26 +18,20 @@ class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneFashion : public loadAd {
+class GamePlaySceneFashion : public Level<GamePlaySceneFashion> {
 public:
-    static engine::Ref<GamePlaySceneFashion> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
     GamePlaySceneFashion();
-    bool init(engine::PhysicsWorld* world);
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // Completion of the camera's capture: a successful one is saved to the gallery.
     void onScreenShot(bool succeeded, const std::string& path);
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     // The twelve flags in the order of the steps: shoes 1, dress 1, walk 1, dress 2, walk 2,
     // shoes 2, dress 3, walk 3, shoes 3, dress 4, walk 4, ice cream (index 0 to 11).
     static constexpr int kSteps = 12;
@@ -47,7 +40,9 @@ public:
     engine::Node* node(std::string_view name) const;
 
 private:
+    friend class Level<GamePlaySceneFashion>;
     bool setUpLevel();
+    void showLevel();
     // The rows of the tap table: shoes pair n + 1, dress and walk of turn n + 1 (n from 0).
     void addShoesStep(int n);
     void addDressStep(int n);
@@ -57,7 +52,6 @@ private:
     void pointAt(engine::Vec2 p);
     void hideHint();
 
-    MiniGameFrame frame_;
     TapSteps steps_;
 
     bool shoes1Ready_ = false, shoes2Ready_ = false, shoes3Ready_ = false;

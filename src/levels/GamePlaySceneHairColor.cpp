@@ -9,14 +9,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 5;
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr int kStill = 20;  // the still frame of the button timelines
@@ -77,17 +75,7 @@ Node* rootChild(Node* root, std::string_view name) {
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneHairColor::GamePlaySceneHairColor()
-    : frame_(*this, kLevel), steps_(*this, [this] { playEffect(std::string(kClick), false); }) {}
-
-Ref<GamePlaySceneHairColor> GamePlaySceneHairColor::create(PhysicsWorld* world) {
-    return createLevel<GamePlaySceneHairColor>("GamePlaySceneHairColor", world);
-}
-
-Ref<Scene> GamePlaySceneHairColor::createScene() { return levelScene<GamePlaySceneHairColor>(); }
-
-bool GamePlaySceneHairColor::init(PhysicsWorld* world) {
-    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
-}
+    : steps_(*this, [this] { playEffect(std::string(kClick), false); }) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
@@ -163,10 +151,7 @@ Node* GamePlaySceneHairColor::node(std::string_view name) const {
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneHairColor::onEnter() {
-    frame_.prepareInterstitial();
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
-    frame_.addParticles();
+void GamePlaySceneHairColor::showLevel() {
 
     const std::pair<Node*, Ref<Timeline>*> timelines[] = {
         {frame_.sceneNode, &rootTl_}, {face_, &faceTl_},           {curtain_, &curtainTl_},
@@ -187,7 +172,6 @@ void GamePlaySceneHairColor::onEnter() {
     for (Node* band : smallBands_) hide(band);
     for (Node* piece : colorHair_) fade(piece, 0.001f, 0);
 
-    frame_.closeShow();
 }
 
 // ---------------------------------------------------------------- intro
@@ -221,7 +205,6 @@ void GamePlaySceneHairColor::onTouchMoved(Touch& touch) { frame_.followTouch(tou
 
 void GamePlaySceneHairColor::onTouchEnded(Touch&) { frame_.endTouch(); }
 
-void GamePlaySceneHairColor::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 void GamePlaySceneHairColor::onScreenShot(bool succeeded, const std::string&) {
     MiniGameFrame::savePhotoWhen(succeeded);

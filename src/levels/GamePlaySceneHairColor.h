@@ -9,9 +9,8 @@
 #include <array>
 #include <string>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 #include "levels/TapSteps.h"
 
 namespace engine {
@@ -19,26 +18,20 @@ class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneHairColor : public loadAd {
+class GamePlaySceneHairColor : public Level<GamePlaySceneHairColor> {
 public:
-    static engine::Ref<GamePlaySceneHairColor> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
     GamePlaySceneHairColor();
-    bool init(engine::PhysicsWorld* world);
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // Completion of the camera's capture: a successful one is saved to the gallery.
     void onScreenShot(bool succeeded, const std::string& path);
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     bool isTouchBusy() const { return touchBusy_; }
     int flowerCount() const { return flowerCount_; }
     bool isBookReady() const { return bookReady_; }
@@ -51,7 +44,9 @@ public:
     engine::Node* node(std::string_view name) const;
 
 private:
+    friend class Level<GamePlaySceneHairColor>;
     bool setUpLevel();
+    void showLevel();
     void addSteps();
     // The rows of the tap table, one per task.
     void addBookSteps();
@@ -66,7 +61,6 @@ private:
     void showBandPage(int page);
     void wearBand(int n);
 
-    MiniGameFrame frame_;
     TapSteps steps_;
 
     // Member state, in the order of the tasks.

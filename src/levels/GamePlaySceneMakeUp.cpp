@@ -7,14 +7,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 6;
 constexpr int kSlots = 4;
 constexpr int kPages = 3;
 constexpr Vec2 kSlotPos[kSlots] = {{891, 490}, {891, 385}, {891, 280}, {891, 175}};
@@ -64,17 +62,7 @@ ItemGridValues gridValues() {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneMakeUp::GamePlaySceneMakeUp() : frame_(*this, kLevel), grid_(gridValues()) {}
-
-Ref<GamePlaySceneMakeUp> GamePlaySceneMakeUp::create(PhysicsWorld* world) {
-    return createLevel<GamePlaySceneMakeUp>("GamePlaySceneMakeUp", world);
-}
-
-Ref<Scene> GamePlaySceneMakeUp::createScene() { return levelScene<GamePlaySceneMakeUp>(); }
-
-bool GamePlaySceneMakeUp::init(PhysicsWorld* world) {
-    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
-}
+GamePlaySceneMakeUp::GamePlaySceneMakeUp() : grid_(gridValues()) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on) rather than leaving the player on a black screen.
@@ -156,7 +144,6 @@ void GamePlaySceneMakeUp::onTouchMoved(Touch& touch) { frame_.followTouch(touch)
 
 void GamePlaySceneMakeUp::onTouchEnded(Touch&) { frame_.endTouch(); }
 
-void GamePlaySceneMakeUp::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 // ---------------------------------------------------------------- the grid and the choices
 

@@ -6,33 +6,28 @@
 
 #include <array>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
 #include "levels/ItemGrid.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 
 namespace engine {
 class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneMakeUp : public loadAd {
+class GamePlaySceneMakeUp : public Level<GamePlaySceneMakeUp> {
 public:
     // Item families, as the grid's categories.
     enum Family { EyeShadow = 0, Blush = 1, EyeLashes = 2, Lipstick = 3 };
 
-    static engine::Ref<GamePlaySceneMakeUp> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
     GamePlaySceneMakeUp();
-    bool init(engine::PhysicsWorld* world);
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // Open and close the item grid on the current category.
     void gridFun();
@@ -43,7 +38,6 @@ public:
     void onScreenShot(bool succeeded, const std::string& path);
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     ItemGrid& grid() { return grid_; }
     int chatterIndex() const { return chatterIndex_; }
     bool isApplying() const { return applying_; }
@@ -53,9 +47,9 @@ public:
     engine::Node* girl() const { return girl_; }
 
 private:
+    friend class Level<GamePlaySceneMakeUp>;
     bool setUpLevel();
 
-    MiniGameFrame frame_;
     ItemGrid grid_;
     int chatterIndex_ = 1;
     bool applying_ = false;

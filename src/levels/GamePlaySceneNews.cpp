@@ -8,14 +8,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 1;
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
 constexpr float kPopupStay = 5.17f;  // seconds a speech popup stays before the next act
@@ -74,18 +72,6 @@ constexpr Vec2 kDropInBag = {715, 102};
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneNews::GamePlaySceneNews() : frame_(*this, kLevel) {}
-
-Ref<GamePlaySceneNews> GamePlaySceneNews::create(PhysicsWorld* world) {
-    return createLevel<GamePlaySceneNews>("GamePlaySceneNews", world);
-}
-
-Ref<Scene> GamePlaySceneNews::createScene() { return levelScene<GamePlaySceneNews>(); }
-
-bool GamePlaySceneNews::init(PhysicsWorld* world) {
-    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
-}
-
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
 bool GamePlaySceneNews::setUpLevel() {
@@ -119,10 +105,7 @@ bool GamePlaySceneNews::setUpLevel() {
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneNews::onEnter() {
-    frame_.prepareInterstitial();
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
-    frame_.addParticles();
+void GamePlaySceneNews::showLevel() {
     if (btns_)
         for (auto& t : btnsTimelines_) btns_->runAction(t);
     // The TV picture and the phone's backdrop start invisible.
@@ -135,7 +118,6 @@ void GamePlaySceneNews::onEnter() {
     showNode(bagPart_, false);
     for (int i = 0; i < kItems; ++i)
         if (Node* n = items_.item(i)) n->runAction(itemTimelines_[i]);
-    frame_.closeShow();
 }
 
 void GamePlaySceneNews::onEnterTransitionDidFinish() {
@@ -181,7 +163,6 @@ void GamePlaySceneNews::onTouchEnded(Touch&) {
     if (packedCount_ == kItems && !levelDone_) closeTheBag();
 }
 
-void GamePlaySceneNews::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 // ---------------------------------------------------------------- act 1: the news on the TV
 

@@ -7,36 +7,28 @@
 
 #include <array>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
 #include "levels/DragToTarget.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 
 namespace engine {
 class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneNews : public loadAd {
+class GamePlaySceneNews : public Level<GamePlaySceneNews> {
 public:
     static constexpr int kItems = 7;
     static constexpr int kKeys = 4;
 
-    static engine::Ref<GamePlaySceneNews> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
-    GamePlaySceneNews();
-    bool init(engine::PhysicsWorld* world);
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     const DragToTarget& items() const { return items_; }
     int packedCount() const { return packedCount_; }
     bool isLevelDone() const { return levelDone_; }
@@ -53,7 +45,9 @@ public:
     engine::Node* display() const { return display_; }
 
 private:
+    friend class Level<GamePlaySceneNews>;
     bool setUpLevel();
+    void showLevel();
     // The acts, in their order.
     void watchNews();
     void openPhone();
@@ -65,7 +59,6 @@ private:
     void sendItemHome(int i);
     void closeTheBag();
 
-    MiniGameFrame frame_;
     DragToTarget items_;
     int packedCount_ = 0;
     bool levelDone_ = false;

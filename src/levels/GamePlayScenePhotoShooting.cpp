@@ -6,14 +6,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 9;
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kPopUpCome = "sounds/popup-come.mp3";
@@ -99,21 +97,11 @@ void moveNodeBy(Node* n, float seconds, Vec2 by) {
 
 // ---------------------------------------------------------------- creation
 
-GamePlayScenePhotoShooting::GamePlayScenePhotoShooting() : frame_(*this, kLevel), steps_(*this) {
+GamePlayScenePhotoShooting::GamePlayScenePhotoShooting() : steps_(*this) {
     // The order in which the flags are set.
     flags_ = {&shotReady_[0], &dressReady_[0], &shotReady_[1], &dressReady_[1], &shotReady_[2],
               &dressReady_[2], &shotReady_[3]};
     for (int i = 0; i < 8; ++i) flags_[7 + i] = &magazineReady_[i];
-}
-
-Ref<GamePlayScenePhotoShooting> GamePlayScenePhotoShooting::create(PhysicsWorld* world) {
-    return createLevel<GamePlayScenePhotoShooting>("GamePlayScenePhotoShooting", world);
-}
-
-Ref<Scene> GamePlayScenePhotoShooting::createScene() { return levelScene<GamePlayScenePhotoShooting>(); }
-
-bool GamePlayScenePhotoShooting::init(PhysicsWorld* world) {
-    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
 }
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
@@ -162,10 +150,7 @@ Node* GamePlayScenePhotoShooting::node(std::string_view name) const {
 
 // ---------------------------------------------------------------- show
 
-void GamePlayScenePhotoShooting::onEnter() {
-    frame_.prepareInterstitial();
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
-    frame_.addParticles();
+void GamePlayScenePhotoShooting::showLevel() {
     if (curtains_ && curtainsTl_) curtains_->runAction(curtainsTl_);
     if (frame_.sceneNode && rootTl_) frame_.sceneNode->runAction(rootTl_);
     for (Node* n : {arms_[2], arms_[3], dresses_[1], dresses_[2], dresses_[3]}) hide(n);
@@ -173,7 +158,6 @@ void GamePlayScenePhotoShooting::onEnter() {
     if (girl2_ && girl2Tl_) girl2_->runAction(girl2Tl_);
     if (mainGirl_ && mainGirlTl_) mainGirl_->runAction(mainGirlTl_);
     show(mainGirl_);
-    frame_.closeShow();
 }
 
 // ---------------------------------------------------------------- intro
@@ -226,7 +210,6 @@ void GamePlayScenePhotoShooting::onTouchMoved(Touch& touch) { frame_.followTouch
 
 void GamePlayScenePhotoShooting::onTouchEnded(Touch&) { frame_.endTouch(); }
 
-void GamePlayScenePhotoShooting::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 // ---------------------------------------------------------------- the steps
 

@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 #include "levels/TapSteps.h"
 
 namespace engine {
@@ -19,23 +18,17 @@ class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlayScenePhotoShooting : public loadAd {
+class GamePlayScenePhotoShooting : public Level<GamePlayScenePhotoShooting> {
 public:
-    static engine::Ref<GamePlayScenePhotoShooting> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
     GamePlayScenePhotoShooting();
-    bool init(engine::PhysicsWorld* world);
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     // The fifteen flags in the order they are set: shots 1 to 4 interleaved with dresses 1 to 3
     // (shot 1, dress 1, shot 2, dress 2, shot 3, dress 3, shot 4), then magazine steps 1 to 8.
     // Index 0 to 14.
@@ -45,7 +38,9 @@ public:
     engine::Node* node(std::string_view name) const;
 
 private:
+    friend class Level<GamePlayScenePhotoShooting>;
     bool setUpLevel();
+    void showLevel();
     // The rows of the tap table: shot n + 1 and outfit change n + 1 (n from 0), the magazines.
     void addShotStep(int n);
     void addDressStep(int n);
@@ -55,7 +50,6 @@ private:
     // The friend's speech bubble: a new text picture, its sounds and its pop.
     void popUpSays(const std::string& picture, std::initializer_list<std::string_view> sounds);
 
-    MiniGameFrame frame_;
     TapSteps steps_;
 
     std::array<bool, 4> shotReady_{};

@@ -8,14 +8,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 4;
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
@@ -70,18 +68,8 @@ void runOn(Node* node, Ref<Action> action) {
 // ---------------------------------------------------------------- creation
 
 // The soap is the first task: live from the start.
-GamePlaySceneRelaxing::GamePlaySceneRelaxing() : frame_(*this, kLevel), rubbing_(frame_, *this) {
+GamePlaySceneRelaxing::GamePlaySceneRelaxing() : rubbing_(frame_, *this) {
     taskLive_[Soap] = true;
-}
-
-Ref<GamePlaySceneRelaxing> GamePlaySceneRelaxing::create(PhysicsWorld* world) {
-    return createLevel<GamePlaySceneRelaxing>("GamePlaySceneRelaxing", world);
-}
-
-Ref<Scene> GamePlaySceneRelaxing::createScene() { return levelScene<GamePlaySceneRelaxing>(); }
-
-bool GamePlaySceneRelaxing::init(PhysicsWorld* world) {
-    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
 }
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
@@ -263,14 +251,9 @@ void GamePlaySceneRelaxing::addRubbingRows() {
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneRelaxing::onEnter() {
-    frame_.prepareInterstitial();
+void GamePlaySceneRelaxing::showLevel() {
     Node* root = frame_.sceneNode;
-    if (root) {
-        addChild(root->self(), 0);
-        root->runAction(timelines_[RootIdle]);
-    }
-    frame_.addParticles();
+    if (root) root->runAction(timelines_[RootIdle]);
     bubbles_->setPosition(kBubblesAt);
     bubbles_->setAutoStart(false);
     bubbles_->stopSystem();
@@ -289,7 +272,6 @@ void GamePlaySceneRelaxing::onEnter() {
     for (Tl t : {ShowerBtnTl, ShowerTl, TowelBtnTl, BrushTl, SpongeTl, HandTl})
         if (root) runOn(root->findDescendant(kTimelineTable[t].node), timelines_[t]);
     for (Node* n : {shower_, towel_, handIndication_}) showNode(n, false);
-    frame_.closeShow();
 }
 
 void GamePlaySceneRelaxing::onEnterTransitionDidFinish() {
@@ -331,7 +313,6 @@ void GamePlaySceneRelaxing::onTouchEnded(Touch&) {
     rubbing_.released();
 }
 
-void GamePlaySceneRelaxing::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 bool GamePlaySceneRelaxing::isDragging(Task t) const {
     switch (t) {

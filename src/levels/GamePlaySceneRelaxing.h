@@ -7,9 +7,8 @@
 
 #include <array>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 #include "levels/Rubbing.h"
 
 namespace engine {
@@ -18,7 +17,7 @@ class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneRelaxing : public loadAd {
+class GamePlaySceneRelaxing : public Level<GamePlaySceneRelaxing> {
 public:
     // The tasks in their order; each has a live flag (its tool or button answers taps).
     enum Task {
@@ -28,21 +27,15 @@ public:
     };
     static constexpr int kRocks = 5;
 
-    static engine::Ref<GamePlaySceneRelaxing> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
     GamePlaySceneRelaxing();
-    bool init(engine::PhysicsWorld* world);
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     bool isLive(Task t) const { return taskLive_[t]; }
     // The tool of a drag task (Soap, Towel1, Brush, Towel2, Massage) follows the finger.
     bool isDragging(Task t) const;
@@ -52,6 +45,8 @@ public:
     engine::ParticleSystem* bubbles() const { return bubbles_.get(); }
 
 private:
+    friend class Level<GamePlaySceneRelaxing>;
+    void showLevel();
     // The drag tasks, as the dragging flags are kept.
     enum Drag { DragSoap, DragTowel1, DragBrush, DragTowel2, DragMassage, DragCount };
     // The timelines the level plays, run on their nodes.
@@ -73,7 +68,6 @@ private:
     void pauseTimeline(Tl t, int frame);
     void showHint();
 
-    MiniGameFrame frame_;
     Rubbing rubbing_;
     std::array<bool, TaskCount> taskLive_{};
     std::array<bool, DragCount> taskDragging_{};

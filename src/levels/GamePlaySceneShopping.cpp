@@ -10,14 +10,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 8;
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
@@ -111,18 +109,6 @@ Node* findText(Node* popup, std::string_view path, std::string_view fullName) {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneShopping::GamePlaySceneShopping() : frame_(*this, kLevel) {}
-
-Ref<GamePlaySceneShopping> GamePlaySceneShopping::create(PhysicsWorld* world) {
-    return createLevel<GamePlaySceneShopping>("GamePlaySceneShopping", world);
-}
-
-Ref<Scene> GamePlaySceneShopping::createScene() { return levelScene<GamePlaySceneShopping>(); }
-
-bool GamePlaySceneShopping::init(PhysicsWorld* world) {
-    return frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); });
-}
-
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
 bool GamePlaySceneShopping::setUpLevel() {
@@ -168,10 +154,7 @@ bool GamePlaySceneShopping::setUpLevel() {
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneShopping::onEnter() {
-    frame_.prepareInterstitial();
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
-    frame_.addParticles();
+void GamePlaySceneShopping::showLevel() {
     const std::pair<Node*, Ref<Timeline>> runs[] = {
         {frame_.sceneNode, sceneTl_}, {girl2_, friendTl_}, {mainGirl_, girlTl_},
         {popUp1_, popUp1Tl_},         {popUp_, popUpTl_},  {popUpThink_, thinkTl_},
@@ -185,7 +168,6 @@ void GamePlaySceneShopping::onEnter() {
     }
     setZ(drag_.item(0), 2);
     setZ(traliPart_, 3);
-    frame_.closeShow();
 }
 
 // The intro: the street slides to the counter and the friend asks for the first thing.
@@ -242,7 +224,6 @@ void GamePlaySceneShopping::onTouchEnded(Touch&) {
     for (int i : drag_.release()) sendHome(i);
 }
 
-void GamePlaySceneShopping::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 Vec2 GamePlaySceneShopping::heldAt(int shop, Vec2 p) const {
     if (shop < 3 || !bg_) return p;

@@ -12,10 +12,9 @@
 #include <array>
 #include <string_view>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
 #include "levels/DragToTarget.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 
 namespace engine {
 class ParticleSystem;
@@ -23,26 +22,19 @@ class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneShopping : public loadAd {
+class GamePlaySceneShopping : public Level<GamePlaySceneShopping> {
 public:
     static constexpr int kThings = 4;
     static constexpr int kAccessories = 12;
 
-    static engine::Ref<GamePlaySceneShopping> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
-    GamePlaySceneShopping();
-    bool init(engine::PhysicsWorld* world);
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     // Thing n (0 to 3: "jewlry1", "purse1", "box1", "shoes1") may be tapped now.
     bool itemReady(int n) const { return n >= 0 && n < kThings && itemReady_[n]; }
     // Accessory i (0 to 11, in the order they are taken) is the one to take now / is held.
@@ -58,7 +50,9 @@ public:
     engine::Rect boxOf(engine::Node* child);
 
 private:
+    friend class Level<GamePlaySceneShopping>;
     bool setUpLevel();
+    void showLevel();
     void tapThing(int n);
     void takeAccessory(int i);
     void dropAccessory(int i);
@@ -72,7 +66,6 @@ private:
     void friendPausedAt(int frame);
     void setPicture(engine::Node* node, std::string_view picture);
 
-    MiniGameFrame frame_;
     DragToTarget drag_;  // live = ready, dragging = held
     std::array<bool, kThings> itemReady_{};
 

@@ -10,14 +10,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
-#include "levels/LevelScene.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr unsigned kLevel = 3;
 constexpr int kStill = 20;  // the frame where a tool's timeline stands still
 
 constexpr std::string_view kClick = "sounds/selection.mp3";
@@ -84,16 +82,10 @@ void showAt(Node* node, Vec2 p) {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneSpa::GamePlaySceneSpa() : frame_(*this, kLevel), rubbing_(frame_, *this) {}
+GamePlaySceneSpa::GamePlaySceneSpa() : rubbing_(frame_, *this) {}
 
-Ref<GamePlaySceneSpa> GamePlaySceneSpa::create(PhysicsWorld* world) {
-    return createLevel<GamePlaySceneSpa>("GamePlaySceneSpa", world);
-}
-
-Ref<Scene> GamePlaySceneSpa::createScene() { return levelScene<GamePlaySceneSpa>(); }
-
-bool GamePlaySceneSpa::init(PhysicsWorld* world) {
-    if (!frame_.create(world, levelHandlers(this), [this] { return setUpLevel(); })) return false;
+// The rubbing rows need the frame's particles and hint hand, made around the set-up.
+bool GamePlaySceneSpa::afterSetUp() {
     addRubbingRows();
     return true;
 }
@@ -283,10 +275,7 @@ void GamePlaySceneSpa::runOn(Node* node, ActionRef action) {
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneSpa::onEnter() {
-    frame_.prepareInterstitial();
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 0);
-    frame_.addParticles();
+void GamePlaySceneSpa::showLevel() {
     if (bubbles_ && !bubbles_->parent()) {
         bubbles_->setPosition(kBubblesAt);
         bubbles_->setAutoStart(false);
@@ -302,7 +291,6 @@ void GamePlaySceneSpa::onEnter() {
     for (Node* n : {foam_[0], foam_[1], foam_[2], mask_, waxLayer_[0], waxLayer_[1], waxLayer_[2]})
         if (n) n->setOpacity(0);
     runOn(waterDrops_, fadeOut(0.001f));
-    frame_.closeShow();
 }
 
 void GamePlaySceneSpa::onEnterTransitionDidFinish() {
@@ -348,7 +336,6 @@ void GamePlaySceneSpa::onTouchEnded(Touch&) {
     rubbing_.released();
 }
 
-void GamePlaySceneSpa::onTouchCancelled(Touch& touch) { onTouchEnded(touch); }
 
 // ---------------------------------------------------------------- the head: T1 to T7
 

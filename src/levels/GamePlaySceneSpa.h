@@ -8,9 +8,8 @@
 #include <array>
 #include <string_view>
 
-#include "screen/loadAd.h"
 #include "engine/events/Events.h"
-#include "levels/MiniGameFrame.h"
+#include "levels/Level.h"
 #include "levels/Rubbing.h"
 
 namespace engine {
@@ -19,20 +18,15 @@ class ParticleSystem;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneSpa : public loadAd {
+class GamePlaySceneSpa : public Level<GamePlaySceneSpa> {
 public:
-    static engine::Ref<GamePlaySceneSpa> create(engine::PhysicsWorld* world);
-    static engine::Ref<engine::Scene> createScene();
 
     GamePlaySceneSpa();
-    bool init(engine::PhysicsWorld* world);
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
-    void onTouchCancelled(engine::Touch& touch);
 
     // The level's timelines, each run on its own node when the scene is shown.
     enum TimelineId {
@@ -41,7 +35,6 @@ public:
     };
 
     // --- state the tests read
-    MiniGameFrame& frame() { return frame_; }
     const Rubbing& rubbing() const { return rubbing_; }
     engine::Timeline* timeline(TimelineId id) const { return timelines_[id].get(); }
     // A node of the scene file by its name in the reference table ("foam1", "strip1", ...).
@@ -69,7 +62,10 @@ public:
     bool stripPullReady(int n) const { return stripPullReady_[n - 1]; }  // n 1 to 3
 
 private:
+    friend class Level<GamePlaySceneSpa>;
     bool setUpLevel();
+    bool afterSetUp();
+    void showLevel();
     void addRubbingRows();
     void playTimeline(TimelineId id, std::string_view animation, bool loop);
     void stillTimeline(TimelineId id);
@@ -87,7 +83,6 @@ private:
     void layStrip(int n);                 // T10
     void pullStrip(int n);                // T11, T12
 
-    MiniGameFrame frame_;
     Rubbing rubbing_;
 
     // The scene file's nodes of the reference table.

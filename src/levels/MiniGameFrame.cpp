@@ -12,8 +12,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
-#include "levels/LevelTable.h"
 #include "levels/Capture.h"
+#include "screen/Routes.h"
+#include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "menus/LevelUp.h"
 
@@ -114,9 +115,6 @@ const LevelFrameValues* levelFrameValues(unsigned n) {
     if (n < 1 || n > table().size()) return nullptr;
     return &table()[n - 1];
 }
-
-// Home leads to the level selection map.
-Ref<Scene> levelSelectionScene() { return GamePlaySceneSelection::createScene(); }
 
 Node* findAlong(Node* from, std::initializer_list<std::string_view> names) {
     for (std::string_view name : names) {
@@ -351,11 +349,12 @@ void MiniGameFrame::sparkleAt(Vec2 p) {
 
 // ---------------------------------------------------------------- leaving
 
-void MiniGameFrame::leaveHome() { leave(&levelSelectionScene, true, row_.cutClickOnHome); }
+// Home leads to the level selection map.
+void MiniGameFrame::leaveHome() { leave(&levelMapScene, true, row_.cutClickOnHome); }
 
 void MiniGameFrame::leaveNext() {
     const unsigned next = row_.nextLevel;
-    leave([next] { return createLevelScene(next); }, false, row_.cutClickOnNext);
+    leave([next] { return levelScene(next); }, false, row_.cutClickOnNext);
 }
 
 void MiniGameFrame::leave(const std::function<Ref<Scene>()>& makeTarget, bool stopLayer, bool cutClick) {
@@ -395,12 +394,11 @@ void MiniGameFrame::savePhotoWhen(bool succeeded) { Capture::onScreenShot(succee
 // ---------------------------------------------------------------- completion popup
 
 void MiniGameFrame::completeLevel() {
-    auto popup = LevelUp::createLevelUp(nullptr, &level_, row_.number);
-    if (!popup) return;
-    level_.addChild(popup, 20);
-    LevelUp* shown = popup.get();
-    popup->runAction(sequence(wait(std::max(row_.popupDelay, 0.f)), call([this, shown] {
-        shown->showLevel();
+    Routes::Popup popup = levelPopup(&level_, row_.number);
+    if (!popup.node) return;
+    level_.addChild(popup.node, 20);
+    popup.node->runAction(sequence(wait(std::max(row_.popupDelay, 0.f)), call([this, show = std::move(popup.show)] {
+        if (show) show();
         if (nextBtn) nextBtn->setScale(0.f);
         if (homeBtn) homeBtn->setScale(0.f);
     })));

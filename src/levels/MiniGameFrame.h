@@ -75,9 +75,6 @@ struct LevelFrameValues {
 // The row of level n (1 to 10); null outside.
 const LevelFrameValues* levelFrameValues(unsigned n);
 
-// The scene the levels' home buttons lead to: the level selection map.
-engine::Ref<engine::Scene> levelSelectionScene();
-
 // Follows a path of names from `from`, each looked up below the one before (a girl's bones, a
 // popup's text); the first missing one is reported and ends the path with null.
 engine::Node* findAlong(engine::Node* from, std::initializer_list<std::string_view> names);

@@ -15,8 +15,8 @@
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
-#include "levels/LevelTable.h"
 #include "menus/MainMenu.h"
+#include "screen/Routes.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -177,7 +177,7 @@ void GamePlaySceneSelection::levelButtonTouched(Button* button, int index) {
     playEffect("sounds/selection.mp3", false);
     const unsigned level = static_cast<unsigned>(index) + 1;
     runAction(sequence(wait(1.2f), call([this, level] {
-        runScene(createLevelScene(level));
+        runScene(levelScene(level));
         if (level == 1) stopAllEffect();
     })));
 }

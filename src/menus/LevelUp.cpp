@@ -11,8 +11,8 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Menu.h"
-#include "levels/LevelTable.h"
 #include "menus/GamePlaySceneSelection.h"
+#include "screen/Routes.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -114,5 +114,5 @@ bool LevelUp::onTouchBegan(Touch& touch) {
 }
 
 void LevelUp::runSceneNumber(unsigned n) {
-    if (auto scene = createLevelScene(n)) runScene(scene);
+    if (auto scene = levelScene(n)) runScene(scene);
 }

@@ -2,7 +2,7 @@
 # A scripted run of the demo application: the screens' phases in order, stored settings, log
 # lines, a tap reaching the touch listener, the background freezing the game (its 2 s wait
 # resumes after the foreground), the desktop host's answers on the virtual clock, a node the
-# script names but the screen lacks, a node dump, and the trace's form.
+# script names but the screen lacks (skipped with --lenient), a node dump, and the trace's form.
 set -euo pipefail
 e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
@@ -23,7 +23,7 @@ after DemoStart +0.5 drag 100 100 badge 0.2
 +0 quit
 SCRIPT
 
-"$runner" --headless --demo --script walk.script --data data --trace trace.jsonl \
+"$runner" --headless --demo --lenient --script walk.script --data data --trace trace.jsonl \
   --interstitial-close 0.5 2>stderr.txt
 
 PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'

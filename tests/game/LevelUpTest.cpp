@@ -10,7 +10,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "levels/LevelTable.h"
+#include "levels/LevelRegistry.h"
 #include "menus/LevelUp.h"
 
 using namespace engine;

@@ -13,7 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
-#include "levels/LevelTable.h"
+#include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
 
 using namespace engine;

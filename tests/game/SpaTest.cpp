@@ -12,7 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/Timeline.h"
 #include "levels/GamePlaySceneSpa.h"
-#include "levels/LevelTable.h"
+#include "levels/LevelRegistry.h"
 #include "menus/LevelUp.h"
 
 using namespace engine;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/Routing.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -32,6 +33,7 @@ void TestGame::SetUp() {
     d.setFrameSize({960.f, 640.f});
     d.setDesignResolutionSize(960.f, 640.f, engine::ResolutionPolicy::ExactFit);
     d.random().seed(1);
+    installRoutes();
     engine::Settings::instance().close();
     engine::Settings::instance().clearForTests();
     trace_.clear();

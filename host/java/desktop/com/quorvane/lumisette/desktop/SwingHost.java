@@ -1,0 +1,286 @@
+package com.quorvane.lumisette.desktop;
+
+import com.quorvane.lumisette.Lumisette;
+import com.quorvane.lumisette.NativeBridge;
+import java.awt.BasicStroke;
+import java.awt.Color;
+import java.awt.Dimension;
+import java.awt.Font;
+import java.awt.FontMetrics;
+import java.awt.Graphics;
+import java.awt.Graphics2D;
+import java.awt.RenderingHints;
+import java.awt.event.KeyAdapter;
+import java.awt.event.KeyEvent;
+import java.awt.event.MouseAdapter;
+import java.awt.event.MouseEvent;
+import java.awt.event.WindowAdapter;
+import java.awt.event.WindowEvent;
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.io.IOException;
+import java.nio.ByteBuffer;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import javax.imageio.ImageIO;
+import javax.swing.JFrame;
+import javax.swing.JPanel;
+import javax.swing.SwingUtilities;
+import javax.swing.Timer;
+
+/**
+ * The game in a Swing window, as the phone's Java host runs it: frames from nativeDraw at 30 per
+ * second, the mouse as finger 0, Escape (or Backspace) as the back key, a minimised window as the
+ * background, and the {@link DesktopHost} answering the bridge, its stand-ins drawn over the game.
+ * Everything runs on the Swing event thread, which is the game's main thread.
+ *
+ * <p>Options: --assets DIR, --data DIR, --width PX, --height PX, --banner-height PX,
+ * --interstitial-close SECONDS, --shot SECONDS FILE (writes the window's picture after that long
+ * and quits).
+ */
+public final class SwingHost extends JPanel {
+    private static final long serialVersionUID = 1L;
+    private static final int FRAME_MS = 1000 / 30;
+
+    private final transient DesktopHost host;
+    private final int width;
+    private final int height;
+    private final transient ByteBuffer pixels;
+    private final transient BufferedImage frame;
+    private final int[] argb;
+    private long lastTick = System.nanoTime();
+    private boolean fingerDown;
+
+    private SwingHost(DesktopHost host, int width, int height) {
+        this.host = host;
+        this.width = width;
+        this.height = height;
+        this.pixels = ByteBuffer.allocateDirect(width * height * 4);
+        this.frame = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB_PRE);
+        this.argb = new int[width * height];
+        setPreferredSize(new Dimension(width, height));
+        setFocusable(true);
+        MouseAdapter mouse = new MouseAdapter() {
+            @Override
+            public void mousePressed(MouseEvent e) {
+                if (e.getButton() != MouseEvent.BUTTON1) return;
+                fingerDown = true;
+                touch(0, e);
+            }
+
+            @Override
+            public void mouseDragged(MouseEvent e) {
+                if (fingerDown) touch(1, e);
+            }
+
+            @Override
+            public void mouseReleased(MouseEvent e) {
+                if (e.getButton() != MouseEvent.BUTTON1 || !fingerDown) return;
+                fingerDown = false;
+                touch(2, e);
+            }
+        };
+        addMouseListener(mouse);
+        addMouseMotionListener(mouse);
+        addKeyListener(new KeyAdapter() {
+            @Override
+            public void keyPressed(KeyEvent e) {
+                if (isBack(e)) Lumisette.nativeKey(4, true);
+            }
+
+            @Override
+            public void keyReleased(KeyEvent e) {
+                if (isBack(e)) Lumisette.nativeKey(4, false);
+            }
+        });
+    }
+
+    private static boolean isBack(KeyEvent e) {
+        return e.getKeyCode() == KeyEvent.VK_ESCAPE || e.getKeyCode() == KeyEvent.VK_BACK_SPACE;
+    }
+
+    private void touch(int phase, MouseEvent e) {
+        // The panel may be drawn larger or smaller than the frame.
+        float x = e.getX() * (float) width / Math.max(1, getWidth());
+        float y = e.getY() * (float) height / Math.max(1, getHeight());
+        Lumisette.nativeTouch(phase, 0, x, y);
+    }
+
+    /** One tick of the 30 fps timer: the host's answers, the game's frames, the picture. */
+    private void tick() {
+        long nowNanos = System.nanoTime();
+        double seconds = Math.min(0.5, (nowNanos - lastTick) / 1e9);
+        lastTick = nowNanos;
+        host.advance(seconds);
+        Lumisette.nativeStep(seconds);
+        Lumisette.nativeDraw(pixels);
+        for (int i = 0; i < argb.length; ++i) {
+            int r = pixels.get(4 * i) & 0xff;
+            int g = pixels.get(4 * i + 1) & 0xff;
+            int b = pixels.get(4 * i + 2) & 0xff;
+            int a = pixels.get(4 * i + 3) & 0xff;
+            argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+        frame.setRGB(0, 0, width, height, argb, 0, width);
+        repaint();
+    }
+
+    @Override
+    protected void paintComponent(Graphics graphics) {
+        Graphics2D g = (Graphics2D) graphics.create();
+        g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_ON);
+        g.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING, RenderingHints.VALUE_TEXT_ANTIALIAS_ON);
+        g.scale(getWidth() / (double) width, getHeight() / (double) height);
+        g.drawImage(frame, 0, 0, null);
+        drawStandIns(g);
+        g.dispose();
+    }
+
+    /** The host's own pictures over the game: the banner, the interstitial and URL cards. */
+    private void drawStandIns(Graphics2D g) {
+        if (host.bannerShown() && host.bannerHeight() > 0) {
+            g.setColor(new Color(40, 60, 120, 230));
+            g.fillRect(0, 0, width, host.bannerHeight());
+            label(g, "Banner ad (stand-in)", width / 2, host.bannerHeight() / 2, 22f, Color.WHITE);
+        }
+        if (host.interstitialShown()) {
+            g.setColor(new Color(20, 20, 30, 242));
+            g.fillRect(0, 0, width, height);
+            label(g, "Interstitial ad (stand-in)", width / 2, height / 2, 34f, Color.WHITE);
+        }
+        int y = height - 24;
+        for (DesktopHost.UrlCard card : host.urlCards()) {
+            int w = Math.min(width - 40, 700);
+            int h = 74;
+            int x = (width - w) / 2;
+            g.setColor(new Color(255, 255, 255, 240));
+            g.fillRoundRect(x, y - h, w, h, 18, 18);
+            g.setColor(new Color(40, 60, 120));
+            g.setStroke(new BasicStroke(3f));
+            g.drawRoundRect(x, y - h, w, h, 18, 18);
+            label(g, "Opening a link (stand-in)", width / 2, y - h + 24, 18f, new Color(40, 60, 120));
+            label(g, card.url(), width / 2, y - h + 52, 16f, Color.DARK_GRAY);
+            y -= h + 10;
+        }
+    }
+
+    private static void label(Graphics2D g, String text, int cx, int cy, float size, Color color) {
+        g.setFont(g.getFont().deriveFont(Font.BOLD, size));
+        FontMetrics m = g.getFontMetrics();
+        g.setColor(color);
+        g.drawString(text, cx - m.stringWidth(text) / 2, cy + (m.getAscent() - m.getDescent()) / 2);
+    }
+
+    /** The window's picture as it shows now. */
+    private BufferedImage picture() {
+        BufferedImage out = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
+        Graphics2D g = out.createGraphics();
+        g.drawImage(frame, 0, 0, null);
+        drawStandIns(g);
+        g.dispose();
+        return out;
+    }
+
+    private static Path defaultDataDir() {
+        String xdg = System.getenv("XDG_DATA_HOME");
+        if (xdg != null && !xdg.isEmpty() && Paths.get(xdg).isAbsolute()) return Paths.get(xdg, "lumisette");
+        return Paths.get(System.getProperty("user.home"), ".local", "share", "lumisette");
+    }
+
+    public static void main(String[] args) {
+        String assets = System.getProperty("lumisette.assets", "assets");
+        Path data = defaultDataDir();
+        int width = 960;
+        int height = 640;
+        int bannerHeight = 100;
+        double interstitialClose = 1.0;
+        double shotAfter = -1;
+        String shotFile = null;
+        try {
+            for (int i = 0; i < args.length; ++i) {
+                switch (args[i]) {
+                    case "--assets" -> assets = args[++i];
+                    case "--data" -> data = Paths.get(args[++i]);
+                    case "--width" -> width = Integer.parseInt(args[++i]);
+                    case "--height" -> height = Integer.parseInt(args[++i]);
+                    case "--banner-height" -> bannerHeight = Integer.parseInt(args[++i]);
+                    case "--interstitial-close" -> interstitialClose = Double.parseDouble(args[++i]);
+                    case "--shot" -> {
+                        shotAfter = Double.parseDouble(args[++i]);
+                        shotFile = args[++i];
+                    }
+                    default -> throw new IllegalArgumentException("unknown option " + args[i]);
+                }
+            }
+            if (width <= 0 || height <= 0) throw new IllegalArgumentException("the size must be positive");
+        } catch (RuntimeException e) {
+            System.err.println("lumisette (java): " + e.getMessage()
+                    + "\noptions: --assets DIR --data DIR --width PX --height PX --banner-height PX"
+                    + " --interstitial-close SECONDS --shot SECONDS FILE");
+            System.exit(2);
+            return;
+        }
+        final String assetsDir = Paths.get(assets).toAbsolutePath().toString();
+        final Path dataDir = data.toAbsolutePath();
+        final int w = width;
+        final int h = height;
+        final DesktopHost host = new DesktopHost(dataDir, bannerHeight, interstitialClose);
+        final double shotSeconds = shotAfter;
+        final String shot = shotFile;
+        SwingUtilities.invokeLater(() -> start(host, assetsDir, dataDir, w, h, shotSeconds, shot));
+    }
+
+    private static void start(DesktopHost host, String assets, Path data, int w, int h, double shotAfter, String shot) {
+        NativeBridge.setHost(host);
+        if (!Lumisette.nativeCreate(assets, data.toString(), w, h)) {
+            System.err.println("lumisette (java): the game did not start");
+            System.exit(1);
+        }
+        SwingHost panel = new SwingHost(host, w, h);
+        JFrame window = new JFrame("Lumisette");
+        window.setDefaultCloseOperation(JFrame.DO_NOTHING_ON_CLOSE);
+        window.add(panel);
+        window.pack();
+        window.setResizable(false);
+        window.setLocationRelativeTo(null);
+        Timer timer = new Timer(FRAME_MS, e -> panel.tick());
+        Runnable quit = () -> {
+            timer.stop();
+            Lumisette.nativeDestroy();
+            window.dispose();
+            System.exit(0);
+        };
+        window.addWindowListener(new WindowAdapter() {
+            @Override
+            public void windowClosing(WindowEvent e) {
+                quit.run();
+            }
+
+            @Override
+            public void windowIconified(WindowEvent e) {
+                Lumisette.nativePause();
+            }
+
+            @Override
+            public void windowDeiconified(WindowEvent e) {
+                Lumisette.nativeResume();
+            }
+        });
+        window.setVisible(true);
+        panel.requestFocusInWindow();
+        timer.start();
+        if (shot != null) {
+            Timer later = new Timer((int) (shotAfter * 1000), e -> {
+                try {
+                    ImageIO.write(panel.picture(), "png", new File(shot));
+                    System.err.println("lumisette (java): wrote " + shot);
+                } catch (IOException ex) {
+                    System.err.println("lumisette (java): could not write " + shot + ": " + ex);
+                }
+                quit.run();
+            });
+            later.setRepeats(false);
+            later.start();
+        }
+    }
+}

@@ -1,0 +1,56 @@
+package com.quorvane.lumisette;
+
+import java.nio.ByteBuffer;
+
+/**
+ * The game's lifecycle, as the phone's activity drives it. Every call is made on one thread, the
+ * game's main thread: the one that called {@link #nativeCreate}.
+ *
+ * <p>The native library is {@code liblumisette.so}, found on {@code java.library.path}, or at the
+ * absolute path given by the system property {@code lumisette.library}.
+ */
+public final class Lumisette {
+    static {
+        String path = System.getProperty("lumisette.library");
+        if (path != null && !path.isEmpty()) {
+            System.load(path);
+        } else {
+            System.loadLibrary("lumisette");
+        }
+    }
+
+    private Lumisette() {}
+
+    /** Loads the native library (the class's initialisation does it). */
+    static void ensureLoaded() {}
+
+    /**
+     * Starts the game: the assets folder, the writable folder (settings, captures, downloads) and
+     * the frame's size in pixels. False when it did not start (one runs already, a bad size or
+     * folder); the reason is in the log.
+     */
+    public static native boolean nativeCreate(String assetsDir, String dataDir, int widthPx, int heightPx);
+
+    /** Advances the game's clock in whole 1/30 s frames; the rest is carried to the next step. */
+    public static native void nativeStep(double seconds);
+
+    /** phase: 0 began, 1 moved, 2 ended, 3 cancelled; a point in pixels, origin top left. */
+    public static native void nativeTouch(int phase, int finger, float xPx, float yPx);
+
+    /** An Android key code; 4 is the back key. */
+    public static native void nativeKey(int androidKeyCode, boolean down);
+
+    public static native void nativeResize(int widthPx, int heightPx);
+
+    /** The app goes to the background: the game freezes. */
+    public static native void nativePause();
+
+    /** The app comes back to the foreground. */
+    public static native void nativeResume();
+
+    /** Draws the frame: a direct buffer of width*height*4 premultiplied RGBA bytes, top row first. */
+    public static native void nativeDraw(ByteBuffer rgba);
+
+    /** Ends the game; a later nativeCreate in the same process starts a clean one. */
+    public static native void nativeDestroy();
+}

@@ -1,0 +1,44 @@
+package com.quorvane.lumisette;
+
+/**
+ * The message bridge's two crossing points. The game sends each message as one compact JSON
+ * text to {@link #sendToHost}, which hands it to the host's {@link Host#onMessage}; the host
+ * answers through {@link #nativeReceive}. Both happen on the game's main thread; a text the host
+ * hands in from another thread is queued and delivered on the main thread at the next step.
+ */
+public final class NativeBridge {
+    /** The Java side's receiving ends, called on the game's main thread. */
+    public interface Host {
+        void onMessage(String json);
+
+        void openUrl(String url);
+    }
+
+    private static volatile Host host;
+
+    static {
+        Lumisette.ensureLoaded();
+    }
+
+    private NativeBridge() {}
+
+    /** The host that hears the game (null: messages are dropped). */
+    public static void setHost(Host newHost) {
+        host = newHost;
+    }
+
+    /** The native entry: the host answers the game. */
+    public static native void nativeReceive(String json);
+
+    /** Called by the native side to send a message. */
+    static void sendToHost(String json) {
+        Host h = host;
+        if (h != null) h.onMessage(json);
+    }
+
+    /** Called by the native side: the platform's URL opening goes through the host. */
+    static void openUrl(String url) {
+        Host h = host;
+        if (h != null) h.openUrl(url);
+    }
+}

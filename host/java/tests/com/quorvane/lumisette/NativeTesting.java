@@ -1,0 +1,24 @@
+package com.quorvane.lumisette;
+
+/** The library's probes for tests (implemented in the library; only the test jar has this class). */
+final class NativeTesting {
+    static {
+        Lumisette.ensureLoaded();
+    }
+
+    private NativeTesting() {}
+
+    /** Starts (or stops) collecting the engine's trace lines in memory. */
+    static native void collectTrace(boolean on);
+
+    /** The trace lines collected since the last call (JSON objects, one a line). */
+    static native String[] takeTrace();
+
+    static native void logToStderr(boolean on);
+
+    /** A node of the running scene ("bg/Button_1") at its centre, in frame pixels; null if none. */
+    static native float[] nodeCentre(String path);
+
+    /** Sends {@code json} to the host {@code times} times from the game's side, in one native call. */
+    static native void sendToHostRepeatedly(String json, int times);
+}

@@ -1,0 +1,201 @@
+// The JNI entry points of liblumisette.so: com.quorvane.lumisette.Lumisette (the lifecycle) and
+// com.quorvane.lumisette.NativeBridge (the bridge's native entry), and the calls back into
+// NativeBridge.sendToHost and NativeBridge.openUrl.
+//
+// Strings cross as UTF-16 (never JNI's modified UTF-8), so every character, NUL included,
+// arrives as it is; texts going out are made from UTF-16 built with replacement characters, so
+// no byte sequence can abort the VM. Each local reference made in a call is released before the
+// next one; a Java exception from the host is logged and cleared, and the game goes on.
+
+#include <jni.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "host/jni/HostedGame.h"
+#include "host/jni/Utf16.h"
+
+namespace {
+
+JavaVM* vm = nullptr;
+jclass bridgeClass = nullptr;  // global reference
+jmethodID sendToHostMethod = nullptr;
+jmethodID openUrlMethod = nullptr;
+jmethodID toStringMethod = nullptr;
+
+// A local reference released when it goes out of scope.
+template <typename T>
+class Local {
+public:
+    Local(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
+    ~Local() {
+        if (ref_) env_->DeleteLocalRef(ref_);
+    }
+    Local(const Local&) = delete;
+    Local& operator=(const Local&) = delete;
+    T get() const { return ref_; }
+    explicit operator bool() const { return ref_ != nullptr; }
+
+private:
+    JNIEnv* env_;
+    T ref_;
+};
+
+JNIEnv* currentEnv() {
+    JNIEnv* env = nullptr;
+    if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return nullptr;
+    return env;
+}
+
+// A Java string's characters as UTF-8; "" for null.
+std::string toUtf8(JNIEnv* env, jstring text) {
+    if (!text) return {};
+    const jsize length = env->GetStringLength(text);
+    const jchar* chars = env->GetStringChars(text, nullptr);
+    if (!chars) {  // out of memory; the VM has an exception pending
+        env->ExceptionClear();
+        engine::log("jni: could not read a string from Java (out of memory)");
+        return {};
+    }
+    std::string out = jni::utf8FromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)));
+    env->ReleaseStringChars(text, chars);
+    return out;
+}
+
+// A new local Java string from UTF-8 (broken sequences become U+FFFD); null on failure.
+jstring toJava(JNIEnv* env, std::string_view text) {
+    const std::u16string units = jni::utf16FromUtf8(text);
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    if (!s) {
+        env->ExceptionClear();
+        engine::log("jni: could not make a Java string (out of memory)");
+    }
+    return s;
+}
+
+// Logs and clears a pending exception thrown by the host in `what`.
+void takeException(JNIEnv* env, const char* what) {
+    if (!env->ExceptionCheck()) return;
+    Local<jthrowable> thrown(env, env->ExceptionOccurred());
+    env->ExceptionClear();
+    std::string description = "an exception";
+    if (thrown && toStringMethod) {
+        Local<jstring> text(env, static_cast<jstring>(env->CallObjectMethod(thrown.get(), toStringMethod)));
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        else if (text) description = toUtf8(env, text.get());
+    }
+    engine::logf("jni: the host's %s threw %s; the game goes on", what, description.c_str());
+}
+
+// Calls a static NativeBridge method taking one string.
+void callHost(jmethodID method, const char* what, const std::string& text) {
+    JNIEnv* env = currentEnv();
+    if (!env || !bridgeClass || !method) {
+        engine::logf("jni: no Java host to hand a text to (%s); dropped", what);
+        return;
+    }
+    Local<jstring> argument(env, toJava(env, text));
+    if (!argument) return;
+    env->CallStaticVoidMethod(bridgeClass, method, argument.get());
+    takeException(env, what);
+}
+
+jni::HostedGame* runningGame(const char* call) { return jni::HostedGame::onMainThread(call); }
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* javaVm, void*) {
+    vm = javaVm;
+    JNIEnv* env = currentEnv();
+    if (!env) return JNI_ERR;
+    Local<jclass> bridge(env, env->FindClass("com/quorvane/lumisette/NativeBridge"));
+    if (!bridge) {
+        env->ExceptionClear();
+        engine::log("jni: the class com.quorvane.lumisette.NativeBridge is missing; the game cannot talk to its host");
+    } else {
+        bridgeClass = static_cast<jclass>(env->NewGlobalRef(bridge.get()));
+        sendToHostMethod = env->GetStaticMethodID(bridgeClass, "sendToHost", "(Ljava/lang/String;)V");
+        if (!sendToHostMethod) env->ExceptionClear();
+        openUrlMethod = env->GetStaticMethodID(bridgeClass, "openUrl", "(Ljava/lang/String;)V");
+        if (!openUrlMethod) env->ExceptionClear();
+    }
+    Local<jclass> object(env, env->FindClass("java/lang/Object"));
+    if (object) toStringMethod = env->GetMethodID(object.get(), "toString", "()Ljava/lang/String;");
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    jni::HostedGame::stop();
+    if (JNIEnv* env = currentEnv(); env && bridgeClass) env->DeleteGlobalRef(bridgeClass);
+    bridgeClass = nullptr;
+    vm = nullptr;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_quorvane_lumisette_Lumisette_nativeCreate(JNIEnv* env, jclass, jstring assets,
+                                                                            jstring data, jint width, jint height) {
+    if (!assets || !data) {
+        engine::log("jni: nativeCreate without an assets or data folder; refused");
+        return JNI_FALSE;
+    }
+    jni::HostedGame::Outlets outlets;
+    outlets.message = [](const std::string& json) { callHost(sendToHostMethod, "onMessage", json); };
+    outlets.openUrl = [](const std::string& url) { callHost(openUrlMethod, "openUrl", url); };
+    return jni::HostedGame::start(toUtf8(env, assets), toUtf8(env, data), width, height, std::move(outlets))
+               ? JNI_TRUE
+               : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeStep(JNIEnv*, jclass, jdouble seconds) {
+    if (auto* game = runningGame("nativeStep")) game->step(seconds);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeTouch(JNIEnv*, jclass, jint phase, jint finger,
+                                                                       jfloat x, jfloat y) {
+    jni::HostedGame::touch(phase, finger, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeKey(JNIEnv*, jclass, jint code, jboolean down) {
+    jni::HostedGame::key(code, down == JNI_TRUE);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeResize(JNIEnv*, jclass, jint width, jint height) {
+    if (auto* game = runningGame("nativeResize")) game->resize(width, height);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativePause(JNIEnv*, jclass) {
+    if (auto* game = runningGame("nativePause")) game->pause();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeResume(JNIEnv*, jclass) {
+    if (auto* game = runningGame("nativeResume")) game->resume();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeDraw(JNIEnv* env, jclass, jobject rgba) {
+    auto* game = runningGame("nativeDraw");
+    if (!game) return;
+    void* address = rgba ? env->GetDirectBufferAddress(rgba) : nullptr;
+    const jlong capacity = address ? env->GetDirectBufferCapacity(rgba) : 0;
+    if (!address) {
+        engine::log("jni: nativeDraw needs a direct ByteBuffer; nothing drawn");
+        return;
+    }
+    game->draw(static_cast<std::uint8_t*>(address), capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeDestroy(JNIEnv*, jclass) {
+    if (runningGame("nativeDestroy")) jni::HostedGame::stop();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_NativeBridge_nativeReceive(JNIEnv* env, jclass, jstring json) {
+    if (!json) {
+        engine::log("jni: nativeReceive(null); ignored");
+        return;
+    }
+    jni::HostedGame::receive(toUtf8(env, json));
+}
+
+}  // extern "C"
