@@ -25,7 +25,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
-#include "levels/LevelTable.h"
+#include "app/Routing.h"
+#include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "menus/LevelUp.h"
 #include "menus/MainMenu.h"
@@ -58,6 +59,7 @@ public:
         Settings::instance().close();
         Settings::instance().clearForTests();
         keys::writeAll(keys::launchValues());
+        installRoutes();
     }
     ~Game() {
         Director::instance().reset();
