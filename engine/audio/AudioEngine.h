@@ -32,6 +32,9 @@ public:
     void stopEffect(unsigned id);
     void stopAllEffects();
     int effectsStarted() const { return effectsStarted_; }
+    // Drops the effects decoded so far (stopping those that play), so the next play of a file
+    // reads it from disk again.
+    virtual void forgetLoadedSounds() {}
 
 protected:
     // Backend hooks; `path` is the resolved full path.

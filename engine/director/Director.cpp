@@ -47,6 +47,12 @@ void Director::replaceScene(Ref<Scene> scene, float seconds) {
     pendingIsFirst_ = false;
 }
 
+Scene* Director::latestScene() const {
+    if (pending_) return pending_.get();
+    if (transition_.incoming) return transition_.incoming.get();
+    return running_.get();
+}
+
 void Director::startPendingScene() {
     if (!pending_ || transition_.incoming) return;
     Ref<Scene> next = std::move(pending_);
@@ -143,7 +149,10 @@ void Director::end() {
     trace::emit("quit");
 }
 
-void Director::queueInput(const InputEvent& event) { input_.push_back(event); }
+void Director::queueInput(const InputEvent& event) {
+    if (inputObserver_) inputObserver_(event);
+    input_.push_back(event);
+}
 
 void Director::runOnMainThread(std::function<void()> task) {
     std::lock_guard lock(tasksMutex_);
@@ -198,6 +207,7 @@ void Director::reset() {
     running_.reset();
     dispatcher_.removeAllEventListeners();
     input_.clear();
+    inputObserver_ = nullptr;
     {
         std::lock_guard lock(tasksMutex_);
         tasks_.clear();

@@ -68,6 +68,9 @@ public:
     void replaceScene(Ref<Scene> scene, float seconds = 0.5f);
     Scene* runningScene() const { return running_.get(); }
     bool isInTransition() const { return static_cast<bool>(transition_.incoming); }
+    // The screen the player is on or about to see: the scene asked for last and not yet
+    // started, else the one fading in, else the running one; null before the first scene.
+    Scene* latestScene() const;
 
     // --- frame loop
     // Advances the clock by dt and, while the loop runs, plays one frame.
@@ -83,6 +86,9 @@ public:
     bool hasEnded() const { return ended_; }
     // Input from the backend, delivered at the start of the next frame.
     void queueInput(const InputEvent& event);
+    // Told of every input as it is queued, from any backend or script (the runner's recorder);
+    // null: nobody.
+    void setInputObserver(std::function<void(const InputEvent&)> observer) { inputObserver_ = std::move(observer); }
     // A task for the main thread, from any thread; runs at the start of the next frame.
     void runOnMainThread(std::function<void()> task);
 
@@ -139,6 +145,7 @@ private:
     bool ended_ = false;
 
     std::vector<InputEvent> input_;
+    std::function<void(const InputEvent&)> inputObserver_;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     std::vector<std::function<void()>> runningTasks_;

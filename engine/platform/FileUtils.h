@@ -26,6 +26,9 @@ public:
     bool isFileExist(std::string_view name) const { return !fullPathForFilename(name).empty(); }
     // The whole file found by fullPathForFilename, or nothing.
     std::optional<std::string> readText(std::string_view name) const;
+    // Forgets the remembered answers of fullPathForFilename, so files added, removed or moved
+    // since are found where they are now.
+    void forgetResolvedPaths() { resolved_.clear(); }
 
     // The writable folder (created on demand); ends without a slash.
     const std::filesystem::path& writablePath() const { return writable_; }

@@ -188,6 +188,12 @@ void DemoApplication::applicationWillEnterForeground() {
     engine::log("demo: foreground");
 }
 
+engine::Ref<engine::Scene> DemoApplication::createSceneNamed(std::string_view name) {
+    if (name == "DemoStart") return makeStartScreen();
+    if (name == "DemoEnd") return makeEndScreen();
+    return nullptr;
+}
+
 std::unique_ptr<engine::Application> createDemoApplication() { return std::make_unique<DemoApplication>(); }
 
 const char* demoWalkScript() {

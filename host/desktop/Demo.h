@@ -17,6 +17,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    engine::Ref<engine::Scene> createSceneNamed(std::string_view name) override;
 };
 
 std::unique_ptr<engine::Application> createDemoApplication();

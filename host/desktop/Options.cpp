@@ -56,6 +56,9 @@ const std::vector<OptionInfo>& options() {
          }},
         {"--trace", "FILE", "write the trace, one JSON object a line; \"-\" is standard output",
          text(&Options::trace)},
+        {"--record", "FILE", "write what the player does (in the window, or what a script does) as a\n"
+                             "script that --headless --script FILE plays again",
+         text(&Options::record)},
         {"--shots", "DIR", "where \"shot\" and \"dump\" write their files (default: the current folder)",
          text(&Options::shots)},
         {"--data", "DIR", "the writable folder: settings store, captures, downloads, gallery\n"
@@ -178,7 +181,8 @@ std::string helpText() {
     out += "\nThe script has one command a line, each after a time: 12.5 (virtual seconds since\n"
            "launch), +0.5 (after the previous line), or after SCENE [+T]. Verbs: tap, down, move,\n"
            "up, cancel, drag, hold, moves, release, rub, back, host, background, foreground,\n"
-           "shot, dump, quit.\n"
+           "shot, dump, reload, quit. In the window F5 does what \"reload\" does: the screen\n"
+           "on show is built again from the files on disk.\n"
            "\nExit status: 0 the run did what was asked; 1 a script line could not act (no such\n"
            "node, no finger down, not reached before --until) or the game failed; 2 a usage or\n"
            "script error. docs/runner.md has the whole interface.\n";

@@ -19,6 +19,7 @@ struct Options {
     std::optional<double> until;       // virtual seconds; unset: when the script ends, or 60
     std::string trace;                 // trace file, "-" for standard output; empty: no trace
     std::string shots;                 // folder of "shot" and "dump" files; empty: current folder
+    std::string record;                // write what the player did as a script here; empty: no
     std::string data;                  // writable folder; empty: the user's data folder
     std::string assets;                // assets folder; empty: found beside the executable
     std::uint64_t seed = 1;            // seed of the game's random draws

@@ -24,6 +24,8 @@
 #include "engine/storage/Settings.h"
 #include "host/desktop/Demo.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/Recorder.h"
+#include "host/desktop/Reload.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/TraceWriter.h"
 
@@ -185,6 +187,7 @@ int Runner::setUp() {
     director.random().seed(options_.seed);
     director.setFrameSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
     director.setAnimationInterval(kFrameStep);
+    if (const int status = startRecording()) return status;
 
     host_ = std::make_unique<DesktopHost>(
         DesktopHost::Config{options_.bannerHeight, options_.interstitialClose, data / "gallery"});
@@ -195,6 +198,54 @@ int Runner::setUp() {
     app_ = createDemoApplication();
 #endif
     return 0;
+}
+
+int Runner::startRecording() {
+    if (options_.record.empty()) return 0;
+    recordFile_.open(options_.record, std::ios::binary | std::ios::trunc);
+    if (!recordFile_) return fail("--record: cannot write " + options_.record);
+    recorder_ = std::make_unique<Recorder>(recordFile_, [] { return engine::Director::instance().time(); });
+    std::string again = "lumisette --headless --script " + options_.record;
+    if (runsDemo(options_)) again += " --demo";
+    again += " --seed " + std::to_string(options_.seed);
+    again += " --window " + std::to_string(options_.width) + "x" + std::to_string(options_.height);
+    again += " --banner-height " + std::to_string(options_.bannerHeight);
+    char close[32];
+    std::snprintf(close, sizeof close, "%g", options_.interstitialClose);
+    again += std::string(" --interstitial-close ") + close;
+    if (!options_.promoServer.empty()) again += " --promo-server " + options_.promoServer;
+    recorder_->comment("What the player did, recorded by lumisette --record. Play it again with\n  " + again);
+    engine::Director::instance().setInputObserver([this](const engine::InputEvent& e) { recorder_->input(e); });
+    return 0;
+}
+
+void Runner::endRecording() {
+    if (!recorder_) return;
+    recorder_->finish(engine::Director::instance().time(), kFrameStep);
+    engine::Director::instance().setInputObserver(nullptr);
+    recorder_.reset();
+    recordFile_.close();
+    if (!recordFile_) std::fprintf(stderr, "lumisette: --record: %s was not written in full\n", options_.record.c_str());
+}
+
+void Runner::toBackground() {
+    if (recorder_) recorder_->background();
+    app_->applicationDidEnterBackground();
+}
+
+void Runner::toForeground() {
+    if (recorder_) recorder_->foreground();
+    app_->applicationWillEnterForeground();
+}
+
+void Runner::fromHost(const std::string& json) {
+    if (recorder_) recorder_->host(json);
+    host_->send(json);
+}
+
+bool Runner::reload() {
+    if (recorder_) recorder_->reload();
+    return !reloadScreen(*app_).empty();
 }
 
 int Runner::run() {
@@ -226,6 +277,7 @@ void Runner::traceLine(const std::string& line) {
     }
     trace_->write(line);
     if (player_) player_->observe(line);
+    if (recorder_) recorder_->observe(line);
     SceneEvent e;
     if (!drawn_ || !readSceneEvent(line, e)) return;
     if (e.phase == "show") drawingScreen_ = e.name;
@@ -289,9 +341,10 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
     const bool scripted = script.has_value();
     if (scripted) {
         ScriptPlayer::Hooks hooks;
-        hooks.background = [this] { app_->applicationDidEnterBackground(); };
-        hooks.foreground = [this] { app_->applicationWillEnterForeground(); };
-        hooks.host = [this](const std::string& json) { host_->send(json); };
+        hooks.background = [this] { toBackground(); };
+        hooks.foreground = [this] { toForeground(); };
+        hooks.host = [this](const std::string& json) { fromHost(json); };
+        hooks.reload = [this] { return reload(); };
         hooks.outputDir = !outputDir.empty() ? outputDir : options_.shots.empty() ? fs::path(".") : fs::path(options_.shots);
         hooks.frameStep = kFrameStep;
         hooks.lenient = options_.lenient;
@@ -350,6 +403,7 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
                      player_->current()->line, end);
         if (!options_.lenient) status = 1;
     }
+    endRecording();
     director.end();
     failures_ += scripted ? player_->failedOutputs() : 0;
     if (status == 0 && failures_ > 0) {
@@ -386,9 +440,10 @@ int Runner::runWindow() {
         backend.overlay = [this](engine::DrawList& list) { host_->drawOverlay(list); };
         // Minimising the window is the phone's background; restoring it, the foreground.
         backend.onForeground = [this](bool foreground) {
-            if (foreground) app_->applicationWillEnterForeground();
-            else app_->applicationDidEnterBackground();
+            if (foreground) toForeground();
+            else toBackground();
         };
+        backend.onReload = [this] { reload(); };
         engine::AudioEngine::install(std::make_unique<engine::SdlAudioEngine>());
         handPromotionServer(options_, true);
         if (!launch()) return 1;
@@ -397,6 +452,7 @@ int Runner::runWindow() {
             host_->poll(director.time() + director.animationInterval());
             afterFrame();
         });
+        endRecording();
         engine::Director::instance().end();
         return 0;
     }

@@ -7,6 +7,7 @@
 // (<data>/settings.db), the random seed, the frame size, the host, then the application.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ class Compositor;
 namespace desktop {
 
 class DesktopHost;
+class Recorder;
 class ScriptPlayer;
 class TraceWriter;
 
@@ -45,6 +47,13 @@ private:
     int runBuiltInWalk(const char* why);
     bool launch();
     void afterFrame();
+    int startRecording();
+    // What the player (or the script) does besides touches; each is also recorded.
+    void toBackground();
+    void toForeground();
+    void fromHost(const std::string& json);
+    bool reload();
+    void endRecording();
     void drawFrame();
     void traceLine(const std::string& line);
     void writeFrames(const std::string& screen, double t);
@@ -54,6 +63,8 @@ private:
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<ScriptPlayer> player_;
+    std::ofstream recordFile_;
+    std::unique_ptr<Recorder> recorder_;  // set with --record
     std::filesystem::path dataFolder_;       // the writable folder in use
     int failures_ = 0;                        // shots and dumps that were not written
     // --draw: the frames composed headless, and their compose times by screen (in the order the

@@ -22,6 +22,7 @@ constexpr VerbWord kVerbs[] = {
     {Verb::Rub, "rub"},         {Verb::Back, "back"},       {Verb::Host, "host"},
     {Verb::Background, "background"}, {Verb::Foreground, "foreground"},
     {Verb::Shot, "shot"},       {Verb::Dump, "dump"},       {Verb::Quit, "quit"},
+    {Verb::Reload, "reload"},
 };
 
 // A fault on the line being parsed.
@@ -227,7 +228,7 @@ Command parseLine(std::string_view text, double& lastAt, const Screens& screens)
         c.text = parseFile(words, verb, ".json");
         break;
     case Verb::Release: case Verb::Back: case Verb::Background: case Verb::Foreground:
-    case Verb::Quit:
+    case Verb::Quit: case Verb::Reload:
         break;
     }
     if (!words.atEnd()) throw LineFault{std::string(verb) + ": unexpected " + quoted(words.peek())};

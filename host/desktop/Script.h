@@ -34,7 +34,7 @@ struct Target {
 
 enum class Verb {
     Tap, Down, Move, Up, Cancel, Drag, Hold, Moves, Release, Rub,
-    Back, Host, Background, Foreground, Shot, Dump, Quit,
+    Back, Host, Background, Foreground, Shot, Dump, Quit, Reload,
 };
 
 // The script word of a verb ("tap", "moves", ...).

@@ -272,6 +272,17 @@ void ScriptPlayer::start(const Command& c) {
             if (!writeDump(hooks_.outputDir / c.text)) ++failedOutputs_;
         });
         return;
+    case Verb::Reload:
+        steps_.push_back([this, c] {
+            // The screen is replaced with the next frame: "after SCENE" waits for the new one.
+            const std::string screen = runningScreen_;
+            runningScreen_.clear();
+            if (hooks_.reload && !hooks_.reload()) {
+                runningScreen_ = screen;  // nothing is rebuilt: the screen runs on
+                cannotAct(c, "reload: the screen on show cannot be built again", "the screen stays as it is");
+            }
+        });
+        return;
     case Verb::Quit:
         steps_.push_back([&director] {
             // With the next frame, so the input queued before the quit is still delivered;

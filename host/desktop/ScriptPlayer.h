@@ -5,8 +5,9 @@
 // (input it queues is delivered on the next frame). A command that spans frames (tap, drag,
 // moves, rub) does one step a frame and finishes on the frame of its last step; "+T" counts from
 // there. "after SCENE +T" counts from that screen's "ready" trace event on its current visit, or
-// from its next one when it is not the running screen; the player learns of screens through
-// observe(), fed with every trace line.
+// from its next one when it is not the running screen (after a "reload", the screen being built
+// again counts as not running); the player learns of screens through observe(), fed with every
+// trace line.
 //
 // One finger (touch id 0). A node target is looked up with findPath from the running scene when
 // its command starts. A line that cannot act (no such node; "moves" or "release" with no finger
@@ -41,6 +42,8 @@ public:
         std::function<void()> background;                // the app leaves the foreground
         std::function<void()> foreground;                // and comes back
         std::function<void(const std::string&)> host;    // a text from the Java side
+        std::function<bool()> reload;                    // rebuild the screen from the files;
+                                                         // false when it could not
         std::filesystem::path outputDir;                 // where relative shot / dump names go
         double frameStep = 1.0 / 30.0;                   // seconds a frame
         bool lenient = false;                            // skip lines that cannot act

@@ -3,6 +3,7 @@
 #include "ads/NativeBridge.h"
 #include "ads/Promotion.h"
 #include "engine/audio/AudioEngine.h"
+#include "app/ScreensByName.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
@@ -37,6 +38,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
 
 void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+
+Ref<Scene> GameApplication::createSceneNamed(std::string_view name) { return createScreenNamed(name); }
 
 std::unique_ptr<Application> createGameApplication() {
     log("main: creating the application");

@@ -12,6 +12,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    engine::Ref<engine::Scene> createSceneNamed(std::string_view name) override;
 };
 
 // The platform's start-up hook: creates the application object once per process.

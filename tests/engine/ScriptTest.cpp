@@ -74,6 +74,7 @@ TEST(Script, GoodLinesMeanWhatTheySay) {
         {"1 shot shots/menu.png", "at 1 shot [shots/menu.png]"},
         {"1 dump tree.json", "at 1 dump [tree.json]"},
         {"60 quit", "at 60 quit"},
+        {"after MainMenu +2 reload", "after MainMenu +2 reload"},
     };
     for (const auto& c : cases) {
         const auto r = desktop::parseScript(c.line, "t.script");
@@ -120,6 +121,7 @@ TEST(Script, MalformedLinesNameTheLineAndTheFault) {
         {"1 dump tree.txt", "script s:1: dump: the file name 'tree.txt' must end in .json"},
         {"1 release now", "script s:1: release: unexpected 'now'"},
         {"1 quit 0", "script s:1: quit: unexpected '0'"},
+        {"1 reload MainMenu", "script s:1: reload: unexpected 'MainMenu'"},
         {"after", "script s:1: after: expected a screen name"},
         {"after +1 tap a", "script s:1: after: expected a screen name before '+1'"},
         {"after MainMenu +x tap a", "script s:1: after MainMenu: bad delay '+x'"},

@@ -292,3 +292,23 @@ TEST_F(ToolkitTest, MusicOffKeepsTheTrackRunningSilentlyAcrossScreens) {
     EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), 1.f);
     EXPECT_TRUE(keys::soundState.get());
 }
+
+// The routing by name that rebuilds the running screen: every screen a trace names is built by
+// that name, and the layers that are parts of a screen are not screens.
+TEST_F(AppFrameTest, EveryScreenIsBuiltByTheNameTracesGiveIt) {
+    launch();
+    const char* screens[] = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection",
+                             "GamePlaySceneNews", "GamePlaySceneDressUp", "GamePlaySceneSpa",
+                             "GamePlaySceneRelaxing", "GamePlaySceneHairColor", "GamePlaySceneMakeUp",
+                             "GamePlaySceneDesignerShop", "GamePlaySceneShopping",
+                             "GamePlayScenePhotoShooting", "GamePlaySceneFashion"};
+    for (const char* name : screens) {
+        Ref<Scene> scene = app->createSceneNamed(name);
+        ASSERT_TRUE(scene) << name;
+        director().replaceScene(scene, 0.f);
+        frame();
+        EXPECT_EQ(director().runningScene()->displayName(), name);
+    }
+    for (const char* name : {"LevelUp", "mainAd", "exitMenu", "", "Nowhere"})
+        EXPECT_FALSE(app->createSceneNamed(name)) << name;
+}

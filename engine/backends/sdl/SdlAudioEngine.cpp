@@ -44,6 +44,15 @@ SdlAudioEngine::~SdlAudioEngine() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudioEngine::forgetLoadedSounds() {
+    if (!open_) return;
+    haltAllEffects();  // a chunk must not be freed while a channel plays it
+    for (auto& [path, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    chunks_.clear();
+    reported_.clear();  // a file still broken is reported again
+}
+
 void SdlAudioEngine::reportOnce(const std::string& path, const std::string& name) {
     if (!reported_.insert(path).second) return;
     logf("sound %s: cannot be loaded (%s)", path.c_str(), Mix_GetError());

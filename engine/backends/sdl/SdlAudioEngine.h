@@ -21,6 +21,7 @@ public:
     SdlAudioEngine();
     ~SdlAudioEngine() override;
     bool hasDevice() const { return open_; }
+    void forgetLoadedSounds() override;
 
 protected:
     void startMusic(const std::string& path, bool loop) override;

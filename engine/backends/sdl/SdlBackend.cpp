@@ -127,6 +127,10 @@ void SdlBackend::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
         if (e.key.repeat) break;
         const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_F5) {
+            if (e.type == SDL_KEYDOWN && onReload) onReload();
+            break;
+        }
         const bool back = k == SDLK_ESCAPE || k == SDLK_AC_BACK;
         if (!back && k != SDLK_BACKSPACE) break;
         d.queueInput(KeyInput{back ? KeyCode::Back : KeyCode::Backspace, e.type == SDL_KEYDOWN});

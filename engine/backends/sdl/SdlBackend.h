@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 backend: a resizable window showing the compositor's frame, the mouse as the finger,
-// Escape / AC Back as the back key, and a real-time loop on the director's fixed step.
+// Escape / AC Back as the back key, F5 as a reload, and a real-time loop on the director's fixed
+// step.
 //
 // The frame buffer is the window's size in pixels and the design area is stretched onto it with
 // exact fit; SDL's renderer is used only to show that frame as one streaming texture.
@@ -53,6 +54,8 @@ public:
     std::function<void(DrawList&)> overlay;
     // Called with false when the window is minimised and true when it is restored.
     std::function<void(bool foreground)> onForeground;
+    // Called when F5 is pressed (the runner builds the screen again from the files on disk).
+    std::function<void()> onReload;
 
     const Compositor& compositor() const { return compositor_; }
 

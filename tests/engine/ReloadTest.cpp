@@ -1,0 +1,145 @@
+// The runner's reload: the screen on show is built again through the application's routing by
+// its name, and what it reads comes from the files as they are now, past every cache that held
+// the old content (validated scene files, decoded pictures, resolved paths).
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TestGame.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "host/desktop/Reload.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void writePng(const fs::path& path, int w, int h) {
+    fs::create_directories(path.parent_path());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = w;
+    image.height = h;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, 200);
+    png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
+}
+
+std::string sceneFile(int x) {
+    return R"({"format": "lumisette-scene", "version": 1, "root": {"name": "root", "children": [)"
+           R"({"name": "dot", "type": "sprite", "picture": "pics/dot.png", "position": [)" +
+           std::to_string(x) + R"(, 200]}]}})";
+}
+
+// Two screens built from files: "FileScreen" (a scene file and a picture that may appear later)
+// and "Other" (nothing from disk).
+class FileScreens : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    Ref<Scene> createSceneNamed(std::string_view name) override {
+        if (name != "FileScreen" && name != "Other") return nullptr;
+        ++built;
+        auto scene = Scene::create();
+        auto layer = Layer::create();
+        layer->setName(std::string(name));
+        scene->addChild(layer);
+        if (name == "FileScreen") {
+            if (auto tree = SceneReader::createNode("screen.csb")) layer->addChild(tree);
+            auto late = Sprite::create("pics/late.png");
+            late->setName("late");
+            layer->addChild(late);
+        }
+        return scene;
+    }
+    int built = 0;
+};
+
+}  // namespace
+
+class ReloadTest : public TestGame {
+protected:
+    void SetUp() override {
+        TestGame::SetUp();
+        files_ = dataDir() / "assets";
+        director().files().setDefaultRoot(files_);
+        writeFile(files_ / "screen.csb", sceneFile(100));
+        writePng(files_ / "pics/dot.png", 20, 10);
+    }
+    Node* find(const std::string& path) {
+        Scene* s = director().runningScene();
+        return s ? s->findPath(path) : nullptr;
+    }
+    fs::path files_;
+    FileScreens app_;
+};
+
+TEST_F(ReloadTest, TheScreenIsBuiltAgainFromTheFilesAsTheyAreNow) {
+    runScene(app_.createSceneNamed("FileScreen"));
+    ASSERT_TRUE(find("dot"));
+    EXPECT_EQ(find("dot")->position().x, 100.f);
+    EXPECT_EQ(static_cast<Sprite*>(find("dot"))->texture()->width(), 20);
+    EXPECT_FALSE(static_cast<Sprite*>(find("late"))->texture());
+
+    // The same length and the same modification time: only dropping the validated copy shows
+    // the new position. The picture changes size; the missing one appears.
+    const auto modified = fs::last_write_time(files_ / "screen.csb");
+    writeFile(files_ / "screen.csb", sceneFile(300));
+    fs::last_write_time(files_ / "screen.csb", modified);
+    writePng(files_ / "pics/dot.png", 40, 16);
+    writePng(files_ / "pics/late.png", 8, 8);
+    clearTrace();
+
+    EXPECT_EQ(desktop::reloadScreen(app_), "FileScreen");
+    frame();
+    ASSERT_TRUE(find("dot"));
+    EXPECT_EQ(find("dot")->position().x, 300.f);
+    EXPECT_EQ(static_cast<Sprite*>(find("dot"))->texture()->width(), 40);
+    ASSERT_TRUE(static_cast<Sprite*>(find("late"))->texture());
+    // At once, with no fade: the old visit ends and the new one is ready on the same frame.
+    std::vector<std::string> phases;
+    for (const auto& e : events("scene")) phases.push_back(e["name"].get<std::string>() + " " + e["phase"].get<std::string>());
+    EXPECT_EQ(phases, (std::vector<std::string>{"FileScreen exit", "FileScreen show", "FileScreen ready"}));
+}
+
+TEST_F(ReloadTest, DuringAFadeTheScreenComingInIsBuiltAgain) {
+    runScene(app_.createSceneNamed("FileScreen"));
+    director().replaceScene(app_.createSceneNamed("Other"), 0.5f);
+    frame();
+    ASSERT_TRUE(director().isInTransition());
+    EXPECT_EQ(desktop::reloadScreen(app_), "Other");
+    advance(0.6);
+    EXPECT_EQ(director().runningScene()->displayName(), "Other");
+    EXPECT_EQ(app_.built, 3);
+}
+
+TEST_F(ReloadTest, AScreenTheApplicationCannotBuildByNameStaysAsItIs) {
+    EXPECT_EQ(desktop::reloadScreen(app_), "");  // nothing runs yet
+    auto scene = Scene::create();
+    auto layer = Layer::create();
+    layer->setName("Unknown");
+    scene->addChild(layer);
+    runScene(scene);
+    clearTrace();
+    EXPECT_EQ(desktop::reloadScreen(app_), "");
+    frame();
+    EXPECT_EQ(director().runningScene(), scene.get());
+    EXPECT_TRUE(events("scene").empty());
+    ASSERT_FALSE(events("log").empty());
+    EXPECT_EQ(events("log").back()["text"], "reload: Unknown cannot be built by its name; the screen stays as it is");
+}
