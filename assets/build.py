@@ -24,6 +24,7 @@ sys.path.insert(0, HERE)
 from lib import scene as scn                     # noqa: E402
 from lib import sounds as snd                    # noqa: E402
 from lib.context import Context, dump_json       # noqa: E402
+from lib import leveldata                        # noqa: E402
 from lib.particles import plist                  # noqa: E402
 
 SRC_DIR = ".src"       # inside OUT: the SVG sources and sound keys that decide rebuilds
@@ -75,6 +76,27 @@ def check_references(ctx):
         elif kind not in ("effect", "music", "speech"):
             faults.append(f"{path}: unknown sound kind '{kind}'")
     return faults
+
+
+def read_level_data(ctx, faults):
+    """assets/levels/*.json, checked (lib/leveldata.py) and with every asset they name made by
+    some module: output path -> text, copied as written."""
+    folder = os.path.join(HERE, "levels")
+    out = {}
+    for fn in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not fn.endswith(".json"):
+            continue
+        path = os.path.join(folder, fn)
+        doc, found = leveldata.read(path)
+        faults.extend(found)
+        if doc is None:
+            continue
+        for name in sorted(set(leveldata.asset_names(doc))):
+            if ctx.resolve(name) is None:
+                faults.append(f"levels/{fn}: names {name}, which no module makes")
+        with open(path, encoding="utf-8") as f:
+            out[f"levels/{fn}"] = f.read()
+    return out
 
 
 def write_if_changed(path, text):
@@ -129,6 +151,7 @@ def main():
         mod.build(ctx)
     read_sounds(ctx, os.path.join(HERE, "sounds.txt"))
     faults = check_references(ctx)
+    levels = read_level_data(ctx, faults)
     if faults:
         for f in faults:
             print(f"assets: {f}", file=sys.stderr)
@@ -139,6 +162,8 @@ def main():
         write_if_changed(os.path.join(out, path), dump_json(sc))
     for path, (em, _m) in ctx.plists.items():
         write_if_changed(os.path.join(out, path), plist(em))
+    for path, text in levels.items():
+        write_if_changed(os.path.join(out, path), text)
 
     jobs = []
     with cf.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
@@ -177,7 +202,7 @@ def main():
             print(f"assets: {e}", file=sys.stderr)
         return 1
 
-    produced = set(ctx.pictures) | set(ctx.scenes) | set(ctx.plists) | sounds_made
+    produced = set(ctx.pictures) | set(ctx.scenes) | set(ctx.plists) | sounds_made | set(levels)
     remove_stale(out, produced)
     manifest = {
         "files": sorted(produced),
@@ -185,7 +210,7 @@ def main():
     }
     write_if_changed(os.path.join(out, "manifest.json"), dump_json(manifest))
     print(f"assets: {len(ctx.pictures)} pictures, {len(ctx.scenes)} scene files, "
-          f"{len(ctx.plists)} particle files, {len(sounds_made)} sounds in {out}")
+          f"{len(ctx.plists)} particle files, {len(sounds_made)} sounds, {len(levels)} level data files in {out}")
     return 0
 
 

@@ -2,11 +2,13 @@
 """Checks that the built assets hold everything the game asks for.
 
     python3 assets/check.py --out BUILD/assets --src SRCDIR [--expected assets/expected.json]
+                            [--levels assets/levels]
 
 1. Every quoted asset name in the C++ sources under SRCDIR (a string literal ending in .png,
    .csb, .plist or .mp3) must resolve through the default root and the search paths. Names
    the game builds at run time are listed as numbered families in FAMILIES instead; their
-   members are checked when the family's prefix appears in the sources.
+   members are checked when the family's prefix appears in the sources. The levels' data
+   files (--levels) are read the same way: the names they hold must resolve too.
 2. expected.json names, per scene file, the children (a path "a/b" means b somewhere below a)
    and the animations the game looks up, and the timeline files run on a child of another
    file, whose tracks must all name nodes below that child.
@@ -88,6 +90,21 @@ def source_names(src):
     return names, "\n".join(text)
 
 
+def level_data_names(folder):
+    """Asset names in the levels' data files (FOLDER/*.json), and their texts."""
+    names, text = {}, []
+    for fn in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not fn.endswith(".json"):
+            continue
+        with open(os.path.join(folder, fn), encoding="utf-8") as f:
+            body = f.read()
+        text.append(body)
+        for no, line in enumerate(body.splitlines(), 1):
+            for m in NAME_RE.finditer(line):
+                names.setdefault(m.group(1), f"levels/{fn}:{no}")
+    return names, "\n".join(text)
+
+
 def find(n, name):
     if n.get("name") == name:
         return n
@@ -158,9 +175,15 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--src", required=True)
     ap.add_argument("--expected")
+    ap.add_argument("--levels", help="the levels' data files (assets/levels)")
     a = ap.parse_args()
     problems = []
     names, text = source_names(a.src)
+    # The levels' data files name sounds and pictures the code plays by key.
+    data, data_text = level_data_names(a.levels) if a.levels else ({}, "")
+    for name, where in data.items():
+        names.setdefault(name, where)
+    text += data_text
     for name, where in sorted(names.items()):
         if name not in NOT_ASSETS and resolve(a.out, name) is None:
             problems.append(f"{where}: missing asset {name}")

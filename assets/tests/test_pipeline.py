@@ -14,6 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.dirname(HERE)
 sys.path.insert(0, ASSETS)
 
+from lib import leveldata                        # noqa: E402
 from lib import scene as s                       # noqa: E402
 from lib.context import Context, picture_path, scene_path, particle_path, sound_path  # noqa: E402
 
@@ -21,6 +22,41 @@ from lib.context import Context, picture_path, scene_path, particle_path, sound_
 def good_scene():
     root = s.node("root", size=(960, 640), children=[s.sprite("logo", "a.png")])
     return s.scene(root, [s.anim("in", 0, 30)], [s.track("logo", "scale", [(0, 0), (30, 1, "backOut")])])
+
+
+class LevelDataTest(unittest.TestCase):
+    def read(self, doc):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "GamePlaySceneX.json")
+            with open(path, "w") as f:
+                f.write(doc if isinstance(doc, str) else json.dumps(doc))
+            return leveldata.read(path)
+
+    def test_every_level_file_passes(self):
+        folder = os.path.join(ASSETS, "levels")
+        files = sorted(f for f in os.listdir(folder) if f.endswith(".json"))
+        self.assertEqual(len(files), 10)
+        for fn in files:
+            self.assertEqual(leveldata.read(os.path.join(folder, fn))[1], [], fn)
+
+    def test_faults_name_the_file_and_the_key(self):
+        with open(os.path.join(ASSETS, "levels", "GamePlaySceneNews.json")) as f:
+            good = json.load(f)
+        cases = [
+            ('"frame.popupDelay" is missing', lambda d: d["frame"].pop("popupDelay")),
+            ('"frame.popupDelay" should be a number or null', lambda d: d["frame"].update(popupDelay="5")),
+            ('"frame.soundButton" should be a point', lambda d: d["frame"].update(soundButton=[60])),
+            ('"frame.exitZ" should be a whole number', lambda d: d["frame"].update(exitZ=True)),
+            ('"frame.popUpDelay" is no key', lambda d: d["frame"].update(popUpDelay=5)),
+            ('"frame" must be an object', lambda d: d.update(frame=[])),
+            ("nested deeper", lambda d: d.update(deep=json.loads("[" * 40 + "]" * 40))),
+        ]
+        for want, change in cases:
+            doc = json.loads(json.dumps(good))
+            change(doc)
+            faults = self.read(doc)[1]
+            self.assertTrue(any(want in f and "levels/GamePlaySceneX.json" in f for f in faults), (want, faults))
+        self.assertIn("not JSON", self.read("{")[1][0])
 
 
 class ValidateTest(unittest.TestCase):

@@ -172,7 +172,7 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
                                       call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(0.4f)};
     };
     std::vector<ActionRef> round = {wait(3.f),
-                                    call([this] { playEffect(std::string(frame_.values().introVoice), false); })};
+                                    call([this] { playEffect(frame_.values().introVoice, false); })};
     for (auto& a : friendTalks()) round.push_back(std::move(a));
     std::vector<ActionRef> firstRound = friendTalks();
     firstRound.push_back(call([this, again = repeatForever(sequenceOf(std::move(round)))] {

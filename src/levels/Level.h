@@ -64,7 +64,7 @@ public:
     MiniGameFrame& frame() { return frame_; }
 
 protected:
-    Level() : frame_(*this, entry().number) {}
+    Level() : frame_(*this, entry()) {}
     bool afterSetUp() { return true; }
     void showLevel() {}
 

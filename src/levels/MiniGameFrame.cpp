@@ -23,84 +23,6 @@ using namespace engine::act;
 
 namespace {
 
-constexpr FrameButtons kChildren = FrameButtons::SceneChildren;
-constexpr FrameButtons kSprites = FrameButtons::Sprites;
-constexpr std::string_view kBg = "sounds/bg.mp3";
-constexpr std::string_view kBurst = "particles/explosion.plist";
-constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kShutter = "sounds/camera.mp3";
-
-LevelFrameValues row(unsigned n, std::string_view cls, FrameButtons b, std::string_view home, std::string_view next,
-                     std::string_view camera, Vec2 sound, int exitZ, bool eyes, bool hand, std::string_view voice,
-                     float popup, unsigned nextLevel) {
-    LevelFrameValues v;
-    v.number = n;
-    v.className = cls;
-    v.buttons = b;
-    v.home = home;
-    v.next = next;
-    v.camera = camera;
-    v.soundButton = sound;
-    v.music = kBg;
-    v.burstFile = kBurst;
-    v.click = kClick;
-    v.cameraSound = kShutter;
-    v.exitZ = exitZ;
-    v.eyesFollow = eyes;
-    v.hintHand = hand;
-    v.introVoice = voice;
-    v.popupDelay = popup;
-    v.nextLevel = nextLevel;
-    return v;
-}
-
-// The ten rows. Dress-up finds its sounds through the "sounds" search path; the sprite-button
-// levels reset the camera before each pulse; hair colour keeps its camera live after a photo.
-std::array<LevelFrameValues, 10> makeTable() {
-    constexpr float none = -1.f;
-    std::array<LevelFrameValues, 10> t = {{
-        row(1, "GamePlaySceneNews", kChildren, "back_btn", "next_btn", "", {60, 45}, 30, false, true,
-            "sounds/news/speaking/start.mp3", 5.f, 2),
-        row(2, "GamePlaySceneDressUp", kSprites, "home.png", "next_btn.png", "camera.png", {190, 575}, 100, true,
-            false, "gym/speaking/start.mp3", none, 3),
-        row(3, "GamePlaySceneSpa", kChildren, "home", "next", "", {195, 557}, 30, true, true,
-            "sounds/spa-scene/speaking/start.mp3", 2.5f, 4),
-        row(4, "GamePlaySceneRelaxing", kChildren, "home", "next", "", {211, 568}, 30, false, true,
-            "sounds/spa-scene/speaking/start.mp3", 4.f, 5),
-        row(5, "GamePlaySceneHairColor", kChildren, "home", "next", "capture", {160, 580}, 30, true, true,
-            "sounds/hair-wash/speaking/start.mp3", none, 6),
-        row(6, "GamePlaySceneMakeUp", kSprites, "home.png", "next_btn.png", "camera.png", {185, 573}, 100, true,
-            false, "sounds/makeup/speaking/start.mp3", none, 7),
-        row(7, "GamePlaySceneDesignerShop", kChildren, "home", "next", "", {907, 573}, 30, true, true,
-            "sounds/tailor-shop/speaking/start.mp3", 1.3f, 8),
-        row(8, "GamePlaySceneShopping", kChildren, "home", "next", "", {178, 60}, 30, true, true,
-            "sounds/shopping-scene/speaking/start.mp3", 2.f, 9),
-        row(9, "GamePlayScenePhotoShooting", kChildren, "home", "next", "", {137, 572}, 30, true, true,
-            "sounds/photo-shooting/speaking/start.mp3", 9.5f, 10),
-        row(10, "GamePlaySceneFashion", kChildren, "home", "", "capture", {766, 586}, 30, true, true,
-            "sounds/first-contest/speaking/start.mp3", none, 0),
-    }};
-    auto& dressUp = t[1];
-    dressUp.music = "bg.mp3";
-    dressUp.burstFile = "explosion.plist";
-    dressUp.click = "selection.mp3";
-    dressUp.cameraSound = "camera.mp3";
-    dressUp.cameraReset = true;
-    auto& makeUp = t[5];
-    makeUp.burstFile = "explosion.plist";
-    makeUp.cameraReset = true;
-    t[2].cutClickOnHome = true;
-    t[6].cutClickOnHome = true;
-    t[7].cutClickOnNext = true;
-    t[4].cameraOnce = false;
-    return t;
-}
-
-const std::array<LevelFrameValues, 10>& table() {
-    static const std::array<LevelFrameValues, 10> t = makeTable();
-    return t;
-}
-
 // A tap on a frame button. A button scaled to 0 (home and next under the completion popup) has
 // an empty box that must not answer, although edges count as inside for the engine's hit tests.
 bool tapped(const Node* button, Vec2 p) {
@@ -111,9 +33,45 @@ bool tapped(const Node* button, Vec2 p) {
 
 }  // namespace
 
-const LevelFrameValues* levelFrameValues(unsigned n) {
-    if (n < 1 || n > table().size()) return nullptr;
-    return &table()[n - 1];
+LevelFrameValues readFrameValues(const LevelEntry& entry, const LevelData& data) {
+    LevelFrameValues v;
+    v.number = entry.number;
+    v.className = std::string(entry.className);
+    const std::string buttons = data.text("frame.buttons", "sceneChildren");
+    if (buttons == "sprites") {
+        v.buttons = FrameButtons::Sprites;
+    } else if (buttons != "sceneChildren") {
+        logf("level data %s: \"frame.buttons\" should be \"sceneChildren\" or \"sprites\"", data.file().c_str());
+        reportMissing("file", data.file() + ": frame.buttons");
+    }
+    v.home = data.text("frame.home", v.home);
+    v.next = data.textOrNone("frame.next", v.next);
+    v.camera = data.textOrNone("frame.camera", v.camera);
+    v.soundButton = data.point("frame.soundButton", v.soundButton);
+    v.music = data.text("frame.music", v.music);
+    v.burstFile = data.text("frame.burstFile", v.burstFile);
+    v.trailFile = data.text("frame.trailFile", v.trailFile);
+    v.click = data.text("frame.click", v.click);
+    v.cameraSound = data.text("frame.cameraSound", v.cameraSound);
+    v.exitZ = data.integer("frame.exitZ", v.exitZ);
+    v.eyesFollow = data.flag("frame.eyesFollow", v.eyesFollow);
+    v.hintHand = data.flag("frame.hintHand", v.hintHand);
+    v.introAfter = data.number("frame.introAfter", v.introAfter);
+    v.introVoice = data.text("frame.introVoice", v.introVoice);
+    v.popupDelay = data.numberOrNone("frame.popupDelay", std::nullopt).value_or(-1.f);
+    // The next level: a number of the registry, or null for none; by default the one after.
+    const unsigned following = entry.number < kLevelCount ? entry.number + 1 : 0;
+    const std::optional<float> next = data.numberOrNone("frame.nextLevel", static_cast<float>(following));
+    v.nextLevel = next && *next >= 1.f && *next <= static_cast<float>(kLevelCount) ? static_cast<unsigned>(*next) : 0;
+    if (next && v.nextLevel == 0) {
+        logf("level data %s: \"frame.nextLevel\" is no level; the level has no next", data.file().c_str());
+        reportMissing("file", data.file() + ": frame.nextLevel");
+    }
+    v.cutClickOnHome = data.flag("frame.cutClickOnHome", v.cutClickOnHome);
+    v.cutClickOnNext = data.flag("frame.cutClickOnNext", v.cutClickOnNext);
+    v.cameraOnce = data.flag("frame.cameraOnce", v.cameraOnce);
+    v.cameraReset = data.flag("frame.cameraReset", v.cameraReset);
+    return v;
 }
 
 Node* findAlong(Node* from, std::initializer_list<std::string_view> names) {
@@ -148,12 +106,13 @@ void pauseTimeline(const Ref<Timeline>& timeline, int frame) {
     if (timeline) timeline->gotoFrameAndPause(frame);
 }
 
-MiniGameFrame::MiniGameFrame(loadAd& level, unsigned levelNumber)
-    : level_(level), row_(*levelFrameValues(levelNumber)) {}
+MiniGameFrame::MiniGameFrame(loadAd& level, const LevelEntry& entry) : level_(level), entry_(entry) {}
 
 // ---------------------------------------------------------------- building
 
 bool MiniGameFrame::create(PhysicsWorld* world, Handlers handlers, const std::function<bool()>& levelSetUp) {
+    data_ = LevelData::load(entry_.dataFile);
+    row_ = readFrameValues(entry_, data_);
     auto& director = Director::instance();
     director.textureCache().removeAll();
     setPhyWorld(world);
@@ -187,11 +146,11 @@ bool MiniGameFrame::create(PhysicsWorld* world, Handlers handlers, const std::fu
         cameraBtn = cameraRef_.get();
     }
 
-    level_.playbackGroundMusic(std::string(row_.music));
+    level_.playbackGroundMusic(row_.music);
     level_.addSoundButton(row_.soundButton, &level_);
 
     burstRef_ = ParticleSystem::create(row_.burstFile);
-    trailRef_ = ParticleSystem::create("particles/tinyExp.plist");
+    trailRef_ = ParticleSystem::create(row_.trailFile);
     burstRef_->setName("burst");
     trailRef_->setName("sparkleTrail");
     burst = burstRef_.get();
@@ -295,8 +254,8 @@ void MiniGameFrame::runIntro(Node* node, std::vector<ActionRef> rest) {
     level_.stopAllEffect();
     if (!node) return;
     std::vector<ActionRef> steps;
-    steps.push_back(wait(3.f));
-    steps.push_back(call([this] { level_.playEffect(std::string(row_.introVoice), false); }));
+    steps.push_back(wait(row_.introAfter));
+    steps.push_back(call([this] { level_.playEffect(row_.introVoice, false); }));
     for (auto& a : rest) steps.push_back(std::move(a));
     node->runAction(sequenceOf(std::move(steps)));
 }
@@ -364,7 +323,7 @@ void MiniGameFrame::leave(const std::function<Ref<Scene>()>& makeTarget, bool st
     level_.disableSceneTouch();
     if (stopLayer) level_.stopAllActions();
     level_.stopAllEffect();
-    level_.playEffect(std::string(row_.click), false);
+    level_.playEffect(row_.click, false);
     if (cutClick) level_.stopAllEffect();
     Director::instance().eventDispatcher().removeAllEventListeners();
     // Built only now: building a screen opens the touch gate again, which the lines above shut.

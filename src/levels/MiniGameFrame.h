@@ -29,6 +29,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Events.h"
+#include "levels/LevelData.h"
+#include "levels/LevelRegistry.h"
 
 namespace engine {
 class Node;
@@ -41,7 +43,7 @@ class Timeline;
 
 class loadAd;
 
-// ---------------------------------------------------------------- the table of levels
+// ---------------------------------------------------------------- the frame's values of a level
 
 // Where a level's home, next and camera buttons come from.
 enum class FrameButtons {
@@ -49,31 +51,35 @@ enum class FrameButtons {
     Sprites,        // sprites the frame creates from pictures; the level places and adds them
 };
 
-// One row of the table: every value of the frame that differs between levels.
+// Every value of the frame that differs between levels: the "frame" object of the level's data
+// file. The defaults here are what a level gets for a key its file lacks.
 struct LevelFrameValues {
     unsigned number = 0;                 // 1 to 10
-    std::string_view className;
-    FrameButtons buttons = FrameButtons::SceneChildren;
-    std::string_view home, next, camera;  // child names or pictures; empty: the level has none
+    std::string className;
+    FrameButtons buttons = FrameButtons::SceneChildren;  // "buttons": "sceneChildren" or "sprites"
+    std::string home = "home", next = "next", camera;  // child names or pictures; empty: none
     engine::Vec2 soundButton;            // the sound on/off button, layer space
-    std::string_view music;              // background music
-    std::string_view burstFile;
-    std::string_view click;              // the button press sound
-    std::string_view cameraSound;
+    std::string music = "sounds/bg.mp3";  // background music
+    std::string burstFile = "particles/explosion.plist";
+    std::string trailFile = "particles/tinyExp.plist";  // the sparkle trail that follows the finger
+    std::string click = "sounds/selection.mp3";  // the button press sound
+    std::string cameraSound = "sounds/camera.mp3";
     int exitZ = 30;                      // z-order of the exit dialog
     bool eyesFollow = false;
     bool hintHand = false;               // the hint hand is set up when shown
-    std::string_view introVoice;         // played 3 s after the entering transition
+    float introAfter = 3.f;              // seconds after the entering transition
+    std::string introVoice;
     float popupDelay = -1.f;             // seconds before the completion popup; < 0: no popup
     unsigned nextLevel = 0;              // 0: no next button
     bool cutClickOnHome = false;         // the click is cut at once by a second stop of effects
     bool cutClickOnNext = false;
-    bool cameraOnce = true;              // a camera tap clears cameraLive (all but level 5)
+    bool cameraOnce = true;              // a camera tap clears cameraLive
     bool cameraReset = false;            // the camera's actions are stopped before a new pulse
 };
 
-// The row of level n (1 to 10); null outside.
-const LevelFrameValues* levelFrameValues(unsigned n);
+// The frame's values of level `entry` from the "frame" object of its data; a missing or wrong
+// key is reported by the data and gives the default above (the next level: the one after it).
+LevelFrameValues readFrameValues(const LevelEntry& entry, const LevelData& data);
 
 // Follows a path of names from `from`, each looked up below the one before (a girl's bones, a
 // popup's text); the first missing one is reported and ends the path with null.
@@ -103,14 +109,17 @@ public:
         std::function<void(bool succeeded, const std::string& path)> screenShot;
     };
 
-    MiniGameFrame(loadAd& level, unsigned levelNumber);
+    // The frame of the level `entry` (its values are read from its data file in create).
+    MiniGameFrame(loadAd& level, const LevelEntry& entry);
     MiniGameFrame(const MiniGameFrame&) = delete;
     MiniGameFrame& operator=(const MiniGameFrame&) = delete;
 
     const LevelFrameValues& values() const { return row_; }
+    // The level's data file, read afresh at each create.
+    const LevelData& data() const { return data_; }
 
     // --- building (the layer-creation step)
-    // Empties the texture cache, stores the physics world with its edge box, registers the
+    // Reads the level's data file and its frame values; empties the texture cache, stores the physics world with its edge box, registers the
     // contact, acceleration and touch listeners, creates the sprite buttons, starts the music,
     // adds the sound button and creates the particles; then runs `levelSetUp` (which loads the
     // scene file and looks up the level's nodes), takes the scene-file buttons, and last creates
@@ -141,7 +150,7 @@ public:
     void attachExitDialog();
 
     // --- after the entering transition
-    // Stops every effect and runs on `node`: wait 3 s, the intro voice, then `rest`.
+    // Stops every effect and runs on `node`: wait (3 s), the intro voice, then `rest`.
     void runIntro(engine::Node* node, std::vector<engine::ActionRef> rest);
 
     // --- touches
@@ -209,7 +218,9 @@ private:
     void leave(const std::function<engine::Ref<engine::Scene>()>& makeTarget, bool stopLayer, bool cutClick);
 
     loadAd& level_;
-    const LevelFrameValues& row_;
+    const LevelEntry& entry_;
+    LevelData data_;
+    LevelFrameValues row_;
     std::vector<Lens> lenses_;
     bool leaving_ = false;
     std::function<void(bool, const std::string&)> screenShot_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A play-through of level 1, the news, entered from the level selection: the TV, the phone
 # dialled 4, 1, 9, 6 with a wrong key first, the call, then the seven items packed into the bag
-# (one released beside it first), and the level-complete popup 5 s after the last release. The
+# (one released beside it first), and the level-complete popup its data's delay after the last release. The
 # trace must hold the level's sounds in their order, the interstitial's preparation and no
 # failed lookup; the shots are kept for a look.
 set -euo pipefail
@@ -9,6 +9,9 @@ e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
+assets=$(dirname "$runner")/assets
+[ -d "$assets" ] || assets=$(dirname "$runner")/../../assets
+export LUMI_ASSETS=$assets
 
 cat > news.script <<'SCRIPT'
 after MainMenu +1.0 tap playBtn
@@ -49,11 +52,14 @@ SCRIPT
 "$runner" --headless --script news.script --data data --shots . --trace trace.jsonl --until 200 2>stderr.txt
 
 PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+import json
+import os
 from tracecheck import (dump_root, effects, find, first, level_times, load, no_missing,
                         played_in_order, scene_times, sent)
 
 trace = load("trace.jsonl")
 no_missing(trace)
+assets = os.environ["LUMI_ASSETS"]
 
 show, ready, leave = level_times(trace, "GamePlaySceneNews")
 fx = effects(trace, ready, leave)
@@ -83,11 +89,13 @@ assert files.count("sounds/congratulation.mp3") == 1, files
 out = sent(trace, show, leave)
 assert "requestAdMobInterstitial" in out, out
 
-# The popup comes 5 s after the last release (the drag of the lotion ends 0.5 s after its start,
-# the last selection click).
+# The popup comes the level data's "popupDelay" after the last release (the drag of the lotion
+# ends 0.5 s after its start, the last selection click).
+with open(os.path.join(assets, "levels", "GamePlaySceneNews.json")) as f:
+    delay = json.load(f)["frame"]["popupDelay"]
 last_pick = [t for t, f in fx if f == "sounds/selection.mp3"][-2]  # before the popup's next
 popup = first(fx, "sounds/congratulation.mp3")
-assert abs(popup - (last_pick + 0.5) - 5.0) < 0.1, (last_pick, popup)
+assert abs(popup - (last_pick + 0.5) - delay) < 0.1, (last_pick, popup, delay)
 
 # The popup's next leads to level 2.
 assert scene_times(trace, "GamePlaySceneDressUp", "show"), "next did not lead to level 2"

@@ -8,6 +8,7 @@
 #include "MakeUpFixture.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
+#include "levels/LevelRegistry.h"
 #include "menus/LevelUp.h"
 
 using namespace engine;
@@ -31,14 +32,21 @@ protected:
     }
 };
 
-TEST_F(MiniGameFrameTest, TheTableHasOneRowPerLevelAndNothingOutside) {
-    EXPECT_EQ(levelFrameValues(0), nullptr);
-    EXPECT_EQ(levelFrameValues(11), nullptr);
+TEST_F(MiniGameFrameTest, TheRegistryHasOneEntryPerLevelAndEachDataFileItsFrameRow) {
+    EXPECT_EQ(levelEntry(0), nullptr);
+    EXPECT_EQ(levelEntry(11), nullptr);
     for (unsigned n = 1; n <= 10; ++n) {
-        ASSERT_NE(levelFrameValues(n), nullptr);
-        EXPECT_EQ(levelFrameValues(n)->number, n);
-        EXPECT_EQ(levelFrameValues(n)->nextLevel, n < 10 ? n + 1 : 0u) << n;
+        const LevelEntry* e = levelEntry(n);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->number, n);
+        EXPECT_EQ(levelEntryOf(e->type), e);
+        EXPECT_EQ(e->dataFile, "levels/" + std::string(e->className) + ".json");
+        const LevelFrameValues v = readFrameValues(*e, LevelData::load(e->dataFile));
+        EXPECT_EQ(v.number, n);
+        EXPECT_EQ(v.className, e->className);
+        EXPECT_EQ(v.nextLevel, n < 10 ? n + 1 : 0u) << n;
     }
+    EXPECT_EQ(engine::missingCount(), 0);
 }
 
 TEST_F(MiniGameFrameTest, ATouchWithTheGateClosedIsNotClaimedAndNothingMoves) {

@@ -50,7 +50,7 @@ protected:
         for (const char* path : {"misc", "sounds"}) director().files().addSearchPath(path);
         keys::effectState.set(true);
         host = std::make_shared<loadAd>();
-        frame = std::make_unique<MiniGameFrame>(*host, 4);
+        frame = std::make_unique<MiniGameFrame>(*host, *levelEntry(4));
         hand = Sprite::create("hand-XS.png");
         burst = ParticleSystem::create("particles/explosion.plist");
         trail = ParticleSystem::create("particles/tinyExp.plist");

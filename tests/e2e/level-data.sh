@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The levels' data files are read when a level is built, from the assets the runner is pointed
+# at: in a copy of the built assets, the news level's "popupDelay" is changed and its popup
+# comes that much later after the bag is packed, with no rebuild. In a second copy the news
+# level's data lacks a key and has a value of the wrong type, and the spa's data file is gone:
+# each is logged and traced with the file and the key, and both levels still leave by home.
+set -euo pipefail
+e2e=$(cd "$(dirname "$0")" && pwd)
+runner=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+assets=$(dirname "$runner")/assets
+[ -d "$assets" ] || assets=$(dirname "$runner")/../../assets
+
+cp -r "$assets" tuned
+cp -r "$assets" broken
+python3 - <<'PY'
+import json
+def edit(path, change):
+    with open(path) as f:
+        doc = json.load(f)
+    change(doc)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=2)
+edit("tuned/levels/GamePlaySceneNews.json", lambda d: d["frame"].update(popupDelay=1.5))
+def breakNews(d):
+    del d["frame"]["popupDelay"]
+    d["frame"]["soundButton"] = "top left"
+edit("broken/levels/GamePlaySceneNews.json", breakNews)
+PY
+rm broken/levels/GamePlaySceneSpa.json
+
+# The news level played to its end: the three acts, then the seven items into the bag.
+cat > pack.script <<'SCRIPT'
+after MainMenu +1.0 tap playBtn
+after GamePlaySceneSelection +3.5 tap Button_0
+after GamePlaySceneNews +5.5 tap btns/ring1
++9.7 tap btns/ring2
++4.0 tap mobile/mobile/four
++0.2 tap mobile/mobile/one
++0.2 tap mobile/mobile/nine
++0.2 tap mobile/mobile/six
++11.0 tap btns/ring3
++2.1 drag glasses bagPart 0.5
++1.5 drag ring bagPart 0.5
++1.5 drag lipStick bagPart 0.5
++1.5 drag crown bagPart 0.5
++1.5 drag purse bagPart 0.5
++1.5 drag makeUpBox bagPart 0.5
++1.5 drag lotion bagPart 0.5
++8.0 quit
+SCRIPT
+"$runner" --headless --assets tuned --script pack.script --data data-tuned --trace tuned.jsonl --until 200 2>tuned.txt
+
+# Home from the news level, then the spa from the map, and home again.
+cat > home.script <<'SCRIPT'
+after MainMenu +1.0 tap playBtn
+after GamePlaySceneSelection +3.5 tap Button_0
+after GamePlaySceneNews +1.0 tap back_btn
+after GamePlaySceneSelection +3.5 tap Button_2
+after GamePlaySceneSpa +1.0 tap home
+after GamePlaySceneSelection +1.0 quit
+SCRIPT
+"$runner" --headless --assets broken --script home.script --data data-broken --trace broken.jsonl --until 60 2>broken.txt
+
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import effects, first, load, no_missing, scene_time, shows
+
+# The tuned copy: the popup 1.5 s after the last release (the drag of the lotion ends 0.5 s
+# after its start, the last selection click), not the 5 s of the built assets.
+trace = load("tuned.jsonl")
+no_missing(trace)
+fx = effects(trace, scene_time(trace, "GamePlaySceneNews", "ready"))
+popup = first(fx, "sounds/congratulation.mp3")
+last_pick = [t for t, f in fx if f == "sounds/selection.mp3"][-1]
+assert abs(popup - (last_pick + 0.5) - 1.5) < 0.1, (last_pick, popup)
+
+# The broken copy: each fault is traced with the file and the key, and logged.
+trace = load("broken.jsonl")
+missing = sorted(e["name"] for e in trace if e["ev"] == "missing")
+assert missing == ["levels/GamePlaySceneNews.json: frame.popupDelay",
+                   "levels/GamePlaySceneNews.json: frame.soundButton",
+                   "levels/GamePlaySceneSpa.json"], missing
+assert all(e["what"] == "file" for e in trace if e["ev"] == "missing")
+logs = "\n".join(e["text"] for e in trace if e["ev"] == "log")
+for line in ['level data levels/GamePlaySceneNews.json: "frame.popupDelay" is missing',
+             'level data levels/GamePlaySceneNews.json: "frame.soundButton" should be a point [x, y]',
+             "level data levels/GamePlaySceneSpa.json: not found"]:
+    assert line in logs, (line, logs)
+# Both levels still leave by home.
+assert shows(trace) == ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "GamePlaySceneNews",
+                        "GamePlaySceneSelection", "GamePlaySceneSpa", "GamePlaySceneSelection"], shows(trace)
+PY
