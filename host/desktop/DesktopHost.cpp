@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -38,12 +39,31 @@ int photoNumber(const std::string& name) {
 DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {}
 
 DesktopHost::~DesktopHost() {
-    if (attached_) engine::Director::instance().host().setHost(nullptr);
+    if (!attached_) return;
+    engine::Director::instance().host().setHost(nullptr);
+    engine::Director::instance().setUrlOpener(nullptr);
 }
 
 void DesktopHost::attach() {
     engine::Director::instance().host().setHost([this](const std::string& json) { receive(json); });
+    engine::Director::instance().setUrlOpener([this](const std::string& url) { openUrl(url); });
     attached_ = true;
+}
+
+std::string DesktopHost::linkDescription(const std::string& url) {
+    constexpr std::string_view kStorePage = "market://details?id=";
+    constexpr std::string_view kStoreSearch = "market://search?q=";
+    if (url.starts_with(kStorePage)) return "would open the store page for " + url.substr(kStorePage.size());
+    if (url.starts_with(kStoreSearch)) return "would open the store search for " + url.substr(kStoreSearch.size());
+    if (url.starts_with("http://") || url.starts_with("https://"))
+        return (url.find("privacy") != std::string::npos ? "would open the privacy page " : "would open the web page ") + url;
+    return "would open " + url;
+}
+
+void DesktopHost::openUrl(const std::string& url) {
+    linkCard_ = linkDescription(url);
+    linkCardUntil_ = engine::Director::instance().time() + kLinkCardSeconds;
+    engine::log("desktop host: " + linkCard_);
 }
 
 void DesktopHost::receive(const std::string& json) {
@@ -76,6 +96,7 @@ void DesktopHost::receive(const std::string& json) {
 
 void DesktopHost::poll(double frameTime) {
     auto& director = engine::Director::instance();
+    if (!linkCard_.empty() && frameTime >= linkCardUntil_ - 1e-6) linkCard_.clear();
     // Answers leave in the order they fell due; equal times keep the order they were made in.
     for (;;) {
         auto due = answers_.end();
@@ -137,6 +158,44 @@ void addLabel(engine::DrawList& list, const char* picture, engine::Vec2 centre) 
     list.add(q);
 }
 
+// The glyph picture of the stand-ins: printable ASCII in cells of kGlyphW x kGlyphH, kGlyphColumns
+// to a row (made by assets/screens/desktophost.py with the same numbers).
+constexpr float kGlyphW = 12.f, kGlyphH = 24.f;
+constexpr int kGlyphColumns = 16;
+constexpr size_t kCardLine = 64;  // characters a line of the link card holds
+
+// One line of text from its top-left corner (design points, y up); other characters show as '?'.
+void addText(engine::DrawList& list, std::string_view text, engine::Vec2 topLeft) {
+    const engine::Ref<engine::Texture> glyphs = engine::Director::instance().textureCache().get("desktopHost/glyphs.png");
+    if (!glyphs) return;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int index = (c >= 32 && c < 127 ? c : '?') - 32;
+        engine::DrawQuad q;
+        q.texture = glyphs.get();
+        q.size = {kGlyphW, kGlyphH};
+        q.source = {static_cast<float>(index % kGlyphColumns) * kGlyphW,
+                    static_cast<float>(index / kGlyphColumns) * kGlyphH, kGlyphW, kGlyphH};
+        q.world = engine::Affine::translation(topLeft.x + static_cast<float>(i) * kGlyphW, topLeft.y - kGlyphH);
+        list.add(q);
+    }
+}
+
+// The card's text in at most two lines, broken at a space or '/' where one is near the end of
+// the first; what does not fit ends in "...".
+std::vector<std::string> cardLines(const std::string& text) {
+    if (text.size() <= kCardLine) return {text};
+    size_t cut = kCardLine;
+    for (size_t i = kCardLine; i > kCardLine / 2; --i)
+        if (text[i - 1] == ' ' || text[i - 1] == '/') {
+            cut = i;
+            break;
+        }
+    std::string second = text.substr(cut);
+    if (second.size() > kCardLine) second = second.substr(0, kCardLine - 3) + "...";
+    return {text.substr(0, cut), second};
+}
+
 }  // namespace
 
 void DesktopHost::drawOverlay(engine::DrawList& list) const {
@@ -161,6 +220,16 @@ void DesktopHost::drawOverlay(engine::DrawList& list) const {
         card.opacity = 0.95f;
         list.add(card);
         addLabel(list, "desktopHost/interstitial.png", {design.width / 2, design.height / 2});
+    }
+    if (!linkCard_.empty()) {
+        const engine::Vec2 centre{design.width / 2, 190.f};
+        addLabel(list, "desktopHost/link.png", centre);
+        const std::vector<std::string> lines = cardLines(linkCard_);
+        float top = centre.y + (lines.size() == 1 ? kGlyphH / 2 : kGlyphH) - 12.f;
+        for (const std::string& line : lines) {
+            addText(list, line, {centre.x - static_cast<float>(line.size()) * kGlyphW / 2, top});
+            top -= kGlyphH + 2.f;
+        }
     }
 }
 

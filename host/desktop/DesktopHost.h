@@ -9,6 +9,10 @@
 //                               as photo-0001.png, photo-0002.png, ...
 // Answers are timed on the virtual clock and delivered on the main thread, at the start of the
 // first frame at or after they are due.
+//
+// Addresses the game opens (Director::openURL) go nowhere: the host logs where they would lead
+// and the window shows a labelled card saying so for kLinkCardSeconds ("would open the store
+// page for com.quorvane.Lumisette").
 
 #include <filesystem>
 #include <string>
@@ -43,12 +47,22 @@ public:
     // A text from the Java side now (the script's "host" verb): delivered on the next frame.
     void send(const std::string& json);
 
+    static constexpr double kLinkCardSeconds = 4.0;
+    // What the phone would do with an address: "would open the store page for ID", "... the
+    // store search for ...", "... the privacy page URL", "... the web page URL".
+    static std::string linkDescription(const std::string& url);
+    // An address the game opened: logged, and shown on the link card from now on.
+    void openUrl(const std::string& url);
+    // The link card's text while it is up (until kLinkCardSeconds after the opening); empty
+    // otherwise.
+    const std::string& linkCard() const { return linkCard_; }
+
     bool isBannerShown() const { return bannerShown_; }
     bool isInterstitialShown() const { return interstitialShown_; }
     int bannerHeight() const { return config_.bannerHeight; }
 
     // The window's picture of the host: a strip of the banner's height at the top while the
-    // banner is shown, a full-screen card while an interstitial is up.
+    // banner is shown, a full-screen card while an interstitial is up, the link card.
     void drawOverlay(engine::DrawList& list) const;
 
 private:
@@ -64,6 +78,8 @@ private:
     bool attached_ = false;
     bool bannerShown_ = false;
     bool interstitialShown_ = false;
+    std::string linkCard_;
+    double linkCardUntil_ = 0.0;  // virtual seconds
 };
 
 }  // namespace desktop

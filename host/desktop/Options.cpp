@@ -112,6 +112,10 @@ const std::vector<OptionInfo>& options() {
         {"--draw", nullptr, "headless: compose every frame at the --window size as the window would, and\n"
                             "trace each screen's compose times (\"frames\") at its exit and at the end",
          [](Options& o, std::string_view) { o.draw = true; return std::string(); }},
+        {"--parental-gate", nullptr,
+         "every link out of the game (store, rate-us, privacy page) first asks a grown-up to\n"
+         "pick the answer to a sum in words (stored as \"parentalGate\"; off without it)",
+         [](Options& o, std::string_view) { o.parentalGate = true; return std::string(); }},
         {"--demo", nullptr, "run the built-in demo application instead of the game",
          [](Options& o, std::string_view) { o.demo = true; return std::string(); }},
         {"--help", nullptr, "show this text",

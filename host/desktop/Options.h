@@ -14,6 +14,7 @@ struct Options {
     bool headless = false;
     bool demo = false;                 // run the built-in demo even when the game is built
     bool lenient = false;              // script lines that cannot act warn instead of failing
+    bool parentalGate = false;         // links out of the game wait for a grown-up's answer
     bool draw = false;                 // headless: compose every frame, trace "frames" per screen
     std::string script;                // input script; empty: the game runs untouched
     std::optional<double> until;       // virtual seconds; unset: when the script ends, or 60

@@ -30,6 +30,7 @@
 #include "host/desktop/TraceWriter.h"
 
 #ifdef LUMI_HAVE_GAME
+#include "ads/ParentalGate.h"
 #include "ads/Promotion.h"
 #include "app/GameApplication.h"
 #include "levels/LevelRegistry.h"
@@ -183,6 +184,11 @@ int Runner::setUp() {
     dataFolder_ = data;
     director.files().setWritablePath(data);
     engine::Settings::instance().open(data / "settings.db");
+#ifdef LUMI_HAVE_GAME
+    // The host's word on the parental gate, written only when it changes.
+    if (ParentalGate::isOn() != options_.parentalGate)
+        engine::Settings::instance().setBool(ParentalGate::kKey, options_.parentalGate);
+#endif
 
     director.random().seed(options_.seed);
     director.setFrameSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});

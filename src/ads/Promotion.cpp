@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory>
 
+#include "ads/ParentalGate.h"
 #include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -316,6 +317,6 @@ bool Promotion::openStorePage(std::string_view id) {
         engine::log("promotion: no store page for the id \"" + std::string(id.substr(0, 80)) + "\"");
         return false;
     }
-    engine::Director::instance().openURL("market://details?id=" + std::string(id));
+    ParentalGate::openLink("market://details?id=" + std::string(id));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "menus/MainMenu.h"
 
 #include "ads/NativeBridge.h"
+#include "ads/ParentalGate.h"
 #include "menus/mainAd.h"
 
 #include <nlohmann/json.hpp>
@@ -210,7 +211,7 @@ bool MainMenu::onTouchBegan(Touch& touch) {
     if (moreFun_ && moreFun_->boundingBox().containsPoint(p)) {
         stopAllEffect();
         playEffect("sounds/selection.mp3", false);
-        Director::instance().openURL(std::string(kMoreFunUrl));
+        ParentalGate::openLink(std::string(kMoreFunUrl));
     }
     if (playBtn_ && playBtn_->boundingBox().containsPoint(p)) pressPlay();
     return true;

@@ -1,6 +1,7 @@
 #include "menus/mainAd.h"
 
 #include "ads/NativeBridge.h"
+#include "ads/ParentalGate.h"
 #include "ads/Promotion.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
@@ -349,7 +350,7 @@ bool mainAd::onTouchBegan(Touch& touch) {
             logf("current opacity = %d", static_cast<int>(link_->opacity()));
             log("me clicked");
             disableSceneTouch();
-            Director::instance().openURL(std::string(Promotion::kPrivacyPage));
+            ParentalGate::openLink(std::string(Promotion::kPrivacyPage));
             afterwards(0.2f, [this] {
                 enableSceneTouch();
                 setHostMenuEnabled(true);
