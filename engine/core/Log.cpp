@@ -1,18 +1,38 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 namespace engine {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The recent lines of one kind: how many came in the current window, and how many of them were
+// held back.
+struct Fold {
+    Clock::time_point windowStart;
+    int count = 0;
+    int held = 0;
+    std::string lastHeld;
+    bool warning = false;
+};
+
 struct LogState {
     std::recursive_mutex mutex;  // worker threads (picture decoding, downloads) may log
     bool toStderr = true;
+    bool verbose = false;
+    std::FILE* file = nullptr;
     int missing = 0;
     std::set<std::string> reported;
+    std::unordered_map<std::string, Fold> folds;  // by kind: a logf format, or the text itself
+    Clock::time_point lastSweep;
     trace::Sink sink;
     std::function<double()> clock;
 };
@@ -21,6 +41,8 @@ LogState& state() {
     static LogState s;
     return s;
 }
+
+constexpr auto kWindow = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFoldSeconds));
 
 // The whole formatted text, however long.
 std::string formatted(const char* fmt, va_list args) {
@@ -42,62 +64,153 @@ std::string formatted(const char* fmt, va_list args) {
     return out;
 }
 
-void writeLine(std::string_view text, bool warning) {
-    std::lock_guard lock(state().mutex);
-    if (state().toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+// Terminal and file, as the levels say; the caller holds the mutex.
+void output(std::string_view text, bool warning) {
+    LogState& s = state();
+    if (s.toStderr && (warning || s.verbose))
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (s.file) {
+        if (s.clock) std::fprintf(s.file, "%9.3f  ", s.clock());
+        std::fprintf(s.file, "%s%.*s\n", warning ? "warning: " : "", static_cast<int>(text.size()), text.data());
+        std::fflush(s.file);
+    }
+}
+
+void writeHeld(Fold& f) {
+    if (f.held == 0) return;
+    output(f.lastHeld + " (repeated " + std::to_string(f.held) + " times)", f.warning);
+    f.held = 0;
+    f.lastHeld.clear();
+}
+
+// Writes what is held of the kinds whose window has passed and forgets those kinds; at most
+// once a window, so a storm of different lines costs no more than one pass a second.
+void sweep(Clock::time_point now, bool all) {
+    LogState& s = state();
+    if (!all && now - s.lastSweep < kWindow) return;
+    s.lastSweep = now;
+    for (auto it = s.folds.begin(); it != s.folds.end();) {
+        if (all || now - it->second.windowStart >= kWindow) {
+            writeHeld(it->second);
+            it = s.folds.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void writeLine(std::string_view kind, std::string_view text, bool warning) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
     if (warning) trace::emit("log", {{"text", std::string(text)}, {"level", "warn"}});
     else trace::emit("log", {{"text", std::string(text)}});
+    if (!s.file && !(s.toStderr && (warning || s.verbose))) return;
+
+    const auto now = Clock::now();
+    sweep(now, false);
+    Fold& f = s.folds[std::string(kind)];
+    if (f.count == 0 || now - f.windowStart >= kWindow) {
+        writeHeld(f);
+        f.windowStart = now;
+        f.count = 0;
+    }
+    f.warning = f.warning || warning;
+    if (++f.count <= kFoldBurst) {
+        output(text, warning);
+    } else {
+        ++f.held;
+        f.lastHeld = text;
+    }
+}
+
+void vwrite(const char* fmt, va_list args, bool warning) {
+    const std::string text = formatted(fmt, args);
+    writeLine(fmt, text, warning);
 }
 
 }  // namespace
 
-void log(std::string_view text) { writeLine(text, false); }
+void log(std::string_view text) { writeLine(text, text, false); }
 
 void logf(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    const std::string text = formatted(fmt, args);
+    vwrite(fmt, args, false);
     va_end(args);
-    writeLine(text, false);
 }
 
-void warn(std::string_view text) { writeLine(text, true); }
+void warn(std::string_view text) { writeLine(text, text, true); }
 
 void warnf(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    const std::string text = formatted(fmt, args);
+    vwrite(fmt, args, true);
     va_end(args);
-    writeLine(text, true);
 }
 
-void setLogToStderr(bool on) { state().toStderr = on; }
+void setVerbose(bool on) {
+    std::lock_guard lock(state().mutex);
+    state().verbose = on;
+}
+
+void setLogToStderr(bool on) {
+    std::lock_guard lock(state().mutex);
+    state().toStderr = on;
+}
+
+bool openLogFile(const std::filesystem::path& file) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    closeLogFile();
+    s.file = std::fopen(file.c_str(), "w");
+    if (!s.file) {
+        warn("log: cannot write the log file " + file.string() + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    return true;
+}
+
+void closeLogFile() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    sweep(Clock::now(), true);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+void flushLog() {
+    std::lock_guard lock(state().mutex);
+    sweep(Clock::now(), true);
+}
 
 void reportMissing(std::string_view what, std::string_view name) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     ++s.missing;
     std::string key = std::string(what) + ":" + std::string(name);
-    if (s.reported.insert(key).second) {
-        if (s.toStderr)
-            std::fprintf(stderr, "missing %.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
-                         static_cast<int>(name.size()), name.data());
-    }
+    if (s.reported.insert(key).second) output("missing " + std::string(what) + ": " + std::string(name), true);
     trace::emit("missing", {{"what", std::string(what)}, {"name", std::string(name)}});
 }
 
 int missingCount() { return state().missing; }
 
 void resetMissingCount() {
+    std::lock_guard lock(state().mutex);
     state().missing = 0;
     state().reported.clear();
 }
 
 namespace trace {
 
-void setSink(Sink sink) { state().sink = std::move(sink); }
+void setSink(Sink sink) {
+    std::lock_guard lock(state().mutex);
+    state().sink = std::move(sink);
+}
 bool enabled() { return static_cast<bool>(state().sink); }
-void setClock(std::function<double()> clock) { state().clock = std::move(clock); }
+void setClock(std::function<double()> clock) {
+    std::lock_guard lock(state().mutex);
+    state().clock = std::move(clock);
+}
 
 void emit(std::string_view ev, const nlohmann::json& fields) {
     auto& s = state();
@@ -107,8 +220,19 @@ void emit(std::string_view ev, const nlohmann::json& fields) {
     nlohmann::ordered_json line;
     line["t"] = std::round(t * 1000.0) / 1000.0;
     line["ev"] = std::string(ev);
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-    // ensure_ascii keeps the trace readable by any tool; invalid UTF-8 is replaced, never thrown.
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        // Texts from outside (host messages, addresses, lists) can be megabytes: the event
+        // keeps their start and says how long they were.
+        if (it->is_string() && it->get_ref<const std::string&>().size() > kLongestText) {
+            const std::string& text = it->get_ref<const std::string&>();
+            line[it.key()] = text.substr(0, kLongestText);
+            line[it.key() + "Bytes"] = text.size();
+        } else {
+            line[it.key()] = it.value();
+        }
+    }
+    // ensure_ascii keeps the trace readable by any tool; invalid UTF-8 (a cut included) is
+    // replaced, never thrown.
     s.sink(line.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
 }
 

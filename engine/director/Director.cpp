@@ -215,7 +215,7 @@ void Director::reset() {
     for (Node* n : stepping_)
         if (n) n->stepping_ = false;
     stepping_.clear();
-    textures_.removeAll();
+    textures_ = TextureCache();  // the pictures kept for the run go too
     view_.reset();
     time_ = 0.0;
     frames_ = 0;

@@ -1,15 +1,21 @@
 #pragma once
 // The batch file downloader: each unit's URL is fetched on the network worker into a temporary
-// file beside its storage path, and renamed to the storage path only when the transfer is
-// complete (status 200) and the file decodes as a picture. A failed, refused or partial
-// download leaves nothing under the storage path. The callbacks run on the main thread, one
-// success or one error per unit; destroying the downloader drops those still pending.
+// file beside its storage path ("<storage path>.XXXXXX.part"), and renamed to the storage path
+// only when the transfer is complete (status 200), the PNG header declares a size within the
+// picture limits, and the file decodes as a picture. The picture is decoded there, once, and
+// kept in the director's texture cache under the storage path for the rest of the run, so
+// showing it costs no decoding. A failed, refused or partial download leaves nothing under
+// the storage path. The callbacks run on the main thread, one success or one error per unit;
+// destroying the downloader drops those still pending.
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/PngHeader.h"
 
 namespace engine {
 
@@ -54,6 +60,13 @@ public:
     void setTotalTimeout(int seconds);
     // Bytes a file may have (default 4 MB).
     void setMaxFileSize(std::size_t bytes) { maxBytes_ = bytes; }
+    // What a downloaded picture may declare (default kDownloadedPictureLimits).
+    void setPictureLimits(const PngLimits& limits) { pictureLimits_ = limits; }
+
+    // Removes the temporary files of downloads that never finished (a run killed mid-way) from
+    // `folder`: only regular files named as this downloader names them, only in that folder.
+    // Returns how many went.
+    static int removeLeftovers(const std::filesystem::path& folder);
 
 private:
     struct Pending;
@@ -64,6 +77,7 @@ private:
     int connectSeconds_ = 4;
     int totalSeconds_ = 20;
     std::size_t maxBytes_ = 4u * 1024 * 1024;
+    PngLimits pictureLimits_ = kDownloadedPictureLimits;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,24 @@ namespace {
 std::unique_ptr<HttpClient>& slot() {
     static std::unique_ptr<HttpClient> client;
     return client;
+}
+
+// "http://host:port/path" -> "http://host:port".
+std::string serverOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return url.substr(0, path);
+}
+
+// A server that gives no answer is warned about once a run; later failures there (each screen
+// that asks again) go to the log only. Main thread only.
+void reportNoAnswer(const HttpResponse& response) {
+    static std::set<std::string> warned;
+    const std::string line = "http: " + response.url + ": " + response.error;
+    if (warned.insert(serverOf(response.url)).second)
+        warn(line + " (further failures of this server go to the log file only)");
+    else
+        log(line);
 }
 }  // namespace
 
@@ -78,7 +97,7 @@ void HttpClient::get(const std::string& url, const std::string& tag, Callback ca
             [this, pending, response = std::move(response), callback = std::move(callback)] {
                 if (!pending->alive) return;
                 trace::emit("http", {{"url", response.url}, {"status", response.responseCode}});
-                if (!response.succeeded) log("http: " + response.url + ": " + response.error);
+                if (!response.succeeded) reportNoAnswer(response);
                 // `alive` is true only while this client exists.
                 if (callback) callback(this, response);
             });

@@ -61,7 +61,7 @@ void FileUtils::setWritablePath(const fs::path& dir) {
     writable_ = dir;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) logf("writable folder %s cannot be created: %s", dir.c_str(), ec.message().c_str());
+    if (ec) warnf("writable folder %s cannot be created: %s", dir.c_str(), ec.message().c_str());
 }
 
 }  // namespace engine

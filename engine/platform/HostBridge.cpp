@@ -12,7 +12,7 @@ void HostBridge::sendToHost(const std::string& json) {
 void HostBridge::deliverFromHost(const std::string& json) {
     trace::emit("bridge", {{"dir", "in"}, {"json", json}});
     if (receiver_) receiver_(json);
-    else log("bridge: a message from the host arrived before the game listens; dropped");
+    else warn("bridge: a message from the host arrived before the game listens; dropped");
 }
 
 }  // namespace engine

@@ -103,7 +103,7 @@ void captureScreen(const std::string& fileName, std::function<void(bool ok, cons
         if (done) done(ok, fullPath);
     };
     if (!isSafeName(fileName)) {
-        logf("capture %s: refused, the name must stay inside the writable folder", fileName.c_str());
+        warnf("capture %s: refused, the name must stay inside the writable folder", fileName.c_str());
         Director::instance().runOnMainThread([finish] { finish(false, {}); });
         return;
     }
@@ -130,7 +130,7 @@ void captureScreen(const std::string& fileName, std::function<void(bool ok, cons
             }
             if (!ok) fs::remove(temp, ec);
             Director::instance().runOnMainThread([ok, full, error, finish] {
-                if (!ok) logf("capture %s: cannot be written (%s)", full.c_str(), error.c_str());
+                if (!ok) warnf("capture %s: cannot be written (%s)", full.c_str(), error.c_str());
                 finish(ok, full.string());
             });
         });

@@ -903,7 +903,7 @@ void Compositor::drawBand(int y0, int y1) {
 bool Compositor::writePng(const std::filesystem::path& path) const {
     std::string error;
     if (writePngFile(path, frame_.data(), width_, height_, &error)) return true;
-    logf("picture %s: cannot be written (%s)", path.c_str(), error.c_str());
+    warnf("picture %s: cannot be written (%s)", path.c_str(), error.c_str());
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PngHeader.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ Ref<Texture> TextureCache::get(std::string_view name) {
     if (name.empty()) return nullptr;
     std::string key(name);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = kept_.find(key); it != kept_.end()) return it->second;
     const std::string path = Director::instance().files().fullPathForFilename(key);
     Ref<Texture> texture = path.empty() ? nullptr : decodePng(path, key);
     if (!texture) {
@@ -37,8 +39,14 @@ void TextureCache::put(std::string name, Ref<Texture> texture) {
     textures_[std::move(name)] = std::move(texture);
 }
 
+void TextureCache::keep(std::string name, Ref<Texture> texture) {
+    textures_.erase(name);
+    kept_[std::move(name)] = std::move(texture);
+}
+
 bool TextureCache::contains(std::string_view name) const {
-    return textures_.find(std::string(name)) != textures_.end();
+    const std::string key(name);
+    return textures_.find(key) != textures_.end() || kept_.find(key) != kept_.end();
 }
 
 void TextureCache::removeAll() { textures_.clear(); }
@@ -73,7 +81,7 @@ size_t TextureCache::preload(const std::vector<std::string>& names) {
 
     for (auto& job : jobs) {
         if (!job.texture) {
-            if (!job.error.empty()) log(job.error);
+            if (!job.error.empty()) warn(job.error);
             reportMissing("picture", job.name);
             continue;
         }
@@ -87,7 +95,7 @@ size_t TextureCache::preload(const std::vector<std::string>& names) {
 Ref<Texture> TextureCache::decodePng(const std::string& path, std::string name) {
     std::string error;
     Ref<Texture> texture = decodePngQuietly(path, std::move(name), error);
-    if (!texture) log(error);
+    if (!texture) warn(error);
     return texture;
 }
 
@@ -104,12 +112,6 @@ std::vector<TextureCache::Decoder> TextureCache::decoders() {
 }
 
 namespace {
-
-constexpr std::uint32_t kLargestSide = 8192;
-
-std::string refusedSize(const std::string& path, std::uint32_t w, std::uint32_t h) {
-    return "picture " + path + ": refused size " + std::to_string(w) + "x" + std::to_string(h);
-}
 
 // Straight-alpha pixels (the channels at the given byte offsets) to premultiplied ARGB32.
 void premultiply(const unsigned char* in, std::uint32_t* out, size_t n, int r, int g, int b) {
@@ -131,11 +133,6 @@ Ref<Texture> decodeWithLibpng(const std::string& path, std::string name, std::st
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         error = "picture " + path + ": not a readable PNG (" + image.message + ")";
-        return nullptr;
-    }
-    if (image.width == 0 || image.height == 0 || image.width > kLargestSide || image.height > kLargestSide) {
-        error = refusedSize(path, image.width, image.height);
-        png_image_free(&image);
         return nullptr;
     }
     // libpng writes BGRA bytes, which is ARGB32 in a little-endian word.
@@ -167,12 +164,8 @@ Ref<Texture> decodeWithSpng(const std::string& path, std::string name, std::stri
     std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), &spng_ctx_free);
     spng_ihdr ihdr{};
     int rc = ctx ? spng_set_png_buffer(ctx.get(), file.data(), file.size()) : SPNG_EMEM;
-    if (rc == 0) rc = spng_set_image_limits(ctx.get(), kLargestSide, kLargestSide);
+    if (rc == 0) rc = spng_set_image_limits(ctx.get(), kAssetPictureLimits.maxWidth, kAssetPictureLimits.maxHeight);
     if (rc == 0) rc = spng_get_ihdr(ctx.get(), &ihdr);
-    if (rc == SPNG_EWIDTH || rc == SPNG_EHEIGHT || rc == SPNG_EUSER_WIDTH || rc == SPNG_EUSER_HEIGHT) {
-        error = refusedSize(path, ihdr.width, ihdr.height);
-        return nullptr;
-    }
     if (rc != 0) {
         error = "picture " + path + ": not a readable PNG (" + spng_strerror(rc) + ")";
         return nullptr;
@@ -195,6 +188,11 @@ Ref<Texture> decodeWithSpng(const std::string& path, std::string name, std::stri
 
 Ref<Texture> TextureCache::decodePngWith(Decoder decoder, const std::string& path, std::string name,
                                          std::string& error) {
+    // The declared size is checked before any pixel memory is taken.
+    if (std::string why = checkPngFile(path, kAssetPictureLimits); !why.empty()) {
+        error = "picture " + path + ": " + why;
+        return nullptr;
+    }
 #ifdef LUMI_HAVE_SPNG
     if (decoder == Decoder::Spng) return decodeWithSpng(path, std::move(name), error);
 #endif

@@ -22,6 +22,9 @@ public:
     size_t preload(const std::vector<std::string>& names);
     // Adds or replaces a picture under a name (for pictures made at run time).
     void put(std::string name, Ref<Texture> texture);
+    // As put, but for the whole run: removeAll leaves it (downloaded pictures, decoded once off
+    // the main thread and shown by later screens).
+    void keep(std::string name, Ref<Texture> texture);
     bool contains(std::string_view name) const;
     // Empties the cache; pictures still shown by sprites stay alive until those let go.
     void removeAll();
@@ -40,6 +43,7 @@ public:
 
 private:
     std::unordered_map<std::string, Ref<Texture>> textures_;
+    std::unordered_map<std::string, Ref<Texture>> kept_;
 };
 
 }  // namespace engine

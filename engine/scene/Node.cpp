@@ -28,7 +28,7 @@ void Node::addChild(const Ref<Node>& child) { addChild(child, child ? child->loc
 void Node::addChild(const Ref<Node>& child, int localZOrder) {
     if (!child) return;
     if (child->parent_) {
-        log("addChild: the node already has a parent; ignored");
+        warn("addChild: the node already has a parent; ignored");
         return;
     }
     child->localZOrder_ = localZOrder;

@@ -174,7 +174,7 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
     if (text) {
         ps->load(*text, plistFile, std::filesystem::path(path).parent_path().string());
     } else {
-        logf("particle file %s: %s", name.c_str(), name.empty() ? "no file named" : path.empty() ? "not found" : "cannot be read");
+        warnf("particle file %s: %s", name.c_str(), name.empty() ? "no file named" : path.empty() ? "not found" : "cannot be read");
         reportMissing("file", plistFile);
     }
     return ps;
@@ -189,7 +189,7 @@ Ref<ParticleSystem> ParticleSystem::createFromText(std::string_view text, std::s
 void ParticleSystem::load(std::string_view text, std::string_view name, const std::string& folder) {
     std::string fault;
     if (!parseConfig(text, config_, fault)) {
-        logf("particle file %s: %s", std::string(name).c_str(), fault.c_str());
+        warnf("particle file %s: %s", std::string(name).c_str(), fault.c_str());
         reportMissing("file", name);
         return;
     }

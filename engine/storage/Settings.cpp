@@ -126,7 +126,7 @@ struct Settings::Impl {
         std::string journal;
         rc = firstRow("PRAGMA journal_mode = WAL", journal);
         if (rc != SQLITE_OK) return failWithDb(rc);
-        if (journal != "wal") logf("settings: journal mode is \"%s\", not wal", journal.c_str());
+        if (journal != "wal") warnf("settings: journal mode is \"%s\", not wal", journal.c_str());
         rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return failWithDb(rc);
 
@@ -142,6 +142,29 @@ struct Settings::Impl {
         rc = load();
         if (rc != SQLITE_OK) return failWithDb(rc);
         file = path;
+        return {};
+    }
+
+    // Reads every value of a store that cannot be written, and closes it again: the values
+    // live in memory for the run, the file is left as it is. A file without the table reads as
+    // an empty store.
+    OpenError tryRead(const std::filesystem::path& path) {
+        closeDb();
+        values.clear();
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) return failWithDb(rc);
+        std::string check;
+        rc = firstRow("PRAGMA quick_check", check);
+        if (rc != SQLITE_OK) return failWithDb(rc);
+        if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + firstLines(check));
+        std::string tables;
+        rc = firstRow("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", tables);
+        if (rc != SQLITE_OK) return failWithDb(rc);
+        if (tables != "0") {
+            rc = load();
+            if (rc != SQLITE_OK) return failWithDb(rc);
+        }
+        closeDb();
         return {};
     }
 
@@ -192,7 +215,7 @@ struct Settings::Impl {
         }
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_finalize(stmt);
-        if (skipped > 0) logf("settings: skipped %d stored values of an unknown type", skipped);
+        if (skipped > 0) warnf("settings: skipped %d stored values of an unknown type", skipped);
         return rc;
     }
 
@@ -236,7 +259,7 @@ struct Settings::Impl {
             sqlite3_reset(upsert);
             if (rc != SQLITE_DONE) {
                 if (!writeFailing)
-                    log("settings: cannot store \"" + std::string(key) + "\" in " + file.string() + ": " +
+                    warn("settings: cannot store \"" + std::string(key) + "\" in " + file.string() + ": " +
                         sqlite3_errmsg(db));
                 writeFailing = true;
             } else {
@@ -275,7 +298,7 @@ void Settings::open(const std::filesystem::path& file) {
     s.values.clear();
     const std::string name = file.string();
     auto inMemory = [&](const std::string& why) {
-        log("settings: cannot keep a store at " + name + " (" + why + "); settings stay in memory for this run");
+        warn("settings: cannot keep a store at " + name + " (" + why + "); settings stay in memory for this run");
     };
 
     std::error_code ec;
@@ -293,11 +316,22 @@ void Settings::open(const std::filesystem::path& file) {
     if (!existed) return inMemory(error.reason);
     if (error.code == SQLITE_BUSY || error.code == SQLITE_LOCKED)
         return inMemory("in use by another process: " + error.reason);
+    // A store that can be read but not written keeps the player's values: read, held in
+    // memory for the run, and the file left alone.
+    if (error.code == SQLITE_READONLY || error.code == SQLITE_CANTOPEN || error.code == SQLITE_PERM ||
+        error.code == SQLITE_IOERR) {
+        if (s.tryRead(file).code == SQLITE_OK) {
+            warn("settings: " + name + " cannot be written (" + error.reason +
+                 "); its values are read and kept in memory for this run, the file is left as it is");
+            return;
+        }
+        s.values.clear();
+    }
 
     const std::filesystem::path aside = Impl::asideName(file);
     if (!Impl::moveAside(file, aside))
         return inMemory(error.reason + "; it could not be moved aside to " + aside.string());
-    log("settings: " + name + " is not a usable store (" + error.reason + "); moved it aside to " + aside.string() +
+    warn("settings: " + name + " is not a usable store (" + error.reason + "); moved it aside to " + aside.string() +
         " and started a fresh store");
     error = s.tryOpen(file);
     if (error.code != SQLITE_OK) return inMemory(error.reason);
@@ -356,7 +390,7 @@ void Settings::clearForTests() {
     s.values.clear();
     if (!s.db) return;
     if (sqlite3_exec(s.db, "DELETE FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK)
-        log("settings: cannot clear " + s.file.string() + ": " + sqlite3_errmsg(s.db));
+        warn("settings: cannot clear " + s.file.string() + ": " + sqlite3_errmsg(s.db));
 }
 
 }  // namespace engine

@@ -331,11 +331,11 @@ std::shared_ptr<const SceneDoc> parse(std::string_view content, std::string_view
     try {
         return readDocument(content, file);
     } catch (const Fault& f) {
-        logf("scene file %s: %s", name.c_str(), f.text.c_str());
+        warnf("scene file %s: %s", name.c_str(), f.text.c_str());
     } catch (const std::bad_alloc&) {
-        logf("scene file %s: too large to read", name.c_str());
+        warnf("scene file %s: too large to read", name.c_str());
     } catch (const std::exception& e) {
-        logf("scene file %s: %s", name.c_str(), e.what());
+        warnf("scene file %s: %s", name.c_str(), e.what());
     }
     return nullptr;
 }
@@ -359,7 +359,7 @@ std::shared_ptr<const SceneDoc> load(std::string_view file) {
     const std::string path = files.fullPathForFilename(file);
     const std::string name(file);
     if (path.empty()) {
-        logf("scene file %s: not found", name.c_str());
+        warnf("scene file %s: not found", name.c_str());
         reportMissing("file", file);
         return nullptr;
     }
@@ -371,13 +371,13 @@ std::shared_ptr<const SceneDoc> load(std::string_view file) {
     if (it == entries.end() || it->second.size != size || it->second.modified != modified) {
         CacheEntry entry{size, modified, nullptr};
         if (ec) {
-            logf("scene file %s: cannot be read (%s)", name.c_str(), ec.message().c_str());
+            warnf("scene file %s: cannot be read (%s)", name.c_str(), ec.message().c_str());
         } else if (size > kMaxFileBytes) {
-            logf("scene file %s: file larger than 16 MiB", name.c_str());
+            warnf("scene file %s: file larger than 16 MiB", name.c_str());
         } else if (auto content = files.readText(file)) {
             entry.doc = parse(*content, file);
         } else {
-            logf("scene file %s: cannot be read", name.c_str());
+            warnf("scene file %s: cannot be read", name.c_str());
         }
         it = entries.insert_or_assign(path, std::move(entry)).first;
     }

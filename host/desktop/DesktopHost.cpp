@@ -70,7 +70,7 @@ void DesktopHost::receive(const std::string& json) {
     const auto message = nlohmann::json::parse(json, nullptr, false);
     if (message.is_discarded() || !message.is_object() || !message.contains("calling_method_name") ||
         !message["calling_method_name"].is_string()) {
-        engine::log("desktop host: the game sent a text that is not a bridge message; ignored: " + json);
+        engine::warn("desktop host: the game sent a text that is not a bridge message; ignored: " + json);
         return;
     }
     const std::string method = message["calling_method_name"].get<std::string>();
@@ -120,10 +120,15 @@ void DesktopHost::savePhoto() {
     const fs::path source = engine::Director::instance().files().writablePath() / kCapturedPhoto;
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) {
-        engine::log("desktop host: savePhoto, but there is no captured picture at " + source.string());
+        engine::warn("desktop host: savePhoto, but there is no captured picture at " + source.string());
         return;
     }
     fs::create_directories(config_.gallery, ec);
+    if (ec) {
+        engine::warn("desktop host: could not save the photo: cannot make the gallery " + config_.gallery.string() +
+                     ": " + ec.message());
+        return;
+    }
     // Scanned each time, so a photo already in the gallery is never replaced.
     int last = 0;
     for (const auto& entry : fs::directory_iterator(config_.gallery, ec))
@@ -133,11 +138,18 @@ void DesktopHost::savePhoto() {
     const fs::path target = config_.gallery / name;
     // Copied under a temporary name first, so the gallery never holds half a picture.
     const fs::path partial = config_.gallery / (std::string(name) + ".part");
+    const char* step = "copying";
     fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(partial, target, ec);
+    if (!ec) {
+        step = "renaming";
+        fs::rename(partial, target, ec);
+    }
     if (ec) {
-        fs::remove(partial, ec);
-        engine::log("desktop host: could not save the photo to " + target.string() + ": " + ec.message());
+        // The reason is taken before the clean-up, which has an error code of its own.
+        const std::string why = ec.message();
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        engine::warn("desktop host: could not save the photo to " + target.string() + " (" + step + "): " + why);
         return;
     }
     engine::log("desktop host: photo saved as " + target.string());

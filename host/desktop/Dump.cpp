@@ -53,7 +53,7 @@ bool writeDump(const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out << dumpRunningScene().dump(1, ' ', true, nlohmann::json::error_handler_t::replace) << '\n';
     if (!out) {
-        engine::log("dump: cannot write " + path.string());
+        engine::warn("dump: cannot write " + path.string());
         return false;
     }
     return true;

@@ -118,6 +118,10 @@ const std::vector<OptionInfo>& options() {
          [](Options& o, std::string_view) { o.parentalGate = true; return std::string(); }},
         {"--demo", nullptr, "run the built-in demo application instead of the game",
          [](Options& o, std::string_view) { o.demo = true; return std::string(); }},
+        {"--verbose", nullptr, "show the game's own log lines on the terminal too; without it the terminal\n"
+                               "shows warnings and errors only (every line goes to the trace and to\n"
+                               "DATA/lumisette.log)",
+         [](Options& o, std::string_view) { o.verbose = true; return std::string(); }},
         {"--help", nullptr, "show this text",
          [](Options& o, std::string_view) { o.help = true; return std::string(); }},
     };

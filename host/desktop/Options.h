@@ -13,6 +13,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool demo = false;                 // run the built-in demo even when the game is built
+    bool verbose = false;              // the game's own log lines on the terminal too
     bool lenient = false;              // script lines that cannot act warn instead of failing
     bool parentalGate = false;         // links out of the game wait for a grown-up's answer
     bool draw = false;                 // headless: compose every frame, trace "frames" per screen

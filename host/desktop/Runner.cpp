@@ -160,11 +160,13 @@ Runner::~Runner() {
     host_.reset();
     app_.reset();
     engine::Settings::instance().close();
+    engine::closeLogFile();
 }
 
 int Runner::setUp() {
     if (!options_.trace.empty() && !trace_->open(options_.trace))
         return fail("--trace: cannot write " + options_.trace);
+    engine::setVerbose(options_.verbose);
     engine::trace::setClock([] { return engine::Director::instance().time(); });
     engine::trace::setSink([this](const std::string& line) { traceLine(line); });
 
@@ -175,7 +177,7 @@ int Runner::setUp() {
     if (!assets.empty() && !fs::is_directory(assets, ec)) return fail("--assets: no folder " + assets.string());
     if (assets.empty()) assets = findAssetsBesideExecutable();
     if (assets.empty())
-        engine::log("lumisette: no assets folder found beside the executable; give one with --assets");
+        engine::warn("lumisette: no assets folder found beside the executable; give one with --assets");
     director.files().setDefaultRoot(assets);
 
     const fs::path data = fs::absolute(options_.data.empty() ? defaultDataFolder() : fs::path(options_.data));
@@ -183,6 +185,7 @@ int Runner::setUp() {
     if (!fs::is_directory(data, ec)) return fail("--data: cannot use the folder " + data.string());
     dataFolder_ = data;
     director.files().setWritablePath(data);
+    engine::openLogFile(data / "lumisette.log");
     engine::Settings::instance().open(data / "settings.db");
 #ifdef LUMI_HAVE_GAME
     // The host's word on the parental gate, written only when it changes.

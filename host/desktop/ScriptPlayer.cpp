@@ -89,7 +89,7 @@ bool ScriptPlayer::resolveStart(const Command& c, double& due) {
 
 void ScriptPlayer::cannotAct(const Command& c, const std::string& what, const std::string& lenientNote) {
     if (hooks_.lenient) {
-        engine::log(where(c) + ": " + what + "; " + lenientNote);
+        engine::warn(where(c) + ": " + what + "; " + lenientNote);
         return;
     }
     if (fault_.empty()) fault_ = where(c) + ": " + what;
@@ -263,7 +263,7 @@ void ScriptPlayer::start(const Command& c) {
             if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
             if (!engine::writeScreenshot(path)) {
                 ++failedOutputs_;
-                engine::log(where(c) + ": shot " + path.string() + " was not written");
+                engine::warn(where(c) + ": shot " + path.string() + " was not written");
             }
         });
         return;

@@ -6,6 +6,7 @@ TraceWriter::~TraceWriter() { close(); }
 
 bool TraceWriter::open(const std::string& target) {
     close();
+    ended_ = false;
     if (target == "-") {
         out_ = stdout;
         ownsFile_ = false;
@@ -17,10 +18,13 @@ bool TraceWriter::open(const std::string& target) {
 }
 
 void TraceWriter::write(const std::string& line) {
-    if (!out_) return;
+    if (!out_ || ended_) return;
     std::fwrite(line.data(), 1, line.size(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
+    // Event kinds are written unescaped right after the time; a quoted "quit" inside a text
+    // field would carry backslashes.
+    ended_ = line.find(R"("ev":"quit")") != std::string::npos;
 }
 
 void TraceWriter::close() {

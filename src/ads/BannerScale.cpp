@@ -16,7 +16,7 @@ float bannerSceneScale(int bannerHeight) {
     // A height the host gets wrong (none, or at least the whole screen) would flip the scene or
     // squash it to nothing; the scene then stays unshrunk.
     if (scale <= 0.f || scale > 1.f) {
-        engine::logf("banner height %d does not fit a screen of %d pixels; the scene is not shrunk", bannerHeight,
+        engine::warnf("banner height %d does not fit a screen of %d pixels; the scene is not shrunk", bannerHeight,
                      deviceHeight);
         scale = 1.f;
     }

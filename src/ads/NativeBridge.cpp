@@ -32,7 +32,7 @@ std::string excerpt(std::string_view text) {
 }
 
 void drop(std::string_view why, std::string_view text) {
-    engine::logf("bridge: dropped a message from the host (%.*s): %s", static_cast<int>(why.size()),
+    engine::warnf("bridge: dropped a message from the host (%.*s): %s", static_cast<int>(why.size()),
                  why.data(), excerpt(text).c_str());
 }
 

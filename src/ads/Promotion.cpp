@@ -93,6 +93,8 @@ Promotion* Promotion::instance() {
 void Promotion::destroyInstance() { instanceSlot().reset(); }
 
 Promotion::Promotion() {
+    // A run killed during its downloads left their temporary files behind.
+    engine::Downloader::removeLeftovers(engine::Director::instance().files().writablePath());
     downloader_.setSuccessCallback([this](const std::string& url, const std::string& path, const std::string& id) {
         successCallback(url, path, id);
     });
@@ -137,7 +139,7 @@ void Promotion::onHttpRequestCompleted(HttpClient*, const HttpResponse& response
     std::string why;
     auto list = parseExitList(response.data, &why);
     if (!list) {
-        engine::log("promotion: exit list refused: " + why);
+        engine::warn("promotion: exit list refused: " + why);
         return;
     }
     keys::rulesExitMetaResponce.set(response.data);
@@ -154,7 +156,7 @@ void Promotion::onHttpRequestCompleted2(HttpClient*, const HttpResponse& respons
     std::string why;
     auto list = parsePromotionList(response.data, &why);
     if (!list) {
-        engine::log("promotion: promotion list refused: " + why);
+        engine::warn("promotion: promotion list refused: " + why);
         return;
     }
     keys::rulesMetaResponce.set(response.data);
@@ -314,7 +316,7 @@ bool Promotion::isStoreId(std::string_view id) {
 
 bool Promotion::openStorePage(std::string_view id) {
     if (!isStoreId(id)) {
-        engine::log("promotion: no store page for the id \"" + std::string(id.substr(0, 80)) + "\"");
+        engine::warn("promotion: no store page for the id \"" + std::string(id.substr(0, 80)) + "\"");
         return false;
     }
     ParentalGate::openLink("market://details?id=" + std::string(id));

@@ -42,6 +42,8 @@ public:
     static std::string exitListUrl();
 
     // --- the singleton
+    // Built on first use (the splash), when it also removes the temporary files that a run
+    // killed during its downloads left in the writable folder.
     static Promotion* instance();
     static Promotion* getInstance() { return instance(); }
     // Drops the feed (its pending downloads' callbacks with it); tests and shutdown.

@@ -15,7 +15,7 @@ void Capture::takePhoto(Music& sound, engine::Node* owner, Done done, std::strin
     if (owner) alive = owner->weak();
     engine::captureScreen(std::string(kFileName), [alive, owned, done](bool ok, const std::string& path) {
         if (owned && alive.expired()) {
-            engine::log("capture: the level left before its photo was written; not saved to the gallery");
+            engine::warn("capture: the level left before its photo was written; not saved to the gallery");
             return;
         }
         done(ok, path);

@@ -82,7 +82,7 @@ bool GamePlaySceneSelection::init() {
 
     Ref<Node> root = SceneReader::createNode("selection.csb");
     if (!root) {
-        log("GamePlaySceneSelection: selection.csb could not be loaded; the map is empty");
+        warn("GamePlaySceneSelection: selection.csb could not be loaded; the map is empty");
         root = Node::create();
     }
     root_ = root.get();

@@ -43,7 +43,7 @@ bool LevelUp::init(Menu* menu, Node* layer, unsigned levelNumber) {
 
     Ref<Node> root = SceneReader::createNode("levelUpMenu.csb");
     if (!root) {
-        log("LevelUp: levelUpMenu.csb could not be loaded; the popup has no buttons");
+        warn("LevelUp: levelUpMenu.csb could not be loaded; the popup has no buttons");
         root = Node::create();
     }
     if (menu) {

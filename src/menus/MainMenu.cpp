@@ -86,7 +86,7 @@ bool MainMenu::init() {
 
     rootOwner_ = SceneReader::createNode("main.csb");
     if (!rootOwner_) {
-        log("MainMenu: main.csb could not be loaded; the menu shows nothing to touch");
+        warn("MainMenu: main.csb could not be loaded; the menu shows nothing to touch");
         rootOwner_ = Node::create();
     }
     root_ = rootOwner_.get();

@@ -128,7 +128,7 @@ void loadAd::startTiming() {
     const int showSeconds = keys::show.get(1);
     if (useCase < 1 || useCase > 3) {
         // No timing is defined for it; without one the screen would stay up for ever.
-        logf("loadAd: unknown useCase %d, timed as use case 2", useCase);
+        warnf("loadAd: unknown useCase %d, timed as use case 2", useCase);
         useCase = 2;
     }
 

@@ -8,6 +8,7 @@
 
 #include "LoopbackServer.h"
 #include "TestGame.h"
+#include "TinyPng.h"
 #include "engine/net/Downloader.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +84,39 @@ TEST_F(DownloaderTest, AWholePictureLandsUnderItsNameAndReportsItsBatch) {
     const auto traced = events("download");
     ASSERT_EQ(traced.size(), 2u);
     EXPECT_TRUE(traced[0]["ok"].get<bool>());
+    // Decoded on the worker, and kept for the screens to come.
+    director().textureCache().removeAll();
+    const auto picture = director().textureCache().get(a);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture, director().textureCache().get(a));
+}
+
+TEST_F(DownloaderTest, APictureDeclaringMoreThanTheLimitIsRefusedBeforeDecoding) {
+    server.route("/huge.png", Route(200, tinypng::blank(8192, 8192)));
+    server.route("/wide.png", Route(200, tinypng::blank(2049, 4)));
+    server.route("/fits.png", Route(200, tinypng::blank(2048, 2048)));
+    const std::string huge = (dataDir() / "huge.png").string(), wide = (dataDir() / "wide.png").string(),
+                      fits = (dataDir() / "fits.png").string();
+    downloader->batchDownloadAsync(
+        {{server.url("/huge.png"), huge, "h"}, {server.url("/wide.png"), wide, "w"}, {server.url("/fits.png"), fits, "f"}},
+        "promotionLoader");
+    ASSERT_TRUE(pumpUntil([&] { return reports() == 3; }));
+    ASSERT_EQ(errors.size(), 2u);
+    for (const auto& e : errors) EXPECT_TRUE(e.message.starts_with("refused picture: declares ")) << e.message;
+    EXPECT_EQ(files(), std::vector<std::string>{"fits.png"});
+    EXPECT_FALSE(director().textureCache().contains(huge));
+    EXPECT_TRUE(director().textureCache().contains(fits));
+}
+
+TEST_F(DownloaderTest, TheLeftoversOfUnfinishedDownloadsAreRemovedAndNothingElse) {
+    for (const char* name : {"a.png.Ab12Cd.part", "b.png.zzzzzz.part", ".png.Ab12Cd.part"}) std::ofstream(dataDir() / name) << "x";
+    for (const char* name : {"a.png", "a.part", "a.png.Ab12C.part", "a.png.Ab_2Cd.part", "a.png.Ab12Cd.partial"})
+        std::ofstream(dataDir() / name) << "x";
+    EXPECT_EQ(Downloader::removeLeftovers(dataDir()), 3);
+    std::vector<std::string> left = files();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.part", "a.png", "a.png.Ab12C.part", "a.png.Ab12Cd.partial", "a.png.Ab_2Cd.part"}));
+    EXPECT_EQ(Downloader::removeLeftovers(dataDir() / "none"), 0);
 }
 
 TEST_F(DownloaderTest, EveryFaultIsAnErrorAndLeavesNoFile) {

@@ -289,6 +289,49 @@ TEST_F(SettingsTest, UnwritableLocationKeepsSettingsInMemory) {
     EXPECT_EQ(settings().getInt("hand"), 1);
 }
 
+// A store the player cannot write (the file read-only, its folder writable): its values are read
+// and hold for the run, one line says so, and the file is neither moved aside nor changed.
+TEST_F(SettingsTest, AReadOnlyStoreKeepsItsValuesForTheRun) {
+    const fs::path file = dir_ / "ro" / "settings.db";
+    settings().open(file);
+    ASSERT_TRUE(settings().isOpen());
+    settings().setInt("hand", 1);
+    settings().setText("rulesMetaResponce", "cached");
+    settings().setBool("soundState", false);
+    settings().close();
+    const std::string before = readFile(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(file.parent_path(), fs::perms::all);
+
+    engine::trace::setSink(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root may write any file: the check runs as an ordinary user.
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        int lines = 0;
+        engine::trace::setSink([&](const std::string& line) { lines += line.find("cannot be written") != std::string::npos; });
+        settings().open(file);
+        if (settings().getInt("hand") != 1 || settings().getText("rulesMetaResponce") != "cached" ||
+            settings().getBool("soundState", true))
+            _exit(1);
+        settings().setInt("hand", 2);
+        settings().setText("rulesMetaResponce", "fresh");
+        if (settings().getInt("hand") != 2 || settings().getText("rulesMetaResponce") != "fresh") _exit(2);
+        if (lines != 1) _exit(3);
+        settings().close();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the values were not read; 2: a write did not hold; 3: not one line";
+    EXPECT_TRUE(readFile(file) == before) << "the file changed";
+    EXPECT_FALSE(fs::exists(file.string() + ".broken-1")) << "the player's store was moved aside";
+}
+
 // The crash test: a child writes as fast as it can and is killed at some moment; every key must
 // then hold a value the child wrote, and the store as a whole a prefix of its writes.
 constexpr int kKeys = 50;

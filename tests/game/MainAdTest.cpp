@@ -4,6 +4,7 @@
 #include <set>
 
 #include "PromoFixture.h"
+#include "TinyPng.h"
 #include "menus/mainAd.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -105,6 +106,42 @@ TEST_F(MainAdTest, TheThumbnailShownAndTheIdOpenedAlwaysBelongTogether) {
         advance(0.5);
     }
     EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(MainAdTest, AThumbnailDeclaringAHugeSizeIsRefusedAndThePanelKeepsItsBuiltInLook) {
+    serveEverything("on", "on");
+    // A few KB that declare 8192 x 8192 pixels: 256 MB once decoded.
+    server.route("/new.png", Route(200, tinypng::blank(8192, 8192)));
+    Promotion::instance()->callForLinks();
+    ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->reportCount() == 3; }));
+    EXPECT_FALSE(keys::downloadThumbImageComplete.get());
+    EXPECT_TRUE(keys::downloadAdImageComplete.get());
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "newImage.png"));
+    const size_t asked = events("http").size();
+    build();
+    // The panel asks for the promotion list itself, and shows what it has when it comes.
+    ASSERT_TRUE(pumpUntil([&] { return events("http").size() > asked; }));
+    pumpFor(0.2);
+    EXPECT_FALSE(child("newImg")->isVisible());
+    EXPECT_FALSE(director().textureCache().contains(keys::newImagePath.get()));
+}
+
+TEST_F(MainAdTest, ADownloadedPictureIsDecodedOnceAndShownWithoutReadingItAgain) {
+    serveEverything("on", "on");
+    Promotion::instance()->callForLinks();
+    ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->reportCount() == 3; }));
+    // The file is gone by the time a later screen shows the picture: it was decoded when it came.
+    const std::string path = keys::newImagePath.get();
+    std::filesystem::remove(path);
+    director().textureCache().removeAll();
+    const size_t asked = events("http").size();
+    build();
+    ASSERT_TRUE(pumpUntil([&] { return events("http").size() > asked; }));
+    pumpFor(0.2);
+    auto* thumbnail = static_cast<Sprite*>(child("newImg"));
+    ASSERT_TRUE(thumbnail->isVisible());
+    ASSERT_TRUE(thumbnail->texture());
+    EXPECT_EQ(thumbnail->texture()->width(), 300);
 }
 
 TEST_F(MainAdTest, WithoutANetworkTheNoticeShowsAndTheBackKeyClosesItThenTogglesTheExitDialog) {

@@ -106,6 +106,24 @@ TEST_F(PromotionTest, PictureFaultsLeaveNothingReadyAndNoFile) {
     for (const auto& e : fs::directory_iterator(dataDir())) ADD_FAILURE() << "left behind: " << e.path();
 }
 
+TEST_F(PromotionTest, TheFeedsStartRemovesTheUnfinishedDownloadsOfAKilledRunAndNothingElse) {
+    Promotion::destroyInstance();
+    const std::vector<std::string> leftovers = {"adImage.png.Xk3p9Q.part", "exitImage.png.000000.part"};
+    const std::vector<std::string> others = {"adImage.png", "notes.part", "adImage.png.Xk3p9.part",
+                                             "adImage.png.Xk-p9Q.part", "settings.db", "adImage.png.Xk3p9Q.part.old"};
+    for (const auto& name : leftovers) std::ofstream(dataDir() / name) << "half a picture";
+    for (const auto& name : others) std::ofstream(dataDir() / name) << "keep";
+    fs::create_directories(dataDir() / "newImage.png.abcdef.part");
+    fs::create_directories(dataDir() / "sub");
+    std::ofstream(dataDir() / "sub" / "adImage.png.Xk3p9Q.part") << "not in the folder itself";
+
+    Promotion::instance();
+    for (const auto& name : leftovers) EXPECT_FALSE(fileIn(name.c_str())) << name;
+    for (const auto& name : others) EXPECT_TRUE(fileIn(name.c_str())) << name;
+    EXPECT_TRUE(fs::is_directory(dataDir() / "newImage.png.abcdef.part"));
+    EXPECT_TRUE(fs::exists(dataDir() / "sub" / "adImage.png.Xk3p9Q.part"));
+}
+
 TEST_F(PromotionTest, ARefusedConnectionOrNoServerChangesNothingButTheLoadingFlag) {
     Promotion::setServer("http://127.0.0.1:" + std::to_string(LoopbackServer::refusedPort()));
     Promotion::instance()->callForLinks();

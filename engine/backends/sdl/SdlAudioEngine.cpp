@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -12,22 +14,57 @@
 namespace engine {
 
 namespace {
+
 constexpr int kChannels = 32;
+
+// Sound servers first: they fail quietly when none runs. ALSA is tried only when the machine
+// has a playback device, since without one the ALSA library prints its errors straight to the
+// terminal.
+bool hasAlsaPlayback() {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/dev/snd", ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("pcm") && name.ends_with("p")) return true;
+    }
+    return false;
 }
 
+std::vector<std::string> driverOrder() {
+    // A driver the user names is the only one tried, as SDL itself would.
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) return {chosen};
+    std::vector<std::string> order;
+    for (const char* name : {"pipewire", "pulseaudio"}) order.emplace_back(name);
+    if (hasAlsaPlayback()) order.emplace_back("alsa");
+    return order;
+}
+
+}  // namespace
+
 SdlAudioEngine::SdlAudioEngine() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logf("sound: no audio device, playing silently (%s)", SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logf("sound: no audio device, playing silently (%s)", Mix_GetError());
+    std::string tried, why;
+    for (const std::string& driver : driverOrder()) {
+        tried += (tried.empty() ? "" : ", ") + driver;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+            continue;
+        }
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            open_ = true;
+            break;
+        }
+        why = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (!open_) {
+        warnf("sound: no sound device (tried %s: %s); playing silently", tried.empty() ? "none" : tried.c_str(),
+              why.empty() ? "no playback device" : why.c_str());
         return;
     }
-    open_ = true;
+    logf("sound: playing through %s", SDL_GetCurrentAudioDriver());
     Mix_AllocateChannels(kChannels);
     channelEffect_.assign(kChannels, 0);
 }
@@ -55,7 +92,7 @@ void SdlAudioEngine::forgetLoadedSounds() {
 
 void SdlAudioEngine::reportOnce(const std::string& path, const std::string& name) {
     if (!reported_.insert(path).second) return;
-    logf("sound %s: cannot be loaded (%s)", path.c_str(), Mix_GetError());
+    warnf("sound %s: cannot be loaded (%s)", path.c_str(), Mix_GetError());
     reportMissing("sound", name);
 }
 

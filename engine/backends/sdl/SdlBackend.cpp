@@ -30,7 +30,7 @@ bool SdlBackend::displayAvailable() {
 bool SdlBackend::open(int width, int height, const std::string& title) {
     close();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logf("window: no video (%s)", SDL_GetError());
+        warnf("window: no video (%s)", SDL_GetError());
         return false;
     }
     videoStarted_ = true;
@@ -38,7 +38,7 @@ bool SdlBackend::open(int width, int height, const std::string& title) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!window_ || !renderer_) {
-        logf("window: cannot be opened (%s)", SDL_GetError());
+        warnf("window: cannot be opened (%s)", SDL_GetError());
         close();
         return false;
     }
@@ -71,7 +71,7 @@ void SdlBackend::syncFrameSize() {
     if (w == textureW_ && h == textureH_ && texture_) return;
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!texture_) logf("window: no frame texture of %dx%d (%s)", w, h, SDL_GetError());
+    if (!texture_) warnf("window: no frame texture of %dx%d (%s)", w, h, SDL_GetError());
     textureW_ = w;
     textureH_ = h;
 }
