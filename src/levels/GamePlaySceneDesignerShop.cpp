@@ -176,7 +176,7 @@ void GamePlaySceneDesignerShop::addSteps() {
     };
     auto pulse = [this](Node* node) { return call([this, node] { scaleUpDown(node, 0.5f, 1.3f, 1.0f); }); };
 
-    // S1 choose the cloth: it flies from the shelf onto the table, the girl steps up and the
+    // Choosing the cloth: it flies from the shelf onto the table, the girl steps up and the
     // tool panel comes in.
     steps_.add(TapStep(selectedCloth_, &ready_.cloth)
                    .now([this] {
@@ -198,7 +198,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                           })
                    .then({&ready_.pencil}));
 
-    // S2 draw the pattern with the pencil.
+    // Drawing the pattern with the pencil.
     steps_.add(TapStep(rings_[0], &ready_.pencil)
                    .now([this] {
                        say("sounds/tailor-shop/speaking/pencil-draw.mp3");
@@ -213,7 +213,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                           })
                    .then({&ready_.chalk}));
 
-    // S3 mark with the chalk.
+    // Marking with the chalk.
     steps_.add(TapStep(chalk_, &ready_.chalk)
                    .now([this] {
                        if (chalk_) chalk_->stopAllActions();
@@ -226,7 +226,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                           })
                    .then({&ready_.scissorRing}));
 
-    // S4 take the scissors.
+    // Taking the scissors.
     steps_.add(TapStep(rings_[1], &ready_.scissorRing)
                    .now([this] {
                        hideHint();
@@ -240,7 +240,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                           })
                    .then({&ready_.cut1}));
 
-    // S5 the first cut.
+    // The first cut.
     steps_.add(TapStep(scissor_, &ready_.cut1)
                    .now([this] {
                        if (scissor_) scissor_->stopAllActions();
@@ -257,7 +257,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                           })
                    .then({&ready_.cut2}));
 
-    // S6 the second cut: the tool panel slides away and the cut piece goes to the machine.
+    // The second cut: the tool panel slides away and the cut piece goes to the machine.
     steps_.add(TapStep(scissor_, &ready_.cut2)
                    .now([this] {
                        if (scissor_) scissor_->stopAllActions();
@@ -282,7 +282,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                           })
                    .then({&ready_.machine}));
 
-    // S7 sew; the tailor says she will measure the girl.
+    // Sewing; the tailor says she will measure the girl.
     steps_.add(TapStep(machineBtn_, &ready_.machine)
                    .now([this] { machineTl_->gotoFrameAndPause(kMachineUsed); })
                    .chain(cloth4Stitch_,
@@ -304,7 +304,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                           })
                    .then({&ready_.measure}));
 
-    // S8 measure: the tailor measures the girl and tells her the dress is ready.
+    // Measuring: the tailor measures the girl and tells her the dress is ready.
     steps_.add(TapStep(girl2_, &ready_.measure)
                    .now([this] { hideHint(); })
                    .chain(cloth4Stitch_,
@@ -331,7 +331,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                           })
                    .then({&ready_.fitting}));
 
-    // S9 fit the dress; the stone ring comes back.
+    // Fitting the dress; the stone ring comes back.
     steps_.add(TapStep(mainGirl_, &ready_.fitting)
                    .now([this] {
                        hideHint();
@@ -360,7 +360,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                           })
                    .then({&ready_.stoneRing}));
 
-    // S10 open the stone menu (again): the tick waits for a new stone.
+    // Opening the stone menu (again): the tick waits for a new stone.
     TapStep openMenu(rings_[2], &ready_.stoneRing);
     openMenu.now([this] {
         btnsTl_->gotoFrameAndPause(kRing3Used);
@@ -372,11 +372,11 @@ void GamePlaySceneDesignerShop::addSteps() {
     });
     steps_.add(openMenu);
 
-    // S11 put stone N on the dress.
+    // Putting stone N on the dress.
     for (int n = 1; n <= 6; ++n)
         steps_.add(TapStep(gridStones_[n - 1], &ready_.stone[n - 1]).now([this, n] { chooseStone(n); }));
 
-    // S12 finish.
+    // Finishing.
     steps_.add(TapStep(tickBtn_, &ready_.tick).now([this] { finish(); }));
 }
 

@@ -14,10 +14,6 @@ using namespace engine::act;
 
 namespace {
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
-constexpr float kPopupStay = 5.17f;  // seconds a speech popup stays before the next act
-
 // ---------------------------------------------------------------- the ring bar
 
 constexpr const char* kRingNames[3] = {"ring1", "ring2", "ring3"};
@@ -27,46 +23,28 @@ constexpr int kRingPausedAt[3] = {80, 160, 250};
 
 // ---------------------------------------------------------------- the phone
 
-// In the dialling order: the key, the digit it shows, where the hint hand goes next.
+// In the dialling order: the key and the digit it shows.
 struct KeyValues {
     const char* key;
     const char* digit;
-    Vec2 handNext;
 };
-constexpr KeyValues kKeyTable[GamePlaySceneNews::kKeys] = {
-    {"four", "d4", {274, 359}},
-    {"one", "d1", {447, 239}},
-    {"nine", "d9", {442, 293}},
-    {"six", "d6", {}},
-};
-constexpr Vec2 kHandOnFirstKey = {277, 316};
+constexpr KeyValues kKeyTable[GamePlaySceneNews::kKeys] = {{"four", "d4"}, {"one", "d1"}, {"nine", "d9"}, {"six", "d6"}};
 constexpr int kPhoneAtRest = 100;
 
 // ---------------------------------------------------------------- the bag
 
+// The items on their shelf, in packing order: name, timeline file, idle animation.
 struct ItemValues {
     const char* name;
     const char* timeline;
     const char* idle;
-    Vec2 home;
-    const char* landingVoice;
-    const char* extraVoice;  // 2 s after the drop; null: none
 };
 constexpr ItemValues kItemTable[GamePlaySceneNews::kItems] = {
-    {"glasses", "glasses.csb", "glassesAni", {691.65f, 568.23f}, "sounds/news/speaking/while-packing-items1.mp3", nullptr},
-    {"ring", "ring.csb", "ringAni", {794.48f, 564.22f}, "sounds/news/speaking/while-packing-items2.mp3", nullptr},
-    {"lipStick", "lipStick.csb", "lipStickAni", {666.28f, 480.2f}, "sounds/news/speaking/while-packing-items1.mp3",
-     nullptr},
-    {"crown", "crown.csb", "crownAni", {691.36f, 481.29f}, "sounds/news/speaking/while-packing-items2.mp3", nullptr},
-    {"purse", "purse.csb", "purseAni", {780.17f, 489.36f}, "sounds/expressions/aPerfect.mp3",
-     "sounds/expressions/lala.mp3"},
-    {"makeUpBox", "makeUpBox.csb", "boxAni", {663.53f, 388.53f}, "sounds/expressions/yei.mp3", nullptr},
-    {"lotion", "lotion.csb", "lotionAni", {805.06f, 397.45f}, "sounds/expressions/fab.mp3",
-     "sounds/expressions/socool.mp3"},
+    {"glasses", "glasses.csb", "glassesAni"}, {"ring", "ring.csb", "ringAni"},
+    {"lipStick", "lipStick.csb", "lipStickAni"}, {"crown", "crown.csb", "crownAni"},
+    {"purse", "purse.csb", "purseAni"}, {"makeUpBox", "makeUpBox.csb", "boxAni"},
+    {"lotion", "lotion.csb", "lotionAni"},
 };
-constexpr Vec2 kHandOnBag = {717, 260};
-constexpr Vec2 kDropSpin = {688, 287};
-constexpr Vec2 kDropInBag = {715, 102};
 
 }  // namespace
 
@@ -75,6 +53,7 @@ constexpr Vec2 kDropInBag = {715, 102};
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
 bool GamePlaySceneNews::setUpLevel() {
+    readTuning();
     Node* root = frame_.loadScene("news.csb");
     btns_ = findChild(root, "btns");
     for (auto& t : btnsTimelines_) t = SceneReader::createTimeline("btnsIn.csb");
@@ -96,11 +75,66 @@ bool GamePlaySceneNews::setUpLevel() {
     bagPart_ = findChild(root, "bagPart");
     closeBag_ = findChild(root, "closeBag");
     for (int i = 0; i < kItems; ++i) {
-        items_.add(findChild(root, kItemTable[i].name), bagPart_, kItemTable[i].home);
+        items_.add(findChild(root, kItemTable[i].name), bagPart_, tune_.items[i].shelf);
         itemTimelines_[i] = SceneReader::createTimeline(kItemTable[i].timeline);
     }
     showNode(closeBag_, false);
     return true;
+}
+
+void GamePlaySceneNews::readTuning() {
+    const LevelData& d = frame_.data();
+    Tuning& t = tune_;
+    t.click = d.text("sounds.click");
+    t.popupComes = d.text("sounds.popupComes");
+    t.speechPopupStays = d.number("speechPopupStays", 0.f);
+    t.barEntersFor = d.number("intro.barEntersFor", 0.f);
+    t.quietAfterRingOne = d.number("intro.quietAfterRingOne", 0.f);
+    t.tvFadesIn = d.number("tv.pictureFadesIn", 0.f);
+    t.tvVoice = d.text("tv.voice");
+    t.tvSound = d.text("tv.sound");
+    t.tvPopupAfter = d.number("tv.popupAfter", 0.f);
+    t.tvPopupVoice = d.text("tv.popupVoice");
+    t.phoneBackdropFadesIn = d.number("phone.backdropFadesIn", 0.f);
+    t.phoneComesAfter = d.number("phone.comesAfter", 0.f);
+    t.firstKeyAfter = d.number("phone.firstKeyAfter", 0.f);
+    t.handOnFirstKey = d.point("phone.handOnFirstKey");
+    const std::vector<Vec2> next = d.points("phone.handOnNextKey");
+    for (size_t k = 0; k < t.handOnNextKey.size() && k < next.size(); ++k) t.handOnNextKey[k] = next[k];
+    t.keySound = d.text("phone.keySound");
+    t.ringing = d.text("phone.ringing");
+    t.ringsFor = d.number("phone.ringsFor", 0.f);
+    t.slidesAfter = d.number("phone.slidesAfter", 0.f);
+    t.slideBy = d.point("phone.slideBy");
+    t.slideTakes = d.number("phone.slideTakes", 0.f);
+    t.bubbleAfter = d.number("phone.bubbleAfter", 0.f);
+    t.bubblePicture = d.text("phone.bubblePicture");
+    t.callVoice = d.text("phone.callVoice");
+    t.leavesBy = d.point("phone.leavesBy");
+    t.leaveTakes = d.number("phone.leaveTakes", 0.f);
+    t.ringThreeAfter = d.number("phone.ringThreeAfter", 0.f);
+    t.phoneBackdropFadesOut = d.number("phone.backdropFadesOut", 0.f);
+    t.bagOpensFor = d.number("bag.opensFor", 0.f);
+    t.bagTouchSound = d.text("bag.touchSound");
+    t.bagVoice = d.text("bag.voice");
+    t.handOnBag = d.point("bag.handOnBag");
+    t.spinAt = d.point("bag.spinAt");
+    t.toSpinTakes = d.number("bag.toSpinTakes", 0.f);
+    t.spinTakes = d.number("bag.spinTakes", 0.f);
+    t.sinkTo = d.point("bag.sinkTo");
+    t.sinkTakes = d.number("bag.sinkTakes", 0.f);
+    t.dropSound = d.text("bag.dropSound");
+    t.laterVoiceAfter = d.number("bag.laterVoiceAfter", 0.f);
+    for (int i = 0; i < kItems; ++i) {
+        const std::string item = std::string("bag.items.") + kItemTable[i].name;
+        t.items[i].shelf = d.point(item + ".shelf");
+        t.items[i].voice = d.text(item + ".voice");
+        t.items[i].laterVoice = d.textOrNone(item + ".laterVoice");
+    }
+    t.bagClosesAfter = d.number("bag.closesAfter", 0.f);
+    t.itemsHideAfter = d.number("bag.itemsHideAfter", 0.f);
+    t.closedBagSlideBy = d.point("bag.slideBy");
+    t.closedBagSlideTakes = d.number("bag.slideTakes", 0.f);
 }
 
 // ---------------------------------------------------------------- show
@@ -122,12 +156,12 @@ void GamePlaySceneNews::showLevel() {
 
 void GamePlaySceneNews::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { playTimeline(btnsTimelines_[0], "btnsInAni", false); }), wait(2.1f),
+    frame_.runIntro(this, {call([this] { playTimeline(btnsTimelines_[0], "btnsInAni", false); }), wait(tune_.barEntersFor),
                            call([this] {
                                playTimeline(btnsTimelines_[1], kRingAnimations[0], true);
                                ringLive_[0] = true;
                            }),
-                           wait(1.f)});
+                           wait(tune_.quietAfterRingOne)});
 }
 
 // ---------------------------------------------------------------- touches
@@ -167,20 +201,20 @@ void GamePlaySceneNews::onTouchEnded(Touch&) {
 // ---------------------------------------------------------------- act 1: the news on the TV
 
 void GamePlaySceneNews::watchNews() {
-    playEffect(std::string(kClick), false);
+    playEffect(tune_.click, false);
     pauseTimeline(btnsTimelines_[1], kRingPausedAt[0]);
     ringLive_[0] = false;
-    if (display_) display_->runAction(fadeIn(3.f));
-    playEffect("sounds/news/speaking/when-watch-tv.mp3", false);
-    playEffect("sounds/news/watching-tv.mp3", true);
+    if (display_) display_->runAction(fadeIn(tune_.tvFadesIn));
+    playEffect(tune_.tvVoice, false);
+    playEffect(tune_.tvSound, true);
     if (!popUp_) return;
-    popUp_->runAction(sequence(wait(4.f), call([this] {
+    popUp_->runAction(sequence(wait(tune_.tvPopupAfter), call([this] {
                                    stopAllEffect();
                                    playTimeline(popUpTimeline_, "popAni", false);
-                                   playEffect("sounds/popups2/news/popup.mp3", false);
-                                   playEffect(std::string(kPopupCome), false);
+                                   playEffect(tune_.tvPopupVoice, false);
+                                   playEffect(tune_.popupComes, false);
                                }),
-                               wait(kPopupStay), call([this] {
+                               wait(tune_.speechPopupStays), call([this] {
                                    if (frame_.burst) frame_.burst->resetSystem();
                                    playTimeline(btnsTimelines_[2], kRingAnimations[1], true);
                                    ringLive_[1] = true;
@@ -190,27 +224,28 @@ void GamePlaySceneNews::watchNews() {
 // ---------------------------------------------------------------- act 2: the phone call
 
 void GamePlaySceneNews::openPhone() {
-    playEffect(std::string(kClick), false);
+    playEffect(tune_.click, false);
     pauseTimeline(btnsTimelines_[2], kRingPausedAt[1]);
     ringLive_[1] = false;
-    if (mobileBg_) mobileBg_->runAction(fadeIn(1.f));
+    if (mobileBg_) mobileBg_->runAction(fadeIn(tune_.phoneBackdropFadesIn));
     if (!popUp_) return;
-    popUp_->runAction(sequence(wait(1.5f), call([this] { playTimeline(mobileTimeline_, "mobileAni", false); }),
-                               wait(2.2f), call([this] {
+    popUp_->runAction(sequence(wait(tune_.phoneComesAfter),
+                               call([this] { playTimeline(mobileTimeline_, "mobileAni", false); }),
+                               wait(tune_.firstKeyAfter), call([this] {
                                    if (frame_.hintHand) {
                                        frame_.hintHand->setVisible(true);
-                                       frame_.hintHand->setPosition(kHandOnFirstKey);
+                                       frame_.hintHand->setPosition(tune_.handOnFirstKey);
                                    }
                                    keyLive_[0] = true;
                                })));
 }
 
 void GamePlaySceneNews::pressKey(int k) {
-    playEffect("sounds/news/button-press.mp3", false);
+    playEffect(tune_.keySound, false);
     keyLive_[k] = false;
     showNode(digits_[k], true);
     if (k + 1 < kKeys) {
-        if (frame_.hintHand) frame_.hintHand->setPosition(kKeyTable[k].handNext);
+        if (frame_.hintHand) frame_.hintHand->setPosition(tune_.handOnNextKey[k]);
         keyLive_[k + 1] = true;
         return;
     }
@@ -220,25 +255,26 @@ void GamePlaySceneNews::pressKey(int k) {
 // The last digit: the phone rings, slides aside for the caller's bubble, then leaves.
 void GamePlaySceneNews::takeCall() {
     playTimeline(mobileTimeline_, "vibrateAni", true);
-    playEffect("sounds/news/phone-dialing.mp3", true);
+    playEffect(tune_.ringing, true);
     showNode(frame_.hintHand, false);
     if (!mobile_) return;
     mobile_->runAction(sequence(
-        wait(2.5f), call([this] {
+        wait(tune_.ringsFor), call([this] {
             pauseTimeline(mobileTimeline_, kPhoneAtRest);
             stopAllEffect();
         }),
-        wait(0.4f), eased(Curve::BackInOut, moveBy(0.7f, {400, 0})), wait(0.5f), call([this] {
-            if (auto* text = dynamic_cast<Sprite*>(popText_)) text->setTexture("exercise/2.png");
+        wait(tune_.slidesAfter), eased(Curve::BackInOut, moveBy(tune_.slideTakes, tune_.slideBy)),
+        wait(tune_.bubbleAfter), call([this] {
+            setPicture(popText_, tune_.bubblePicture);
             playTimeline(popUpTimeline_, "popAni", false);
-            playEffect("sounds/popups3/phone-call-popup.mp3", false);
-            playEffect(std::string(kPopupCome), false);
+            playEffect(tune_.callVoice, false);
+            playEffect(tune_.popupComes, false);
         }),
-        wait(kPopupStay), call([this] {
+        wait(tune_.speechPopupStays), call([this] {
             if (frame_.burst) frame_.burst->resetSystem();
         }),
-        eased(Curve::BackInOut, moveBy(0.5f, {500, 0})), wait(0.5f), call([this] {
-            if (mobileBg_) mobileBg_->runAction(fadeOut(1.f));
+        eased(Curve::BackInOut, moveBy(tune_.leaveTakes, tune_.leavesBy)), wait(tune_.ringThreeAfter), call([this] {
+            if (mobileBg_) mobileBg_->runAction(fadeOut(tune_.phoneBackdropFadesOut));
             playTimeline(btnsTimelines_[3], kRingAnimations[2], true);
             ringLive_[2] = true;
         })));
@@ -247,7 +283,7 @@ void GamePlaySceneNews::takeCall() {
 // ---------------------------------------------------------------- act 3: packing the bag
 
 void GamePlaySceneNews::openBag() {
-    playEffect(std::string(kClick), false);
+    playEffect(tune_.click, false);
     ringLive_[2] = false;
     pauseTimeline(btnsTimelines_[3], kRingPausedAt[2]);
     playTimeline(bagTimeline_, "bagAni", false);
@@ -255,20 +291,20 @@ void GamePlaySceneNews::openBag() {
     if (bagPart_) bagPart_->setLocalZOrder(2);
     for (int i = 0; i < kItems; ++i)
         if (Node* n = items_.item(i)) n->setLocalZOrder(2);
-    runAction(sequence(wait(1.67f), call([this] {
-                           playEffect("sounds/news/touch-on-bag.mp3", false);
-                           playEffect("sounds/news/speaking/start-packing.mp3", false);
+    runAction(sequence(wait(tune_.bagOpensFor), call([this] {
+                           playEffect(tune_.bagTouchSound, false);
+                           playEffect(tune_.bagVoice, false);
                            showNode(bagPart_, true);
                            for (int i = 0; i < kItems; ++i) playTimeline(itemTimelines_[i], kItemTable[i].idle, true);
                        })));
 }
 
 void GamePlaySceneNews::pickItem(int i) {
-    playEffect(std::string(kClick), false);
+    playEffect(tune_.click, false);
     pauseTimeline(itemTimelines_[i], 20);
     if (frame_.hintHand) {
         frame_.hintHand->setVisible(true);
-        frame_.hintHand->setPosition(kHandOnBag);
+        frame_.hintHand->setPosition(tune_.handOnBag);
     }
 }
 
@@ -277,15 +313,16 @@ void GamePlaySceneNews::dropItem(int i) {
     ++packedCount_;
     showNode(frame_.hintHand, false);
     Node* item = items_.item(i);
-    const ItemValues& v = kItemTable[i];
-    item->runAction(sequence(moveTo(0.4f, kDropSpin), rotateBy(0.4f, 360.f),
-                             call([item] { item->setLocalZOrder(1); }), moveTo(0.6f, kDropInBag),
+    const Tuning::Item& v = tune_.items[i];
+    item->runAction(sequence(moveTo(tune_.toSpinTakes, tune_.spinAt), rotateBy(tune_.spinTakes, 360.f),
+                             call([item] { item->setLocalZOrder(1); }), moveTo(tune_.sinkTakes, tune_.sinkTo),
                              call([this, &v] {
                                  if (frame_.burst) frame_.burst->resetSystem();
-                                 playEffect("sounds/news/dragged.mp3", false);
-                                 playEffect(v.landingVoice, false);
+                                 playEffect(tune_.dropSound, false);
+                                 playEffect(v.voice, false);
                              })));
-    if (v.extraVoice) runAction(sequence(wait(2.f), call([this, &v] { playEffect(v.extraVoice, false); })));
+    if (!v.laterVoice.empty())
+        runAction(sequence(wait(tune_.laterVoiceAfter), call([this, &v] { playEffect(v.laterVoice, false); })));
 }
 
 // Released away from the bag: back to its shelf, bouncing again, still to be packed.
@@ -299,13 +336,13 @@ void GamePlaySceneNews::closeTheBag() {
     levelDone_ = true;
     frame_.completeLevel();
     if (!closeBag_) return;
-    closeBag_->runAction(sequence(wait(0.5f), call([this] {
+    closeBag_->runAction(sequence(wait(tune_.bagClosesAfter), call([this] {
                                       showNode(bag_, false);
                                       showNode(bagPart_, false);
                                       showNode(closeBag_, true);
                                   }),
-                                  wait(0.6f), call([this] {
+                                  wait(tune_.itemsHideAfter), call([this] {
                                       for (int i = 0; i < kItems; ++i) showNode(items_.item(i), false);
                                   }),
-                                  eased(Curve::BackInOut, moveBy(0.7f, {400, 0}))));
+                                  eased(Curve::BackInOut, moveBy(tune_.closedBagSlideTakes, tune_.closedBagSlideBy))));
 }

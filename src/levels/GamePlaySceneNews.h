@@ -2,10 +2,11 @@
 // Level 1, the news. The girl's morning in three acts, each opened by a ring button of the bar
 // that pulses in turn: she watches the news on the TV, dials 4, 1, 9, 6 on her phone and takes a
 // call, then packs seven things into her bag by dragging them onto it. When the seventh is in,
-// the next touch end closes the bag, slides it away and brings the level-complete popup 5 s
-// later; from then on the level claims no touch.
+// the next touch end closes the bag, slides it away and brings the level-complete popup; from
+// then on the level claims no touch. Its timings, points and sounds are in its data file.
 
 #include <array>
+#include <string>
 
 #include "engine/events/Events.h"
 #include "levels/DragToTarget.h"
@@ -28,7 +29,34 @@ public:
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
 
+    // The level's tuning, read from its data file when the level is built.
+    struct Tuning {
+        std::string click, popupComes;  // the button click; the speech popup's arrival
+        float speechPopupStays = 0;     // seconds a speech popup stays before the next act
+        float barEntersFor = 0, quietAfterRingOne = 0;
+        float tvFadesIn = 0, tvPopupAfter = 0;
+        std::string tvVoice, tvSound, tvPopupVoice;
+        float phoneBackdropFadesIn = 0, phoneComesAfter = 0, firstKeyAfter = 0;
+        engine::Vec2 handOnFirstKey;
+        std::array<engine::Vec2, kKeys - 1> handOnNextKey{};
+        std::string keySound, ringing, bubblePicture, callVoice;
+        float ringsFor = 0, slidesAfter = 0, slideTakes = 0, bubbleAfter = 0, leaveTakes = 0;
+        float ringThreeAfter = 0, phoneBackdropFadesOut = 0;
+        engine::Vec2 slideBy, leavesBy;
+        float bagOpensFor = 0, toSpinTakes = 0, spinTakes = 0, sinkTakes = 0, laterVoiceAfter = 0;
+        std::string bagTouchSound, bagVoice, dropSound;
+        engine::Vec2 handOnBag, spinAt, sinkTo;
+        struct Item {
+            engine::Vec2 shelf;
+            std::string voice, laterVoice;  // laterVoice: empty for none
+        };
+        std::array<Item, kItems> items{};
+        float bagClosesAfter = 0, itemsHideAfter = 0, closedBagSlideTakes = 0;
+        engine::Vec2 closedBagSlideBy;
+    };
+
     // --- state the tests read
+    const Tuning& tuning() const { return tune_; }
     const DragToTarget& items() const { return items_; }
     int packedCount() const { return packedCount_; }
     bool isLevelDone() const { return levelDone_; }
@@ -47,6 +75,7 @@ public:
 private:
     friend class Level<GamePlaySceneNews>;
     bool setUpLevel();
+    void readTuning();
     void showLevel();
     // The acts, in their order.
     void watchNews();
@@ -59,6 +88,7 @@ private:
     void sendItemHome(int i);
     void closeTheBag();
 
+    Tuning tune_;
     DragToTarget items_;
     int packedCount_ = 0;
     bool levelDone_ = false;

@@ -337,7 +337,7 @@ void GamePlaySceneSpa::onTouchEnded(Touch&) {
 }
 
 
-// ---------------------------------------------------------------- the head: T1 to T7
+// ---------------------------------------------------------------- the head: petals, shampoo, showers, towels, brush
 
 void GamePlaySceneSpa::scatterPetals() {
     playEffect("sounds/spa-scene/flowers-add.mp3", false);
@@ -424,7 +424,7 @@ void GamePlaySceneSpa::takeBrush() {
     brushHeld_ = true;
 }
 
-// ---------------------------------------------------------------- the leg: T8 to T12
+// ---------------------------------------------------------------- the leg: wax pot, wax hand, strips
 
 void GamePlaySceneSpa::openWaxPot() {
     playEffect(std::string(kClick), false);

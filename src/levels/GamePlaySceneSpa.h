@@ -37,7 +37,7 @@ public:
     // --- state the tests read
     const Rubbing& rubbing() const { return rubbing_; }
     engine::Timeline* timeline(TimelineId id) const { return timelines_[id].get(); }
-    // A node of the scene file by its name in the reference table ("foam1", "strip1", ...).
+    // A node of the scene file the level looks up, by its name ("foam1", "strip1", ...).
     engine::Node* node(std::string_view name) const;
     engine::ParticleSystem* bubbles() const { return bubbles_.get(); }
     bool touchBusy() const { return touchBusy_; }
@@ -72,20 +72,22 @@ private:
     // Runs `action` on a node of the scene file (nothing when the node is missing).
     void runOn(engine::Node* node, engine::ActionRef action);
 
-    // The tasks started by a touch.
-    void scatterPetals();                 // T1
-    void takeSponge();                    // T2
-    void startShower(int n);              // T3, T6
-    void takeTowel(int n);                // T4, T7
-    void takeBrush();                     // T5
-    void openWaxPot();                    // T8
-    void takeWaxHand();                   // T9
-    void layStrip(int n);                 // T10
-    void pullStrip(int n);                // T11, T12
+    // The tasks started by a touch, in the order the girl is pampered: the head first (petals,
+    // shampoo, two showers and towels, the brush), then the leg (the wax pot, the wax hand, two
+    // strips laid and pulled).
+    void scatterPetals();
+    void takeSponge();
+    void startShower(int n);  // the first shower (1) after the shampoo, the second (2) after the brush
+    void takeTowel(int n);    // the towel after shower n
+    void takeBrush();
+    void openWaxPot();
+    void takeWaxHand();
+    void layStrip(int n);
+    void pullStrip(int n);
 
     Rubbing rubbing_;
 
-    // The scene file's nodes of the reference table.
+    // The scene file's nodes the level looks up.
     engine::Node *face_ = nullptr, *foam_[3] = {}, *waterDrops_ = nullptr, *mask_ = nullptr;
     engine::Node *dummy_ = nullptr, *dummy1_ = nullptr;
     engine::Node *roseBtn_ = nullptr, *movingRose_ = nullptr, *shampoo_ = nullptr, *sponge_ = nullptr;

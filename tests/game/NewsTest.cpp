@@ -23,29 +23,32 @@ protected:
         return n;
     }
 
-    // Each act's ring is live from the end of the act before: ring 1 5.1 s after the transition,
-    // ring 2 9.17 s after ring 1, the first key 3.7 s after ring 2, ring 3 10.27 s after "six",
-    // the items' idle 1.67 s after ring 3.
-    void toRing1() { advanceTo(5.2); }
+    // Each act's ring is live from the end of the act before, by the level's data: ring 1 after
+    // the intro and the bar's entrance, ring 2 after the TV's popup, the first key once the phone
+    // is in, ring 3 after the call, the items' idle once the bag is open. Each wait is played a
+    // few frames past its end.
+    const GamePlaySceneNews::Tuning& t() const { return level->tuning(); }
+    void toRing1() { advanceTo(mg().values().introAfter + t().barEntersFor + 0.1); }
     void toRing2() {
         toRing1();
         tapNode(level->ring(1));
-        advance(9.3);
+        advance(t().tvPopupAfter + t().speechPopupStays + 0.13);
     }
     void toKeys() {
         toRing2();
         tapNode(level->ring(2));
-        advance(3.8);
+        advance(t().phoneComesAfter + t().firstKeyAfter + 0.1);
     }
     void toRing3() {
         toKeys();
         for (int k = 0; k < 4; ++k) tapNode(level->key(k));
-        advance(10.4);
+        advance(t().ringsFor + t().slidesAfter + t().slideTakes + t().bubbleAfter + t().speechPopupStays +
+                t().leaveTakes + t().ringThreeAfter + 0.13);
     }
     void toBag() {
         toRing3();
         tapNode(level->ring(3));
-        advance(1.8);
+        advance(t().bagOpensFor + 0.13);
     }
     // Down on item i, moves toward `to` in a few steps; no release.
     void dragItem(int i, Vec2 to) {
@@ -95,36 +98,35 @@ TEST_F(NewsTest, RingsTwoAndThreeDoNothingBeforeTheirActs) {
 TEST_F(NewsTest, TheKeysAnswerOnlyInTheOrderFourOneNineSix) {
     toKeys();
     ASSERT_TRUE(level->isKeyLive(0));
-    expectHandAt({277, 316});
+    expectHandAt(t().handOnFirstKey);
     clearTrace();
     // Out of turn: "one", "nine" and "six" before "four".
     for (int k : {1, 2, 3}) tapNode(level->key(k));
-    EXPECT_EQ(effectCount("sounds/news/button-press.mp3"), 0);
+    EXPECT_EQ(effectCount(t().keySound), 0);
     for (int k = 0; k < 4; ++k) EXPECT_FALSE(level->digit(k)->isVisible()) << k;
 
-    const Vec2 handAfter[3] = {{274, 359}, {447, 239}, {442, 293}};
     for (int k = 0; k < 3; ++k) {
         tapNode(level->key(k));
         tapNode(level->key(k));  // a second tap on the same key does nothing
         EXPECT_TRUE(level->digit(k)->isVisible()) << k;
         EXPECT_FALSE(level->digit(k + 1)->isVisible()) << k;
-        expectHandAt(handAfter[k]);
+        expectHandAt(t().handOnNextKey[k]);
         if (k + 2 < 4) {
             tapNode(level->key(k + 2));  // skipping one does nothing
             EXPECT_FALSE(level->digit(k + 2)->isVisible()) << k;
         }
     }
     tapNode(level->key(3));
-    EXPECT_EQ(effectCount("sounds/news/button-press.mp3"), 4);
+    EXPECT_EQ(effectCount(t().keySound), 4);
     EXPECT_TRUE(level->digit(3)->isVisible());
     EXPECT_FALSE(mg().hintHand->isVisible());
-    EXPECT_EQ(effectCount("sounds/news/phone-dialing.mp3"), 1);
+    EXPECT_EQ(effectCount(t().ringing), 1);
     // The call: the bubble with the caller's words, then ring 3.
     advance(4.3);
     auto* text = dynamic_cast<Sprite*>(mg().sceneNode->findPath("popUp/popBg/text"));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->pictureName(), "exercise/2.png");
-    EXPECT_EQ(effectCount("sounds/popups3/phone-call-popup.mp3"), 1);
+    EXPECT_EQ(text->pictureName(), t().bubblePicture);
+    EXPECT_EQ(effectCount(t().callVoice), 1);
     EXPECT_FALSE(level->isRingLive(3));
     advance(6.1);
     EXPECT_TRUE(level->isRingLive(3));
@@ -147,7 +149,7 @@ TEST_F(NewsTest, OnlyTheItemUnderTheFingerWhenTheTouchBeginsFollowsIt) {
     EXPECT_EQ(level->item(1)->position(), Vec2(500, 300));
     EXPECT_EQ(level->item(0)->position(), glassesHome);
     EXPECT_FALSE(level->items().isDragging(0));
-    expectHandAt({717, 260});
+    expectHandAt(t().handOnBag);
     EXPECT_FALSE(mg().sparkleTrail->isActive());  // a dragged item stops the trail
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 1);
 }
@@ -158,7 +160,7 @@ TEST_F(NewsTest, ReleasedOutsideTheBagAnItemGoesHomeAndEveryEffectStops) {
     clearTrace();
     touchUp({400, 250});
     EXPECT_EQ(events("stopEffects").size(), 1u);
-    EXPECT_EQ(level->item(4)->position(), Vec2(780.17f, 489.36f));
+    EXPECT_EQ(level->item(4)->position(), t().items[4].shelf);
     EXPECT_FALSE(mg().hintHand->isVisible());
     EXPECT_TRUE(level->items().isLive(4));
     EXPECT_EQ(level->packedCount(), 0);
@@ -202,6 +204,7 @@ TEST_F(NewsTest, AfterTheSeventhItemTheNextTouchEndCompletesTheLevel) {
     EXPECT_FALSE(level->isLevelDone());
     EXPECT_EQ(level->getChildByName("LevelUp"), nullptr);
     touchUp(bagCentre());
+    const double released = now();
     EXPECT_TRUE(level->isLevelDone());
     ASSERT_NE(level->getChildByName("LevelUp"), nullptr);
 
@@ -216,12 +219,14 @@ TEST_F(NewsTest, AfterTheSeventhItemTheNextTouchEndCompletesTheLevel) {
     EXPECT_FALSE(mg().isLeaving());
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 0);
 
-    advance(1.2);
+    advance(t().bagClosesAfter + t().itemsHideAfter);
     EXPECT_TRUE(level->closeBag()->isVisible());
     for (int i = 0; i < 7; ++i) EXPECT_FALSE(level->item(i)->isVisible()) << i;
-    // The popup 5 s after the completing release.
+    // The popup the frame's popupDelay after the completing release.
+    const float delay = mg().values().popupDelay;
+    advanceTo(released + delay - 0.1);
     EXPECT_EQ(effectCount("sounds/congratulation.mp3"), 0);
-    advance(3.8);
+    advanceTo(released + delay + 0.1);
     EXPECT_EQ(effectCount("sounds/congratulation.mp3"), 1);
     EXPECT_EQ(mg().homeBtn->scale(), 0.f);
     EXPECT_EQ(mg().nextBtn->scale(), 0.f);
