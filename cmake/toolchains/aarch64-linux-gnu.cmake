@@ -23,7 +23,14 @@ set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /usr/lib/x86_64-linux-gnu/cmake 
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${LUMI_TARGET_TRIPLE}/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
+# The emulator loads the programs' libraries where multiarch puts them (libc6:arm64 brings the
+# loader /lib/ld-linux-aarch64.so.1). Only without it does it look in the cross compiler's
+# folder: that one's C library is a different build than libc6:arm64, and a program mixing
+# the two hangs at its first thread.
 find_program(LUMI_QEMU NAMES qemu-aarch64-static qemu-aarch64)
 if(LUMI_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${LUMI_QEMU} -L /usr/${LUMI_TARGET_TRIPLE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${LUMI_QEMU})
+  if(NOT EXISTS /lib/ld-linux-aarch64.so.1)
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -L /usr/${LUMI_TARGET_TRIPLE})
+  endif()
 endif()

@@ -94,6 +94,12 @@ JsonRead readJson(std::string_view text, const JsonLimits& limits) {
         out.error = "longer than " + std::to_string(limits.maxBytes) + " bytes";
         return out;
     }
+    // The parser takes a NUL byte for the end of the input and would read "{...}\0junk" as
+    // the object alone; JSON text holds no raw NUL anywhere, so such a text is refused whole.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        out.error = "not JSON (a NUL byte at offset " + std::to_string(nul) + ")";
+        return out;
+    }
     BoundedBuilder builder(limits.maxDepth);
     bool ok = false;
     try {

@@ -91,6 +91,9 @@ void EventDispatcher::dispatch(const InputEvent& event) {
 void EventDispatcher::dispatchTouch(TouchInput::Phase phase, int id, Vec2 point) {
     using Phase = TouchInput::Phase;
     if (phase == Phase::Began) {
+        // A finger that goes down again while its last touch is still claimed lost that
+        // touch's end (a platform that dropped it): the old touch is cancelled first.
+        if (claims_.count(id)) dispatchTouch(Phase::Cancelled, id, claims_.at(id).touch.location);
         Claim claim;
         claim.touch = {id, point, point, point};
         Node* root = Director::instance().runningScene();

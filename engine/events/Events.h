@@ -2,6 +2,11 @@
 // Input events and their listeners. Touch listeners are one-by-one: a listener claims a touch
 // by returning true from onTouchBegan and then gets its moves and its end; a claimed touch on a
 // swallowing listener reaches no later listener. Points are in design points.
+//
+// Several fingers: each finger (Touch::id, TouchInput::id) is its own touch, claimed and
+// followed on its own; a listener hears only the moves and end of the fingers it claimed, and
+// a finger resting on one listener changes nothing for another finger's touch. A Began for a
+// finger whose last touch is still claimed cancels that touch first.
 
 #include <functional>
 #include <variant>

@@ -92,29 +92,41 @@ Ref<Menu> Menu::create(std::vector<Ref<MenuItemImage>> items) {
         MenuItemImage* item = menu->itemAt(t.location);
         if (!item) return false;
         item->setSelected(true);
-        menu->pressed_ = item->weak();
+        menu->pressed_[t.id] = item->weak();
         return true;
     };
-    listener->onTouchMoved = [self](Touch& t) {
-        auto menu = self();
-        if (!menu) return;
-        if (auto item = std::static_pointer_cast<MenuItemImage>(menu->pressed_.lock()))
-            item->setSelected(item->isEnabled() && contains(*item, t.location));
+    // The item a finger pressed, and whether another finger still holds it down.
+    auto pressedBy = [](Menu& menu, int finger, bool& heldByAnother) {
+        heldByAnother = false;
+        const auto it = menu.pressed_.find(finger);
+        auto item = it == menu.pressed_.end() ? nullptr : std::static_pointer_cast<MenuItemImage>(it->second.lock());
+        for (const auto& [other, weak] : menu.pressed_)
+            if (other != finger && item && weak.lock() == item) heldByAnother = true;
+        return item;
     };
-    listener->onTouchEnded = [self](Touch& t) {
+    listener->onTouchMoved = [self, pressedBy](Touch& t) {
         auto menu = self();
         if (!menu) return;
-        auto item = std::static_pointer_cast<MenuItemImage>(menu->pressed_.lock());
-        menu->pressed_.reset();
+        bool held = false;
+        if (auto item = pressedBy(*menu, t.id, held))
+            item->setSelected(held || (item->isEnabled() && contains(*item, t.location)));
+    };
+    listener->onTouchEnded = [self, pressedBy](Touch& t) {
+        auto menu = self();
+        if (!menu) return;
+        bool held = false;
+        auto item = pressedBy(*menu, t.id, held);
+        menu->pressed_.erase(t.id);
         if (!item) return;
-        item->setSelected(false);
+        item->setSelected(held);
         if (menu->enabled_ && item->parent() == menu.get() && contains(*item, t.location)) item->activate();
     };
-    listener->onTouchCancelled = [self](Touch&) {
+    listener->onTouchCancelled = [self, pressedBy](Touch& t) {
         auto menu = self();
         if (!menu) return;
-        if (auto item = std::static_pointer_cast<MenuItemImage>(menu->pressed_.lock())) item->setSelected(false);
-        menu->pressed_.reset();
+        bool held = false;
+        if (auto item = pressedBy(*menu, t.id, held)) item->setSelected(held);
+        menu->pressed_.erase(t.id);
     };
     Director::instance().eventDispatcher().addListenerWithSceneGraphPriority(listener, menu.get());
     return menu;

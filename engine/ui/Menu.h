@@ -1,10 +1,12 @@
 #pragma once
 // Image buttons in a menu: a menu holds image buttons and answers touches on them (a swallowing
 // listener at scene-graph priority). A press calls the button's action on touch end inside it.
-// An item shows its selected picture while the finger is down on it. Disabled items, disabled
-// menus and hidden ones claim no touch.
+// An item shows its selected picture while the finger is down on it. Each finger is its own
+// press: a second finger on another item neither ends nor takes the first one's. Disabled
+// items, disabled menus and hidden ones claim no touch.
 
 #include <functional>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -54,7 +56,7 @@ private:
     bool shown() const;
 
     bool enabled_ = true;
-    Weak<Node> pressed_;  // the item the claimed touch began on
+    std::map<int, Weak<Node>> pressed_;  // finger -> the item its claimed touch began on
 };
 
 }  // namespace engine

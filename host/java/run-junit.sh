@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs one JUnit class on a real JVM with -Xcheck:jni; any warning of the JNI checker fails it.
+# The Java heap is fixed and touched up front, so the process's memory shows the native side's.
 # Usage: run-junit.sh JAVA CLASSPATH LIBRARY ASSETS PRELOAD CLASS
 set -uo pipefail
 java=$1 classpath=$2 library=$3 assets=$4 preload=$5 class=$6
@@ -15,7 +16,7 @@ if [ -n "$preload" ]; then
        ASAN_OPTIONS="handle_segv=0:handle_sigbus=0:handle_sigfpe=0:allow_user_segv_handler=1:detect_leaks=0:quarantine_size_mb=8:abort_on_error=0")
 fi
 
-env "${env[@]}" "$java" -Xcheck:jni -Xmx256m -Djava.awt.headless=true \
+env "${env[@]}" "$java" -Xcheck:jni -Xms128m -Xmx128m -XX:+AlwaysPreTouch -Djava.awt.headless=true \
   -Dlumisette.library="$library" -Dlumisette.assets="$assets" \
   -cp "$classpath" org.junit.runner.JUnitCore "$class" 2>&1 | tee "$out"
 status=${PIPESTATUS[0]}

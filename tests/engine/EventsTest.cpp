@@ -90,3 +90,43 @@ TEST_F(EventsTest, ListenerOfANodeOutsideTheRunningSceneHearsNothing) {
     touchDown({0.f, 0.f});
     EXPECT_EQ(log, "");
 }
+
+TEST_F(EventsTest, EachFingerIsItsOwnTouch) {
+    auto scene = Scene::create();
+    auto back = Node::create(), button = Node::create();
+    scene->addChild(back, 0);
+    scene->addChild(button, 1);
+    runScene(scene);
+    // The button claims touches on its right half (x > 50), the backdrop every other touch.
+    auto listener = [this](Node* node, const std::string& name, bool rightHalfOnly) {
+        auto l = TouchListener::create();
+        l->swallowTouches = true;
+        l->onTouchBegan = [this, name, rightHalfOnly](Touch& t) {
+            if (rightHalfOnly && t.location.x <= 50) return false;
+            log += name + ".began" + std::to_string(t.id) + " ";
+            return true;
+        };
+        l->onTouchMoved = [this, name](Touch& t) { log += name + ".moved" + std::to_string(t.id) + " "; };
+        l->onTouchEnded = [this, name](Touch& t) { log += name + ".ended" + std::to_string(t.id) + " "; };
+        l->onTouchCancelled = [this, name](Touch& t) { log += name + ".cancelled" + std::to_string(t.id) + " "; };
+        director().eventDispatcher().addListenerWithSceneGraphPriority(l, node);
+    };
+    listener(back.get(), "back", false);
+    listener(button.get(), "button", true);
+
+    touchDown({10, 10}, 1);   // finger 1 rests on the backdrop
+    touchDown({80, 10}, 0);   // finger 0 taps the button
+    touchMove({10, 20}, 1);
+    touchMove({81, 10}, 0);
+    touchUp({81, 10}, 0);
+    touchMove({10, 30}, 1);
+    touchUp({10, 30}, 1);
+    EXPECT_EQ(log, "back.began1 button.began0 back.moved1 button.moved0 button.ended0 back.moved1 back.ended1 ");
+
+    // A finger that goes down again before its last touch ended: that touch is cancelled first.
+    log.clear();
+    touchDown({80, 10}, 0);
+    touchDown({10, 10}, 0);
+    touchUp({10, 10}, 0);
+    EXPECT_EQ(log, "button.began0 button.cancelled0 back.began0 back.ended0 ");
+}

@@ -144,3 +144,33 @@ TEST_F(UiTest, ProgressBarFillsOverTimeFromItsMidpoint) {
     EXPECT_FLOAT_EQ(bar->shownRect().minX(), 75.f);
     EXPECT_FLOAT_EQ(bar->shownRect().size.width, 25.f);
 }
+
+TEST_F(UiTest, MenuFingersPressTheirOwnItems) {
+    std::string log;
+    auto a = MenuItemImage::create("up.png", "down.png", [&](MenuItemImage*) { log += "a "; });
+    auto b = MenuItemImage::create("up.png", "down.png", [&](MenuItemImage*) { log += "b "; });
+    a->setPosition(100, 100);
+    b->setPosition(300, 100);
+    screen->addChild(Menu::create({a, b}));
+
+    // Finger 1 rests on b while finger 0 taps a, in both orders of landing.
+    touchDown({300, 100}, 1);
+    touchDown({100, 100}, 0);
+    touchUp({100, 100}, 0);
+    EXPECT_EQ(log, "a ");
+    EXPECT_EQ(b->pictureName(), "down.png");
+    touchDown({100, 100}, 0);
+    touchMove({102, 100}, 1);
+    touchUp({100, 100}, 0);
+    EXPECT_EQ(log, "a a ");
+    touchUp({300, 100}, 1);
+    EXPECT_EQ(log, "a a b ");
+
+    // Two fingers on one item: it stays pressed until the last one lifts.
+    touchDown({100, 100}, 0);
+    touchDown({100, 100}, 1);
+    touchUp({100, 100}, 1);
+    EXPECT_EQ(a->pictureName(), "down.png");
+    touchUp({100, 100}, 0);
+    EXPECT_EQ(a->pictureName(), "up.png");
+}

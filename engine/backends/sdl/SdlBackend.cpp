@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -110,19 +111,40 @@ void SdlBackend::handle(const SDL_Event& e) {
             break;
         }
         break;
+    // Mouse events SDL makes up from a touchscreen are left out: the fingers come on their own.
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
         mouseDown_ = true;
         d.queueInput(TouchInput{TouchInput::Phase::Began, mouseId_, toDesign(e.button.x, e.button.y)});
         break;
     case SDL_MOUSEMOTION:
-        if (mouseDown_) d.queueInput(TouchInput{TouchInput::Phase::Moved, mouseId_, toDesign(e.motion.x, e.motion.y)});
+        if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) d.queueInput(TouchInput{TouchInput::Phase::Moved, mouseId_, toDesign(e.motion.x, e.motion.y)});
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;
         d.queueInput(TouchInput{TouchInput::Phase::Ended, mouseId_, toDesign(e.button.x, e.button.y)});
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are fractions of the window.
+        const Size f = d.frameSize();
+        const Vec2 at = d.frameToDesign({e.tfinger.x * f.width, e.tfinger.y * f.height});
+        auto known = fingers_.find(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) {
+            if (known != fingers_.end()) break;
+            int id = mouseId_ + 1;  // the lowest touch id no finger holds
+            while (std::ranges::any_of(fingers_, [id](const auto& finger) { return finger.second == id; })) ++id;
+            fingers_[e.tfinger.fingerId] = id;
+            d.queueInput(TouchInput{TouchInput::Phase::Began, id, at});
+        } else if (known != fingers_.end()) {
+            const bool up = e.type == SDL_FINGERUP;
+            d.queueInput(TouchInput{up ? TouchInput::Phase::Ended : TouchInput::Phase::Moved, known->second, at});
+            if (up) fingers_.erase(known);
+        }
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) break;

@@ -6,7 +6,9 @@
 // The frame buffer is the window's size in pixels and the design area is stretched onto it with
 // exact fit; SDL's renderer is used only to show that frame as one streaming texture.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -63,6 +65,8 @@ private:
     void handle(const SDL_Event& event);
     void syncFrameSize();
     int mouseId_ = 0;
+    // Touchscreen fingers, each its own touch: SDL's finger id -> touch id (1, 2, ...).
+    std::map<std::int64_t, int> fingers_;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,0 +1,94 @@
+package com.quorvane.lumisette;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+
+import java.io.File;
+import java.util.List;
+import org.junit.Test;
+
+/** The activity's lifecycle in one process: background and foreground, destroyed and created again. */
+public class LifecycleTest {
+    private static int threads() {
+        String[] tasks = new File("/proc/self/task").list();
+        return tasks == null ? -1 : tasks.length;
+    }
+
+    private static final String REPORT =
+            "{\"calling_method_name\":\"returnFromBanner\",\"calling_method_params\":{\"bundleid\":\"100\"}}";
+
+    @Test
+    public void destroyedAndCreatedThreeTimesEachGameStartsCleanAndPlays() throws Exception {
+        int threadsAfterFirst = -1;
+        for (int run = 0; run < 3; ++run) {
+            Game game = Game.toMainMenu();
+            try {
+                // A banner report before any banner request finds no callback: none is left
+                // from the game before.
+                NativeBridge.nativeReceive(REPORT);
+                game.step(0.1);
+                assertEquals("run " + run, List.of("hideAd"), game.sentNames());
+                assertTrue(game.traced("no callback registered under that name"));
+
+                game.toSelection();
+                assertEquals(List.of("hideAd", "loadAdMobBanner", "showAd", "hideAd", "showAd"),
+                        game.sentNames().subList(0, 5));
+                game.tapNode("bg/Button_1");
+                game.waitForScene("GamePlaySceneDressUp");
+                game.stepUntil("the interstitial", 10, () -> game.sentNames().contains("loadAdMobInterstitial"));
+                assertFalse(Lumisette.nativeCreate(Game.assets(), game.data.toString(), 960, 640));
+            } finally {
+                game.destroy();
+            }
+            // After the end nothing reaches a game.
+            NativeBridge.nativeReceive(REPORT);
+            Lumisette.nativeStep(1.0);
+            if (run == 0) threadsAfterFirst = threads();
+            else assertEquals("threads after run " + run, threadsAfterFirst, threads());
+        }
+    }
+
+    @Test
+    public void theBackgroundFreezesTheGameAndTheForegroundGoesOn() throws Exception {
+        Game game = Game.start();
+        try {
+            game.waitForScene("Policy");
+            Lumisette.nativePause();
+            game.step(10.0);
+            assertFalse("nothing moves in the background", game.sceneReady("Splash"));
+            Lumisette.nativeResume();
+            game.waitForScene("Splash");
+        } finally {
+            game.destroy();
+        }
+    }
+
+    @Test
+    public void theHostMayEndTheGameFromInsideItsOnMessage() throws Exception {
+        Game game = Game.start();
+        NativeBridge.Host ending = new NativeBridge.Host() {
+            @Override
+            public void onMessage(String json) {
+                game.onMessage(json);
+                Lumisette.nativeDestroy();  // carried out when the game's step returns
+            }
+
+            @Override
+            public void openUrl(String url) {}
+        };
+        NativeBridge.setHost(ending);
+        try {
+            game.stepUntil("the first message", 30, () -> !game.sent.isEmpty());
+            assertTrue(game.traced("main: the game has ended"));
+            game.step(1.0);  // ignored: no game
+            assertEquals(1, game.sent.size());
+        } finally {
+            NativeBridge.setHost(game);
+            game.destroy();
+        }
+        // And a new one starts.
+        Game again = Game.toMainMenu();
+        again.destroy();
+    }
+}
