@@ -178,11 +178,12 @@ void GamePlaySceneHairColor::showLevel() {
 
 void GamePlaySceneHairColor::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(2.4f), call([this] {
-                               playTimeline(curtainTl_, "leftCurtainAni", true);
-                               playTimeline(faceTl_, "animation1", true);
-                               playTimeline(bookBtnTl_, "bookBtnAni", true);
-                           })});
+    frame_.runIntro(
+        this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(seconds("intro.wait1")), call([this] {
+                   playTimeline(curtainTl_, "leftCurtainAni", true);
+                   playTimeline(faceTl_, "animation1", true);
+                   playTimeline(bookBtnTl_, "bookBtnAni", true);
+               })});
 }
 
 // ---------------------------------------------------------------- touches
@@ -224,13 +225,15 @@ void GamePlaySceneHairColor::addSteps() {
 void GamePlaySceneHairColor::addBookSteps() {
     steps_.add(TapStep(bookBtn_, &bookReady_)
                    .now([this] {
-                       playEffect("sounds/hair-wash/speaking/choose-hair-style.mp3", false);
+                       playEffect(tunedText("sounds.chooseHairStyle"), false);
                        setZ(book_, 1);
                        still(bookBtnTl_);
                    })
                    .chain(book_,
                           [this] {
-                              return std::vector<ActionRef>{wait(0.1f), moveTo(0.5f, kBookOpen), call([this] {
+                              return std::vector<ActionRef>{wait(seconds("addBookSteps.wait1")),
+                                                            moveTo(seconds("addBookSteps.move1"), kBookOpen),
+                                                            call([this] {
                                                                 if (!frame_.hintHand) return;
                                                                 frame_.hintHand->setVisible(true);
                                                                 frame_.hintHand->setPosition(kPageHint);
@@ -243,14 +246,14 @@ void GamePlaySceneHairColor::addBookSteps() {
         turn.now([this, page] {
             hide(frame_.hintHand);
             playTimeline(bookTl_, kPageTurns[page], false);
-            if (page == 0) playEffect("sounds/expressions/greatstyle.mp3", false);
-            if (page == 3) playEffect("sounds/expressions/fantsticlook.mp3", false);
+            if (page == 0) playEffect(tunedText("sounds.greatstyle"), false);
+            if (page == 3) playEffect(tunedText("sounds.fantsticlook"), false);
         });
         if (page < 3) {
             turn.chain(book_, [this, page] {
-                return std::vector<ActionRef>{wait(1.5f), call([this, page] {
-                                                  playEffect("sounds/hair-wash/apply-hair-style.mp3", false);
-                                                  if (page == 2) playEffect("sounds/expressions/socool.mp3", false);
+                return std::vector<ActionRef>{wait(seconds("addBookSteps.wait2")), call([this, page] {
+                                                  playEffect(tunedText("sounds.applyHairStyle"), false);
+                                                  if (page == 2) playEffect(tunedText("sounds.socool"), false);
                                                   show(frame_.hintHand);
                                               })};
             });
@@ -258,8 +261,9 @@ void GamePlaySceneHairColor::addBookSteps() {
         } else {
             turn.chain(book_, [this] {
                 return std::vector<ActionRef>{
-                    wait(1.5f), call([this] { playEffect("sounds/hair-wash/apply-hair-style.mp3", false); }),
-                    moveTo(0.5f, kBookGone), wait(0.5f), call([this] {
+                    wait(seconds("addBookSteps.wait3")),
+                    call([this] { playEffect(tunedText("sounds.applyHairStyle"), false); }),
+                    moveTo(seconds("addBookSteps.move2"), kBookGone), wait(seconds("addBookSteps.wait4")), call([this] {
                         if (frame_.burst) frame_.burst->resetSystem();
                         playTimeline(scissorTl_, "animation1", true);
                         playEffect(std::string(kCompletion), false);
@@ -277,15 +281,15 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .now([this] {
                        hide(frame_.hintHand);
                        still(scissorTl_);
-                       playEffect("sounds/hair-wash/speaking/scissor-woking.mp3", false);
+                       playEffect(tunedText("sounds.scissorWoking"), false);
                        playTimeline(scissorTl_, "animation2", false);
-                       playEffect("sounds/hair-wash/scissor.mp3", true);
+                       playEffect(tunedText("sounds.scissor"), true);
                    })
                    .chain(showerBtn_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  call([this] { playEffect("sounds/expressions/lala.mp3", false); }), wait(6.17f),
-                                  call([this] {
+                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
+                                  wait(seconds("addWashSteps.wait1")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       playEffect(std::string(kCompletion), false);
@@ -302,22 +306,25 @@ void GamePlaySceneHairColor::addWashSteps() {
                        hide(showerBtn_);
                        show(shower_);
                        playTimeline(showerTl_, "showerAni", false);
-                       playEffect("sounds/spa-scene/shower.mp3", true);
+                       playEffect(tunedText("sounds.shower"), true);
                    })
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(0.19f), call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
-                                  wait(4.0f), call([this] {
+                                  wait(seconds("addWashSteps.wait2")),
+                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
+                                  wait(seconds("addWashSteps.wait3")),
+                                  call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       hide(shower_);
                                       show(showerBtn_);
                                   }),
-                                  wait(0.7f), call([this] {
+                                  wait(seconds("addWashSteps.wait4")),
+                                  call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       playEffect(std::string(kCompletion), false);
-                                      playEffect("sounds/spa-scene/speaking/water.mp3", false);
+                                      playEffect(tunedText("sounds.water"), false);
                                       playTimeline(combTl_, "combAni1", true);
                                   })};
                           })
@@ -326,23 +333,23 @@ void GamePlaySceneHairColor::addWashSteps() {
     steps_.add(TapStep(comb_, &combReady_)
                    .now([this] {
                        setZ(comb_, 1);
-                       playEffect("sounds/hair-wash/speaking/comb-using.mp3", false);
+                       playEffect(tunedText("sounds.combUsing"), false);
                        still(combTl_);
                        playTimeline(combTl_, "combAni2", false);
                    })
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(1.0f), call([this] {
-                                      playEffect("sounds/hair-wash/brush_hair.mp3", true);
-                                      playEffect("sounds/expressions/wawow.mp3", false);
+                                  wait(seconds("addWashSteps.wait5")), call([this] {
+                                      playEffect(tunedText("sounds.brushHair"), true);
+                                      playEffect(tunedText("sounds.wawow"), false);
                                   }),
-                                  wait(6.166f), call([this] {
+                                  wait(seconds("addWashSteps.wait6")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                   }),
-                                  wait(0.3f), call([this] {
-                                      playEffect("sounds/expressions/magical.mp3", false);
+                                  wait(seconds("addWashSteps.wait7")), call([this] {
+                                      playEffect(tunedText("sounds.magical"), false);
                                       playEffect(std::string(kCompletion), false);
                                       playTimeline(bowlTl_, "bowlAni", true);
                                   })};
@@ -360,11 +367,12 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    })
                    .chain(bowl_,
                           [this] {
-                              return std::vector<ActionRef>{moveTo(0.6f, kBowlInFront), call([this] {
+                              return std::vector<ActionRef>{moveTo(seconds("addDyeSteps.move1"), kBowlInFront),
+                                                            call([this] {
                                                                 show(bowlPart_);
                                                                 setZ(bowlPart_, 2);
                                                             }),
-                                                            wait(0.5f), call([this] {
+                                                            wait(seconds("addDyeSteps.wait1")), call([this] {
                                                                 for (Node* flower : flowers_)
                                                                     if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
                                                             })};
@@ -379,8 +387,9 @@ void GamePlaySceneHairColor::addDyeSteps() {
                            if (flowers_[i]) flowers_[i]->stopAllActions();  // its pulse
                        })
                        .chain(flowers_[i], [this, i] {
-                           return std::vector<ActionRef>{moveTo(0.5f, kFlowers[i].inBowl), call([this, i] {
-                                                             playEffect("sounds/hair-wash/add-flowers-in-bowl.mp3",
+                           return std::vector<ActionRef>{moveTo(seconds("addDyeSteps.move2"), kFlowers[i].inBowl),
+                                                         call([this, i] {
+                                                             playEffect(tunedText("sounds.addFlowersInBowl"),
                                                                         false);
                                                              playEffect(std::string(kFlowers[i].cheer), false);
                                                          })};
@@ -395,24 +404,24 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl2_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(1.0f), call([this] {
-                                      moveNodeBy(window_, 0.5f, kWindowAway);
+                                  wait(seconds("addDyeSteps.wait2")), call([this] {
+                                      moveNodeBy(window_, seconds("addDyeSteps.move3"), kWindowAway);
                                       show(bowl2_);
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       for (Node* n : {bowl_, bowlPart_, flowers_[0], flowers_[1], flowers_[2]})
                                           hide(n);
                                   }),
-                                  moveTo(0.5f, kMixedBowlPlace), call([this] {
+                                  moveTo(seconds("addDyeSteps.move4"), kMixedBowlPlace), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                   }),
-                                  wait(0.5f), call([this] {
+                                  wait(seconds("addDyeSteps.wait3")), call([this] {
                                       playEffect(std::string(kCompletion), false);
-                                      playEffect("sounds/expressions/yourock.mp3", false);
+                                      playEffect(tunedText("sounds.yourock"), false);
                                       show(brush_);
                                       playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
                                   }),
-                                  wait(0.5f), call([this] { touchBusy_ = false; })};
+                                  wait(seconds("addDyeSteps.wait4")), call([this] { touchBusy_ = false; })};
                           })
                    .then({&brushReady_}));
 
@@ -422,28 +431,28 @@ void GamePlaySceneHairColor::addDyeSteps() {
                        setZ(brush2_, 1);
                        still(brushTl_);
                        playTimeline(brush2Tl_, "brushAni1", false);
-                       for (Node* piece : colorHair_) fade(piece, 5.83f, 255);
-                       fade(hair_, 5.83f, 0);
+                       for (Node* piece : colorHair_) fade(piece, seconds("addDyeSteps.fade1"), 255);
+                       fade(hair_, seconds("addDyeSteps.fade2"), 0);
                        hide(brush_);
                        show(brush2_);
                    })
                    .chain(brush_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(1.0f), call([this] {
-                                      playEffect("sounds/hair-wash/hair-colour-apply.mp3", true);
-                                      playEffect("sounds/expressions/girlCome1.mp3", false);
+                                  wait(seconds("addDyeSteps.wait5")), call([this] {
+                                      playEffect(tunedText("sounds.hairColourApply"), true);
+                                      playEffect(tunedText("sounds.girlCome1"), false);
                                   }),
-                                  wait(4.83f), call([this] {
+                                  wait(seconds("addDyeSteps.wait6")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       show(brush_);
                                       hide(brush2_);
                                       playTimeline(straightnerTl_, "animation1", true);
                                       for (Node* n : {bookBtn_, scissor_, comb_, bowl2_, shelf_, brush_})
-                                          moveNodeBy(n, 0.5f, kToolsAway);
+                                          moveNodeBy(n, seconds("addDyeSteps.move5"), kToolsAway);
                                       frame_.armCamera();
-                                      moveNodeBy(showerBtn_, 0.4f, kShowerAway);
+                                      moveNodeBy(showerBtn_, seconds("addDyeSteps.move6"), kShowerAway);
                                   })};
                           })
                    .then({&straightenerReady_}));
@@ -506,7 +515,7 @@ void GamePlaySceneHairColor::addStylingSteps() {
                                     for (Node* n : st.secondShow) show(n);
                                     for (Node* n : st.secondHide) hide(n);
                                 }),
-                                wait(0.8f), call([this] {
+                                wait(seconds("addStylingSteps.wait1")), call([this] {
                                     if (frame_.burst) frame_.burst->resetSystem();
                                     stopAllEffect();
                                 }),
