@@ -17,9 +17,6 @@ constexpr int kSlots = 3;
 constexpr int kPages = 2;
 constexpr Vec2 kSlotPos[kSlots] = {{740, 432}, {740, 293}, {740, 153}};
 constexpr Vec2 kGirlPlace = {440, 358};
-constexpr float kCategoriesAfter = 2.66f;  // seconds after the show step
-constexpr float kReaction = 2.333f;        // the girl's "animation2", seconds
-constexpr float kExercise = 2.83f;         // one exercise, seconds
 // Bare sound names are found through the "sounds" search path.
 constexpr std::string_view kClick = "selection.mp3";
 constexpr std::string_view kDressClick = "sounds/makeup/selection.mp3";
@@ -66,7 +63,7 @@ ItemGridValues gridValues() {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneDressUp::GamePlaySceneDressUp() : grid_(gridValues()) {}
+GamePlaySceneDressUp::GamePlaySceneDressUp() : DressingLevel(gridValues()) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on) rather than leaving the player on a black screen.
@@ -88,13 +85,9 @@ bool GamePlaySceneDressUp::setUpLevel() {
     for (int f = 0; f < 4; ++f) {
         dressNodes_[f] = findAlong(girl_, kFamilies[f].bones);
         if (!kFamilies[f].selector.empty())
-            flights_[f] = SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
+            flights_[f] = flightTo(findChild(root, kFamilies[f].selector), kFamilies[f].target);
     }
-    girlBtns_ = findChild(root, "girlBtns");
-    btnsTimeline_ = SceneReader::createTimeline("girlBtns.csb");
-    categoryBtn_ = findCategoryButtons(girlBtns_);
-    grid_.lookUp(root);
-    grid_.createItems();
+    lookUpDressing(root, "girlBtns.csb");
     clock_ = findAlong(gymBg_, {"bg", "clock"});
     clockTimeline_ = SceneReader::createTimeline("clock.csb");
     exerciseBtn_ = findAlong(gymBg_, {"bg", "exerciseBtn"});
@@ -105,10 +98,7 @@ bool GamePlaySceneDressUp::setUpLevel() {
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneDressUp::onEnter() {
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 1);
-    if (girlBtns_) girlBtns_->runAction(btnsTimeline_);
-    grid_.hideAtShow();
+void GamePlaySceneDressUp::showGirl() {
     if (girl_) {
         girl_->runAction(girlTimelineA_);
         girl_->runAction(girlTimelineB_);
@@ -116,24 +106,19 @@ void GamePlaySceneDressUp::onEnter() {
     if (clock_) clock_->runAction(clockTimeline_);
     if (exerciseBtn_) exerciseBtn_->runAction(exerciseTimeline_);
     if (popUp_) popUp_->runAction(popTimeline_);
-    runAction(sequence(wait(kCategoriesAfter), call([this] { categoryBtnLive_.fill(true); })));
-    startDressingChatter(*this, chatterIndex_);
-    grid_.addItemsTo(this, 2);
-    frame_.addSpriteButtons({50, 575}, {120, 575}, {260, 575}, 1);
-    for (const auto& flight : flights_)
-        if (flight.selector) flight.selector->setVisible(false);
+}
+
+// The gym waits hidden until the tick.
+void GamePlaySceneDressUp::showLevel() {
     if (gymBg_) gymBg_->runAction(fadeOut(0.001f));
     if (gymGirl_) gymGirl_->setVisible(false);
     if (gymBg_) gymBg_->runAction(gymTimeline_);
-    frame_.prepareInterstitial();
-    frame_.addParticles();
-    frame_.closeShow();
 }
 
 void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(0.5f, kGirlPlace), wait(1.f),
-                            call([this] { girlTimelineA_->play("animation1", true); }), wait(2.66f),
+    frame_.runIntro(girl_, {moveTo(seconds("intro.move1"), kGirlPlace), wait(seconds("intro.wait1")),
+                            call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds("intro.wait2")),
                             call([this] { btnsTimeline_->play("girlsBtnAnimation", true); })});
 }
 
@@ -146,23 +131,13 @@ bool GamePlaySceneDressUp::onTouchBegan(Touch& touch) {
 
     if (tickLive_ && tickBtn_ && tickBtn_->boundingBox().containsPoint(p)) goToGym();
     if (exerciseLive_ && dummy_ && dummy_->boundingBox().containsPoint(p)) exercise();
-    for (int i = 0; i < 4; ++i) {
-        if (!applying_ && categoryBtnLive_[i] && categoryBtn_[i] && categoryBtn_[i]->boundingBox().containsPoint(p)) {
-            grid_.category = i;
-            playEffect(std::string(kClick), false);
-            gridFun();
-        }
-    }
+    tapCategory(p);
     if (grid_.pageAt(p, *this)) return false;
     if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
 
     frame_.sparkleAt(p);
     return true;
 }
-
-void GamePlaySceneDressUp::onTouchMoved(Touch& touch) { frame_.followTouch(touch); }
-
-void GamePlaySceneDressUp::onTouchEnded(Touch&) { frame_.endTouch(); }
 
 
 // ---------------------------------------------------------------- the grid and the choices
@@ -173,8 +148,6 @@ void GamePlaySceneDressUp::gridFun() {
     if (tickBtn_) tickBtn_->stopAllActions();
     tickLive_ = false;
 }
-
-void GamePlaySceneDressUp::gridFunOut() { grid_.close(); }
 
 void GamePlaySceneDressUp::chooseItem(int family, int n) {
     if (family < 0 || family > 3) return;
@@ -221,7 +194,7 @@ ActionRef GamePlaySceneDressUp::dressReaction(float lead) {
                         girlTimelineA_->gotoFrameAndPause(20);
                         girlTimelineB_->play("animation2", false);
                     }),
-                    wait(kReaction), call([this] {
+                    wait(seconds("dressReaction.girlReactsFor")), call([this] {
                         girlTimelineB_->play("animation1", true);
                         if (tickBtn_) {
                             // Two quick choices end two reactions: one pulse, never two at once.
@@ -231,8 +204,6 @@ ActionRef GamePlaySceneDressUp::dressReaction(float lead) {
                         tickLive_ = true;
                     }));
 }
-
-void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string&) { MiniGameFrame::savePhotoWhen(succeeded); }
 
 // ---------------------------------------------------------------- the gym
 
@@ -247,17 +218,18 @@ void GamePlaySceneDressUp::goToGym() {
     playEffect(std::string(kClick), false);
     // A grid opened while the girl was still reacting would stay over the gym, its items live.
     if (grid_.panel() && grid_.panel()->isVisible()) gridFunOut();
-    if (gymBg_) gymBg_->runAction(fadeIn(1.f));
+    if (gymBg_) gymBg_->runAction(fadeIn(seconds("goToGym.fade1")));
     if (!gymGirl_) return;
-    gymGirl_->runAction(sequence(wait(1.3f), call([this] {
+    gymGirl_->runAction(sequence(wait(seconds("goToGym.wait1")), call([this] {
                                      gymGirl_->setVisible(true);
                                      clockTimeline_->play("clockAni", true);
-                                     if (auto* text = dynamic_cast<Sprite*>(popText_)) text->setTexture("exercise/gym.png");
+                                     if (auto* text = dynamic_cast<Sprite*>(popText_))
+                                         text->setTexture("exercise/gym.png");
                                      playEffect("sounds/popups/gym/popup.mp3", false);
                                      playEffect("popup-come.mp3", false);
                                      popTimeline_->play("popAni", false);
                                  }),
-                                 wait(5.17f), call([this] {
+                                 wait(seconds("goToGym.wait2")), call([this] {
                                      exerciseTimeline_->play("eBtnAni", true);
                                      exerciseLive_ = true;
                                  })));
@@ -271,7 +243,7 @@ void GamePlaySceneDressUp::exercise() {
     exerciseTimeline_->gotoFrameAndPause(20);
     gymTimeline_->play("animation1", true);
     if (!exerciseBtn_) return;
-    exerciseBtn_->runAction(sequence(wait(kExercise), call([this] {
+    exerciseBtn_->runAction(sequence(wait(seconds("exercise.lasts")), call([this] {
                                          if (frame_.burst) frame_.burst->resetSystem();
                                          gymTimeline_->gotoFrameAndPause(20);
                                          exerciseTimeline_->play("eBtnAni", true);

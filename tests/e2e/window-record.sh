@@ -56,10 +56,11 @@ display=":$(cat display.txt)"
 # The window's system libraries (D-Bus, the X drivers SDL loads) keep allocations to the end
 # of the process; the leak check of sanitizer builds is left to the headless runs.
 DISPLAY=$display SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-  "$runner" --record window.script --trace window.jsonl --data data1 >window.out 2>window.err &
+  "$runner" --verbose --record window.script --trace window.jsonl --data data1 >window.out 2>window.err &
 lumi=$!
 # The splash logs this a second before the title screen comes.
 for _ in $(seq 600); do grep -q "load next scene crash" window.err 2>/dev/null && break; sleep 0.1; done
+grep -q "load next scene crash" window.err || { echo "the window never reached the splash's end"; exit 1; }
 # The play button, F5 on the map, a level button, the exit dialog opened and closed.
 python3 press.py "$display" wait:3 click:374,402 wait:4 f5 wait:5 click:293,513 wait:4 escape wait:1.5 escape wait:1
 kill -TERM "$lumi"   # the window closes as if its close button was pressed

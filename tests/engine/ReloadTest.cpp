@@ -18,6 +18,11 @@
 #include "engine/timeline/SceneReader.h"
 #include "host/desktop/Reload.h"
 
+#ifdef LUMI_HAVE_GAME
+#include "app/GameApplication.h"
+#include "engine/core/Log.h"
+#endif
+
 using namespace engine;
 namespace fs = std::filesystem;
 
@@ -143,3 +148,42 @@ TEST_F(ReloadTest, AScreenTheApplicationCannotBuildByNameStaysAsItIs) {
     ASSERT_FALSE(events("log").empty());
     EXPECT_EQ(events("log").back()["text"], "reload: Unknown cannot be built by its name; the screen stays as it is");
 }
+
+#ifdef LUMI_HAVE_GAME
+// The game on a copy of its assets: a value of a level's data file edited while the level runs
+// is taken by the reload (the sound button's place, the intro voice and when it comes).
+TEST_F(ReloadTest, ALevelTakesItsEditedDataFileOnReload) {
+    const fs::path copy = dataDir() / "art";
+    fs::copy(assetsDir(), copy, fs::copy_options::recursive);
+    director().files().setDefaultRoot(copy);
+    std::unique_ptr<Application> game = createGameApplication();
+    ASSERT_TRUE(game->applicationDidFinishLaunching());
+    runScene(nullptr);
+    director().replaceScene(game->createSceneNamed("GamePlaySceneNews"), 0.f);
+    frame();
+    ASSERT_EQ(director().runningScene()->displayName(), "GamePlaySceneNews");
+    ASSERT_TRUE(find("soundButton"));
+    const Vec2 before = find("soundButton")->position();
+
+    const fs::path file = copy / "levels/GamePlaySceneNews.json";
+    nlohmann::json data = nlohmann::json::parse(std::ifstream(file));
+    data["frame"]["soundButton"] = {before.x + 100.f, before.y + 50.f};
+    data["frame"]["introVoice"] = "sounds/selection.mp3";
+    data["frame"]["introAfter"] = 1.5;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << data.dump(2);
+
+    ASSERT_EQ(desktop::reloadScreen(*game), "GamePlaySceneNews");
+    frame();
+    ASSERT_TRUE(find("soundButton"));
+    EXPECT_EQ(find("soundButton")->position(), Vec2(before.x + 100.f, before.y + 50.f));
+    const double ready = now();
+    clearTrace();
+    advance(1.6);
+    std::vector<double> voice;
+    for (const auto& e : events("effect"))
+        if (e["file"] == "sounds/selection.mp3") voice.push_back(e["t"].get<double>() - ready);
+    ASSERT_EQ(voice.size(), 1u);
+    EXPECT_NEAR(voice[0], 1.5, 0.04);
+    EXPECT_EQ(engine::missingCount(), 0);
+}
+#endif

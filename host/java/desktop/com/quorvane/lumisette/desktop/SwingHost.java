@@ -35,8 +35,8 @@ import javax.swing.Timer;
  * Everything runs on the Swing event thread, which is the game's main thread.
  *
  * <p>Options: --assets DIR, --data DIR, --width PX, --height PX, --banner-height PX,
- * --interstitial-close SECONDS, --shot SECONDS FILE (writes the window's picture after that long
- * and quits).
+ * --interstitial-close SECONDS, --tap SECONDS X Y (a tap of finger 0 at that pixel after that
+ * long; repeatable), --shot SECONDS FILE (writes the window's picture after that long and quits).
  */
 public final class SwingHost extends JPanel {
     private static final long serialVersionUID = 1L;
@@ -196,6 +196,7 @@ public final class SwingHost extends JPanel {
         double interstitialClose = 1.0;
         double shotAfter = -1;
         String shotFile = null;
+        final java.util.List<double[]> taps = new java.util.ArrayList<>();
         try {
             for (int i = 0; i < args.length; ++i) {
                 switch (args[i]) {
@@ -205,6 +206,8 @@ public final class SwingHost extends JPanel {
                     case "--height" -> height = Integer.parseInt(args[++i]);
                     case "--banner-height" -> bannerHeight = Integer.parseInt(args[++i]);
                     case "--interstitial-close" -> interstitialClose = Double.parseDouble(args[++i]);
+                    case "--tap" -> taps.add(new double[] {Double.parseDouble(args[++i]),
+                            Double.parseDouble(args[++i]), Double.parseDouble(args[++i])});
                     case "--shot" -> {
                         shotAfter = Double.parseDouble(args[++i]);
                         shotFile = args[++i];
@@ -216,7 +219,7 @@ public final class SwingHost extends JPanel {
         } catch (RuntimeException e) {
             System.err.println("lumisette (java): " + e.getMessage()
                     + "\noptions: --assets DIR --data DIR --width PX --height PX --banner-height PX"
-                    + " --interstitial-close SECONDS --shot SECONDS FILE");
+                    + " --interstitial-close SECONDS --tap SECONDS X Y --shot SECONDS FILE");
             System.exit(2);
             return;
         }
@@ -227,10 +230,11 @@ public final class SwingHost extends JPanel {
         final DesktopHost host = new DesktopHost(dataDir, bannerHeight, interstitialClose);
         final double shotSeconds = shotAfter;
         final String shot = shotFile;
-        SwingUtilities.invokeLater(() -> start(host, assetsDir, dataDir, w, h, shotSeconds, shot));
+        SwingUtilities.invokeLater(() -> start(host, assetsDir, dataDir, w, h, taps, shotSeconds, shot));
     }
 
-    private static void start(DesktopHost host, String assets, Path data, int w, int h, double shotAfter, String shot) {
+    private static void start(DesktopHost host, String assets, Path data, int w, int h, java.util.List<double[]> taps,
+            double shotAfter, String shot) {
         NativeBridge.setHost(host);
         if (!Lumisette.nativeCreate(assets, data.toString(), w, h)) {
             System.err.println("lumisette (java): the game did not start");
@@ -269,6 +273,14 @@ public final class SwingHost extends JPanel {
         window.setVisible(true);
         panel.requestFocusInWindow();
         timer.start();
+        for (double[] tap : taps) {
+            Timer down = new Timer((int) (tap[0] * 1000), e -> {
+                Lumisette.nativeTouch(0, 0, (float) tap[1], (float) tap[2]);
+                Lumisette.nativeTouch(2, 0, (float) tap[1], (float) tap[2]);
+            });
+            down.setRepeats(false);
+            down.start();
+        }
         if (shot != null) {
             Timer later = new Timer((int) (shotAfter * 1000), e -> {
                 try {
