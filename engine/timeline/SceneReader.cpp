@@ -478,6 +478,10 @@ Ref<Node> SceneReader::createNode(std::string_view file) {
     return build(doc->root);
 }
 
+void SceneReader::prefetchPictures(std::string_view file) {
+    if (auto doc = load(file)) Director::instance().textureCache().prefetch(doc->pictures);
+}
+
 Ref<Timeline> SceneReader::createTimeline(std::string_view file) {
     auto doc = load(file);
     if (!doc) return emptyTimeline(file);
