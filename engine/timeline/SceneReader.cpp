@@ -479,6 +479,8 @@ Ref<Node> SceneReader::createNode(std::string_view file) {
 }
 
 void SceneReader::prefetchPictures(std::string_view file) {
+    // Only a file that is there: one that is not is reported if and when it is built.
+    if (Director::instance().files().fullPathForFilename(std::string(file)).empty()) return;
     if (auto doc = load(file)) Director::instance().textureCache().prefetch(doc->pictures);
 }
 

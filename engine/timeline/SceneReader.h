@@ -24,8 +24,8 @@ public:
     // an empty timeline (never null): each play of it reports the missing animation.
     static Ref<Timeline> createTimeline(std::string_view file);
     // Starts decoding the pictures the file names (TextureCache::prefetch), for a screen that
-    // builds it a little later. A file that cannot be read prefetches nothing (and is reported
-    // as createNode would).
+    // builds it a little later. A file that is not there prefetches nothing and is not reported
+    // (createNode reports it).
     static void prefetchPictures(std::string_view file);
 
     // The same from the text of a file; `nameForMessages` stands for the file in log lines and
