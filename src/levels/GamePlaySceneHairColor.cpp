@@ -16,18 +16,9 @@ using namespace engine::act;
 namespace {
 
 constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr int kStill = 20;  // the still frame of the button timelines
 
 // The book, the bowl and the flowers: where they go.
-constexpr Vec2 kBookOpen = {138, 59};
-constexpr Vec2 kBookGone = {1038, 59};
-constexpr Vec2 kPageHint = {535, 395};
-constexpr Vec2 kBowlInFront = {-411, -399};
-constexpr Vec2 kMixedBowlPlace = {78, 395};
-constexpr Vec2 kWindowAway = {-700, 0};
-constexpr Vec2 kToolsAway = {-500, 0};
-constexpr Vec2 kShowerAway = {400, 0};
 
 struct FlowerValues {
     Vec2 inBowl;
@@ -225,19 +216,19 @@ void GamePlaySceneHairColor::addSteps() {
 void GamePlaySceneHairColor::addBookSteps() {
     steps_.add(TapStep(bookBtn_, &bookReady_)
                    .now([this] {
-                       playEffect("sounds/hair-wash/speaking/choose-hair-style.mp3", false);
+                       playEffect(tunedText("sounds.chooseHairStyle"), false);
                        setZ(book_, 1);
                        still(bookBtnTl_);
                    })
                    .chain(book_,
                           [this] {
-                              return std::vector<ActionRef>{wait(seconds("addBookSteps.wait1")),
-                                                            moveTo(seconds("addBookSteps.move1"), kBookOpen),
-                                                            call([this] {
-                                                                if (!frame_.hintHand) return;
-                                                                frame_.hintHand->setVisible(true);
-                                                                frame_.hintHand->setPosition(kPageHint);
-                                                            })};
+                              return std::vector<ActionRef>{
+                                  wait(seconds("addBookSteps.wait1")),
+                                  moveTo(seconds("addBookSteps.move1"), tunedPoint("points.bookOpen")), call([this] {
+                                      if (!frame_.hintHand) return;
+                                      frame_.hintHand->setVisible(true);
+                                      frame_.hintHand->setPosition(tunedPoint("points.pageHint"));
+                                  })};
                           })
                    .then({&pageReady_[0]}));
 
@@ -246,28 +237,28 @@ void GamePlaySceneHairColor::addBookSteps() {
         turn.now([this, page] {
             hide(frame_.hintHand);
             playTimeline(bookTl_, kPageTurns[page], false);
-            if (page == 0) playEffect("sounds/expressions/greatstyle.mp3", false);
-            if (page == 3) playEffect("sounds/expressions/fantsticlook.mp3", false);
+            if (page == 0) playEffect(tunedText("sounds.greatstyle"), false);
+            if (page == 3) playEffect(tunedText("sounds.fantsticlook"), false);
         });
         if (page < 3) {
             turn.chain(book_, [this, page] {
                 return std::vector<ActionRef>{wait(seconds("addBookSteps.wait2")), call([this, page] {
-                                                  playEffect("sounds/hair-wash/apply-hair-style.mp3", false);
-                                                  if (page == 2) playEffect("sounds/expressions/socool.mp3", false);
+                                                  playEffect(tunedText("sounds.applyHairStyle"), false);
+                                                  if (page == 2) playEffect(tunedText("sounds.socool"), false);
                                                   show(frame_.hintHand);
                                               })};
             });
             turn.then({&pageReady_[page + 1]});
         } else {
             turn.chain(book_, [this] {
-                return std::vector<ActionRef>{
-                    wait(seconds("addBookSteps.wait3")),
-                    call([this] { playEffect("sounds/hair-wash/apply-hair-style.mp3", false); }),
-                    moveTo(seconds("addBookSteps.move2"), kBookGone), wait(seconds("addBookSteps.wait4")), call([this] {
-                        if (frame_.burst) frame_.burst->resetSystem();
-                        playTimeline(scissorTl_, "animation1", true);
-                        playEffect(std::string(kCompletion), false);
-                    })};
+                return std::vector<ActionRef>{wait(seconds("addBookSteps.wait3")),
+                                              call([this] { playEffect(tunedText("sounds.applyHairStyle"), false); }),
+                                              moveTo(seconds("addBookSteps.move2"), tunedPoint("points.bookGone")),
+                                              wait(seconds("addBookSteps.wait4")), call([this] {
+                                                  if (frame_.burst) frame_.burst->resetSystem();
+                                                  playTimeline(scissorTl_, "animation1", true);
+                                                  playEffect(tunedText("sounds.completion"), false);
+                                              })};
             });
             turn.then({&scissorReady_});
         }
@@ -281,18 +272,18 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .now([this] {
                        hide(frame_.hintHand);
                        still(scissorTl_);
-                       playEffect("sounds/hair-wash/speaking/scissor-woking.mp3", false);
+                       playEffect(tunedText("sounds.scissorWoking"), false);
                        playTimeline(scissorTl_, "animation2", false);
-                       playEffect("sounds/hair-wash/scissor.mp3", true);
+                       playEffect(tunedText("sounds.scissor"), true);
                    })
                    .chain(showerBtn_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
+                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
                                   wait(seconds("addWashSteps.wait1")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
-                                      playEffect(std::string(kCompletion), false);
+                                      playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(showerBtnTl_, "showerBtnAni", true);
                                   })};
                           })
@@ -306,13 +297,13 @@ void GamePlaySceneHairColor::addWashSteps() {
                        hide(showerBtn_);
                        show(shower_);
                        playTimeline(showerTl_, "showerAni", false);
-                       playEffect("sounds/spa-scene/shower.mp3", true);
+                       playEffect(tunedText("sounds.shower"), true);
                    })
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
                                   wait(seconds("addWashSteps.wait2")),
-                                  call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
+                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
                                   wait(seconds("addWashSteps.wait3")),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
@@ -323,8 +314,8 @@ void GamePlaySceneHairColor::addWashSteps() {
                                   wait(seconds("addWashSteps.wait4")),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      playEffect(std::string(kCompletion), false);
-                                      playEffect("sounds/spa-scene/speaking/water.mp3", false);
+                                      playEffect(tunedText("sounds.completion"), false);
+                                      playEffect(tunedText("sounds.water"), false);
                                       playTimeline(combTl_, "combAni1", true);
                                   })};
                           })
@@ -333,7 +324,7 @@ void GamePlaySceneHairColor::addWashSteps() {
     steps_.add(TapStep(comb_, &combReady_)
                    .now([this] {
                        setZ(comb_, 1);
-                       playEffect("sounds/hair-wash/speaking/comb-using.mp3", false);
+                       playEffect(tunedText("sounds.combUsing"), false);
                        still(combTl_);
                        playTimeline(combTl_, "combAni2", false);
                    })
@@ -341,16 +332,16 @@ void GamePlaySceneHairColor::addWashSteps() {
                           [this] {
                               return std::vector<ActionRef>{
                                   wait(seconds("addWashSteps.wait5")), call([this] {
-                                      playEffect("sounds/hair-wash/brush_hair.mp3", true);
-                                      playEffect("sounds/expressions/wawow.mp3", false);
+                                      playEffect(tunedText("sounds.brushHair"), true);
+                                      playEffect(tunedText("sounds.wawow"), false);
                                   }),
                                   wait(seconds("addWashSteps.wait6")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                   }),
                                   wait(seconds("addWashSteps.wait7")), call([this] {
-                                      playEffect("sounds/expressions/magical.mp3", false);
-                                      playEffect(std::string(kCompletion), false);
+                                      playEffect(tunedText("sounds.magical"), false);
+                                      playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(bowlTl_, "bowlAni", true);
                                   })};
                           })
@@ -367,15 +358,15 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    })
                    .chain(bowl_,
                           [this] {
-                              return std::vector<ActionRef>{moveTo(seconds("addDyeSteps.move1"), kBowlInFront),
-                                                            call([this] {
-                                                                show(bowlPart_);
-                                                                setZ(bowlPart_, 2);
-                                                            }),
-                                                            wait(seconds("addDyeSteps.wait1")), call([this] {
-                                                                for (Node* flower : flowers_)
-                                                                    if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
-                                                            })};
+                              return std::vector<ActionRef>{
+                                  moveTo(seconds("addDyeSteps.move1"), tunedPoint("points.bowlInFront")), call([this] {
+                                      show(bowlPart_);
+                                      setZ(bowlPart_, 2);
+                                  }),
+                                  wait(seconds("addDyeSteps.wait1")), call([this] {
+                                      for (Node* flower : flowers_)
+                                          if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
+                                  })};
                           })
                    .then({&flowerReady_[0], &flowerReady_[1], &flowerReady_[2]}));
 
@@ -389,7 +380,7 @@ void GamePlaySceneHairColor::addDyeSteps() {
                        .chain(flowers_[i], [this, i] {
                            return std::vector<ActionRef>{moveTo(seconds("addDyeSteps.move2"), kFlowers[i].inBowl),
                                                          call([this, i] {
-                                                             playEffect("sounds/hair-wash/add-flowers-in-bowl.mp3",
+                                                             playEffect(tunedText("sounds.addFlowersInBowl"),
                                                                         false);
                                                              playEffect(std::string(kFlowers[i].cheer), false);
                                                          })};
@@ -404,24 +395,29 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl2_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("addDyeSteps.wait2")), call([this] {
-                                      moveNodeBy(window_, seconds("addDyeSteps.move3"), kWindowAway);
+                                  wait(seconds("addDyeSteps.wait2")),
+                                  call([this] {
+                                      moveNodeBy(window_, seconds("addDyeSteps.move3"),
+                                                 tunedPoint("points.windowAway"));
                                       show(bowl2_);
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       for (Node* n : {bowl_, bowlPart_, flowers_[0], flowers_[1], flowers_[2]})
                                           hide(n);
                                   }),
-                                  moveTo(seconds("addDyeSteps.move4"), kMixedBowlPlace), call([this] {
+                                  moveTo(seconds("addDyeSteps.move4"), tunedPoint("points.mixedBowlPlace")),
+                                  call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                   }),
-                                  wait(seconds("addDyeSteps.wait3")), call([this] {
-                                      playEffect(std::string(kCompletion), false);
-                                      playEffect("sounds/expressions/yourock.mp3", false);
+                                  wait(seconds("addDyeSteps.wait3")),
+                                  call([this] {
+                                      playEffect(tunedText("sounds.completion"), false);
+                                      playEffect(tunedText("sounds.yourock"), false);
                                       show(brush_);
                                       playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
                                   }),
-                                  wait(seconds("addDyeSteps.wait4")), call([this] { touchBusy_ = false; })};
+                                  wait(seconds("addDyeSteps.wait4")),
+                                  call([this] { touchBusy_ = false; })};
                           })
                    .then({&brushReady_}));
 
@@ -440,8 +436,8 @@ void GamePlaySceneHairColor::addDyeSteps() {
                           [this] {
                               return std::vector<ActionRef>{
                                   wait(seconds("addDyeSteps.wait5")), call([this] {
-                                      playEffect("sounds/hair-wash/hair-colour-apply.mp3", true);
-                                      playEffect("sounds/expressions/girlCome1.mp3", false);
+                                      playEffect(tunedText("sounds.hairColourApply"), true);
+                                      playEffect(tunedText("sounds.girlCome1"), false);
                                   }),
                                   wait(seconds("addDyeSteps.wait6")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
@@ -450,9 +446,10 @@ void GamePlaySceneHairColor::addDyeSteps() {
                                       hide(brush2_);
                                       playTimeline(straightnerTl_, "animation1", true);
                                       for (Node* n : {bookBtn_, scissor_, comb_, bowl2_, shelf_, brush_})
-                                          moveNodeBy(n, seconds("addDyeSteps.move5"), kToolsAway);
+                                          moveNodeBy(n, seconds("addDyeSteps.move5"), tunedPoint("points.toolsAway"));
                                       frame_.armCamera();
-                                      moveNodeBy(showerBtn_, seconds("addDyeSteps.move6"), kShowerAway);
+                                      moveNodeBy(showerBtn_, seconds("addDyeSteps.move6"),
+                                                 tunedPoint("points.showerAway"));
                                   })};
                           })
                    .then({&straightenerReady_}));
