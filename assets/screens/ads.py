@@ -74,9 +74,10 @@ def main_ad(ctx):
         svg.text(300, 76, "Privacy", 40, LILAC_DARK, None),
         svg.text(300, 120, "We care about your privacy: this game", 22, OUTLINE, None),
         svg.text(300, 150, "keeps no personal data.", 22, OUTLINE, None)]))
-    ctx.picture("mainAd/link.png", 574, 40, svg.doc(574, 40, [
-        svg.text(287, 26, "Read our privacy policy", 22, SKY, None),
-        svg.line(150, 32, 424, 32, SKY, 2)]))
+    # 56 high, so a finger finds it: the words sit a little above the middle.
+    ctx.picture("mainAd/link.png", 574, 56, svg.doc(574, 56, [
+        svg.text(287, 34, "Read our privacy policy", 22, SKY, None),
+        svg.line(150, 40, 424, 40, SKY, 2)]))
     ctx.picture("mainAd/ok.png", 150, 72, ui.pill("OK", 150, 72, MINT))
 
     ad = s.sprite("ad", "adImage.png", position=(480, 320), scale=0, opacity=0, children=[

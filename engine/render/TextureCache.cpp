@@ -1,9 +1,14 @@
 #include "engine/render/TextureCache.h"
 
 #include <png.h>
+#ifdef LUMI_HAVE_SPNG
+#include <spng.h>
+#endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -95,11 +100,34 @@ Ref<Texture> TextureCache::decodePng(const std::string& path, std::string name) 
 }
 
 Ref<Texture> TextureCache::decodePngQuietly(const std::string& path, std::string name, std::string& error) {
-    // The declared size is checked before any pixel memory is taken.
-    if (std::string why = checkPngFile(path, kAssetPictureLimits); !why.empty()) {
-        error = "picture " + path + ": " + why;
-        return nullptr;
+    return decodePngWith(decoders().front(), path, std::move(name), error);
+}
+
+std::vector<TextureCache::Decoder> TextureCache::decoders() {
+#ifdef LUMI_HAVE_SPNG
+    return {Decoder::Libpng, Decoder::Spng};
+#else
+    return {Decoder::Libpng};
+#endif
+}
+
+namespace {
+
+// Straight-alpha pixels (the channels at the given byte offsets) to premultiplied ARGB32.
+void premultiply(const unsigned char* in, std::uint32_t* out, size_t n, int r, int g, int b) {
+    for (size_t i = 0; i < n; ++i, in += 4) {
+        const std::uint32_t a = in[3];
+        std::uint32_t pr = in[r], pg = in[g], pb = in[b];
+        if (a != 255) {
+            pr = pr * a / 255;
+            pg = pg * a / 255;
+            pb = pb * a / 255;
+        }
+        out[i] = (a << 24) | (pr << 16) | (pg << 8) | pb;
     }
+}
+
+Ref<Texture> decodeWithLibpng(const std::string& path, std::string name, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -115,16 +143,61 @@ Ref<Texture> TextureCache::decodePngQuietly(const std::string& path, std::string
         png_image_free(&image);
         return nullptr;
     }
-    for (auto& p : pixels) {
-        const std::uint32_t a = p >> 24;
-        if (a == 255) continue;
-        const std::uint32_t r = ((p >> 16) & 0xff) * a / 255;
-        const std::uint32_t g = ((p >> 8) & 0xff) * a / 255;
-        const std::uint32_t b = (p & 0xff) * a / 255;
-        p = (a << 24) | (r << 16) | (g << 8) | b;
-    }
+    auto* bytes = reinterpret_cast<const unsigned char*>(pixels.data());
+    premultiply(bytes, pixels.data(), pixels.size(), 2, 1, 0);
     return std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height),
                                      std::move(pixels), std::move(name));
+}
+
+#ifdef LUMI_HAVE_SPNG
+Ref<Texture> decodeWithSpng(const std::string& path, std::string name, std::string& error) {
+    std::vector<unsigned char> file;
+    {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!f) {
+            error = "picture " + path + ": not a readable PNG (cannot be opened)";
+            return nullptr;
+        }
+        unsigned char chunk[65536];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;) file.insert(file.end(), chunk, chunk + n);
+    }
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), &spng_ctx_free);
+    spng_ihdr ihdr{};
+    int rc = ctx ? spng_set_png_buffer(ctx.get(), file.data(), file.size()) : SPNG_EMEM;
+    if (rc == 0) rc = spng_set_image_limits(ctx.get(), kAssetPictureLimits.maxWidth, kAssetPictureLimits.maxHeight);
+    if (rc == 0) rc = spng_get_ihdr(ctx.get(), &ihdr);
+    if (rc != 0) {
+        error = "picture " + path + ": not a readable PNG (" + spng_strerror(rc) + ")";
+        return nullptr;
+    }
+    const size_t n = static_cast<size_t>(ihdr.width) * ihdr.height;
+    std::vector<unsigned char> rgba(n * 4);
+    rc = spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    if (rc != 0) {
+        error = "picture " + path + ": decoding failed (" + spng_strerror(rc) + ")";
+        return nullptr;
+    }
+    std::vector<std::uint32_t> pixels(n);
+    premultiply(rgba.data(), pixels.data(), n, 0, 1, 2);
+    return std::make_shared<Texture>(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height), std::move(pixels),
+                                     std::move(name));
+}
+#endif
+
+}  // namespace
+
+Ref<Texture> TextureCache::decodePngWith(Decoder decoder, const std::string& path, std::string name,
+                                         std::string& error) {
+    // The declared size is checked before any pixel memory is taken.
+    if (std::string why = checkPngFile(path, kAssetPictureLimits); !why.empty()) {
+        error = "picture " + path + ": " + why;
+        return nullptr;
+    }
+#ifdef LUMI_HAVE_SPNG
+    if (decoder == Decoder::Spng) return decodeWithSpng(path, std::move(name), error);
+#endif
+    (void)decoder;
+    return decodeWithLibpng(path, std::move(name), error);
 }
 
 }  // namespace engine

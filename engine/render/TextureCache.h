@@ -34,6 +34,13 @@ public:
     // As decodePng, but silent: the reason of a failure goes to `error` (safe on any thread).
     static Ref<Texture> decodePngQuietly(const std::string& path, std::string name, std::string& error);
 
+    // The PNG decoders of this build, the one decodePng uses first: libpng, which decodes our
+    // pictures as fast as libspng with its checksums on (bench/DecodeBench.cpp); libspng only
+    // when the build found it. Both give the same pixels.
+    enum class Decoder { Spng, Libpng };
+    static std::vector<Decoder> decoders();
+    static Ref<Texture> decodePngWith(Decoder decoder, const std::string& path, std::string name, std::string& error);
+
 private:
     std::unordered_map<std::string, Ref<Texture>> textures_;
     std::unordered_map<std::string, Ref<Texture>> kept_;

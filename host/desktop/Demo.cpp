@@ -58,10 +58,11 @@ engine::Ref<engine::Scene> makeStartScreen() {
             auto bar = engine::ProgressBar::create("Adloading/bar.png");
             bar->setName("progress");
             bar->setPosition(frame->position());
+            bar->setScale(frame->scaleX(), frame->scaleY());  // the frame's size, under its rim
             bar->setMidpoint({0.f, 0.5f});
             bar->setBarChangeRate({1.f, 0.f});
             bar->setPercentage(0.f);
-            frame->parent()->addChild(bar, frame->localZOrder() + 1);
+            frame->parent()->addChild(bar, frame->localZOrder() - 1);
             bar->runAction(engine::act::progressTo(kStay, 100.f));
         }
         if (auto* sparkles = dynamic_cast<engine::ParticleSystem*>(root->findDescendant("sparkles")))

@@ -27,18 +27,18 @@ LevelData LevelData::load(std::string_view file) {
     data.reportMissing_ = true;
     const std::string path = engine::Director::instance().files().fullPathForFilename(file);
     if (path.empty()) {
-        engine::logf("level data %s: not found; the level keeps its fallback values", data.file_.c_str());
+        engine::warnf("level data %s: not found; the level keeps its fallback values", data.file_.c_str());
         engine::reportMissing("file", file);
         return data;
     }
     engine::JsonRead read = engine::readJsonFile(path, kLimits);
     if (!read) {
-        engine::logf("level data %s: %s; the level keeps its fallback values", data.file_.c_str(), read.error.c_str());
+        engine::warnf("level data %s: %s; the level keeps its fallback values", data.file_.c_str(), read.error.c_str());
         engine::reportMissing("file", file);
         return data;
     }
     if (!read.value.is_object()) {
-        engine::logf("level data %s: the top level must be an object; the level keeps its fallback values",
+        engine::warnf("level data %s: the top level must be an object; the level keeps its fallback values",
                      data.file_.c_str());
         engine::reportMissing("file", file);
         return data;
@@ -64,7 +64,7 @@ const json* LevelData::find(std::string_view key, bool quiet) const {
         rest.remove_prefix(dot + 1);
     }
     if (!at && !quiet && reportMissing_) {
-        engine::logf("level data %s: \"%.*s\" is missing; the level uses its fallback", file_.c_str(),
+        engine::warnf("level data %s: \"%.*s\" is missing; the level uses its fallback", file_.c_str(),
                      static_cast<int>(key.size()), key.data());
         engine::reportMissing("file", where(file_, key));
     }
@@ -73,7 +73,7 @@ const json* LevelData::find(std::string_view key, bool quiet) const {
 
 void LevelData::wrongType(std::string_view key, std::string_view wanted) const {
     if (!reportMissing_) return;
-    engine::logf("level data %s: \"%.*s\" should be %.*s; the level uses its fallback", file_.c_str(),
+    engine::warnf("level data %s: \"%.*s\" should be %.*s; the level uses its fallback", file_.c_str(),
                  static_cast<int>(key.size()), key.data(), static_cast<int>(wanted.size()), wanted.data());
     engine::reportMissing("file", where(file_, key));
 }

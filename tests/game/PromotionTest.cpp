@@ -140,6 +140,22 @@ TEST_F(PromotionTest, ARefusedConnectionOrNoServerChangesNothingButTheLoadingFla
     EXPECT_EQ(promotionKeys(), before);
 }
 
+TEST_F(PromotionTest, AServerThatDoesNotAnswerIsWarnedAboutOnceARun) {
+    Promotion::setServer("http://127.0.0.1:" + std::to_string(LoopbackServer::refusedPort()));
+    for (int visit = 0; visit < 3; ++visit) {
+        Promotion::instance()->callForLinks();
+        ASSERT_TRUE(pumpUntil([&] { return events("http").size() == 2u * (visit + 1); }));
+    }
+    int warnings = 0, lines = 0;
+    for (const auto& e : events("log")) {
+        if (!e["text"].get<std::string>().starts_with("http: ")) continue;
+        ++lines;
+        warnings += e.value("level", "") == "warn";
+    }
+    EXPECT_EQ(lines, 6) << "every failure is in the log";
+    EXPECT_EQ(warnings, 1) << "the terminal hears of it once";
+}
+
 TEST_F(PromotionTest, ListsThatBreakTheFormatAreRefusedWhole) {
     const std::string good = "a=on|b=on|c=1|d=2|e=3|f=x.y|g=|h=x.z|i=";
     ASSERT_TRUE(Promotion::parsePromotionList(good));

@@ -1,0 +1,217 @@
+// Every screen of the game built from the built assets and drawn at 960 x 640 and 2560 x 1600:
+// the splash, the main menu, the map, each level with its loading screen up and after it, the
+// level-up popup over a level, and the back key's exit dialog over the map. Each is reported
+// with its ratio to the memcpy of a frame of that size (x_memcpy).
+//
+// Also a level's first frame: the main thread's time for making the level and for the frame in
+// which it shows (its loading screen and exit dialog are built then), composed included.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "FrameTiming.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/events/Events.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Settings.h"
+#include "app/Routing.h"
+#include "levels/LevelRegistry.h"
+#include "menus/GamePlaySceneSelection.h"
+#include "menus/LevelUp.h"
+#include "menus/MainMenu.h"
+#include "menus/Splash.h"
+#include "screen/loadAd.h"
+#include "settings/SettingsKeys.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+// A fresh director over the built assets, as the game sets it up, at a frame size.
+class Game {
+public:
+    Game(int width, int height) : data_(fs::temp_directory_path() / ("lumi-bench-screens-" + std::to_string(getpid()))) {
+        auto& d = Director::instance();
+        d.reset();
+        setLogToStderr(false);
+        AudioEngine::install(std::make_unique<SilentAudioEngine>());
+        fs::create_directories(data_);
+        d.files().setDefaultRoot(LUMI_ASSETS_DIR);
+        d.files().clearSearchPaths();
+        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) d.files().addSearchPath(path);
+        d.files().setWritablePath(data_);
+        d.setFrameSize({float(width), float(height)});
+        d.setDesignResolutionSize(960.f, 640.f, ResolutionPolicy::ExactFit);
+        d.setAnimationInterval(1.0 / 30);
+        d.random().seed(1);
+        Settings::instance().close();
+        Settings::instance().clearForTests();
+        keys::writeAll(keys::launchValues());
+        installRoutes();
+    }
+    ~Game() {
+        Director::instance().reset();
+        Settings::instance().close();
+        Settings::instance().clearForTests();
+        std::error_code ec;
+        fs::remove_all(data_, ec);
+    }
+    void run(Ref<Scene> scene) {
+        Director::instance().runWithScene(std::move(scene));
+        backend_.start();
+    }
+    void advance(double seconds) { backend_.runUntil(Director::instance().time() + seconds); }
+    void frame() { backend_.stepFrame(); }
+    Node* layer() const {
+        const auto& children = Director::instance().runningScene()->children();
+        return children.empty() ? nullptr : children.front().get();
+    }
+    // Plays until the level's loading screen has gone (at most `seconds`).
+    void untilLoaded(double seconds = 20.0) {
+        auto* level = dynamic_cast<loadAd*>(layer());
+        const double end = Director::instance().time() + seconds;
+        while (level && level->isLoadingScreenUp() && Director::instance().time() < end) frame();
+    }
+
+private:
+    fs::path data_;
+    HeadlessBackend backend_;
+};
+
+// Draws the running screen as the window would, once an iteration.
+void drawScreen(benchmark::State& state, const std::function<void(Game&)>& build) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Game game(w, h);
+    build(game);
+    Compositor compositor;
+    compositor.setDesignSize(Director::instance().designSize());
+    compositor.resize(w, h);
+    DrawList list;
+    bench::timeFrames(state, w, h, [&] {
+        list.clear();
+        Director::instance().buildDrawList(list);
+        compositor.draw(list);
+        benchmark::DoNotOptimize(compositor.pixels());
+    });
+    state.counters["quads"] = static_cast<double>(list.quads().size());
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({960, 640})->Args({2560, 1600})->Unit(benchmark::kMillisecond)->MinTime(0.2);
+}
+
+void BM_Splash(benchmark::State& s) {
+    drawScreen(s, [](Game& g) { g.run(Splash::createScene()), g.advance(1.5); });
+}
+void BM_MainMenu(benchmark::State& s) {
+    drawScreen(s, [](Game& g) { g.run(MainMenu::createScene()), g.advance(3.0); });
+}
+void BM_Map(benchmark::State& s) {
+    drawScreen(s, [](Game& g) { g.run(GamePlaySceneSelection::createScene()), g.advance(4.0); });
+}
+void BM_ExitDialogOverMap(benchmark::State& s) {
+    drawScreen(s, [](Game& g) {
+        g.run(GamePlaySceneSelection::createScene());
+        g.advance(4.0);
+        Director::instance().queueInput(KeyInput{KeyCode::Back, true});
+        Director::instance().queueInput(KeyInput{KeyCode::Back, false});
+        g.advance(1.5);
+    });
+}
+
+// Level n (1-10) with its loading screen up, one second in.
+void BM_LoadingScreen(benchmark::State& s) {
+    const auto n = static_cast<unsigned>(s.range(2));
+    s.SetLabel(std::string(levelClassName(n)));
+    drawScreen(s, [n](Game& g) { g.run(createLevelScene(n)), g.advance(1.0); });
+}
+// Level n once its loading screen has gone.
+void BM_Level(benchmark::State& s) {
+    const auto n = static_cast<unsigned>(s.range(2));
+    s.SetLabel(std::string(levelClassName(n)));
+    drawScreen(s, [n](Game& g) {
+        g.run(createLevelScene(n));
+        g.untilLoaded();
+        g.advance(2.0);
+    });
+}
+// The level-up popup, entered, over level 4.
+void BM_LevelUpPopup(benchmark::State& s) {
+    drawScreen(s, [](Game& g) {
+        g.run(createLevelScene(4));
+        g.untilLoaded();
+        Node* level = g.layer();
+        auto popup = LevelUp::createLevelUp(nullptr, level, 4);
+        if (!popup) return;
+        level->addChild(popup, 20);
+        popup->showLevel();
+        g.advance(2.5);
+    });
+}
+
+void Levels(benchmark::internal::Benchmark* b) {
+    for (int n = 1; n <= 10; ++n) b->Args({960, 640, n});
+    for (int n = 1; n <= 10; ++n) b->Args({2560, 1600, n});
+    b->Unit(benchmark::kMillisecond)->MinTime(0.2);
+}
+
+// A level made and shown from the map, as a tap on its button does: the making, then the frame
+// in which it shows (its loading screen and exit dialog are built on entering), drawn at
+// 960 x 640. The pictures are decoded anew each time (each screen empties the texture cache).
+void BM_LevelFirstFrame(benchmark::State& state) {
+    const auto n = static_cast<unsigned>(state.range(0));
+    state.SetLabel(std::string(levelClassName(n)));
+    Game game(960, 640);
+    game.run(GamePlaySceneSelection::createScene());
+    game.advance(1.0);
+    Compositor compositor;
+    compositor.resize(960, 640);
+    DrawList list;
+    std::vector<double> make, first;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto scene = createLevelScene(n);
+        const auto t1 = std::chrono::steady_clock::now();
+        Director::instance().replaceScene(scene, 0.f);
+        game.frame();
+        list.clear();
+        Director::instance().buildDrawList(list);
+        compositor.draw(list);
+        const auto t2 = std::chrono::steady_clock::now();
+        make.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        first.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        state.PauseTiming();
+        Director::instance().replaceScene(GamePlaySceneSelection::createScene(), 0.f);
+        game.frame();
+        state.ResumeTiming();
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["make_ms"] = median(make);
+    state.counters["first_frame_ms"] = median(first);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Splash)->Apply(Sizes);
+BENCHMARK(BM_MainMenu)->Apply(Sizes);
+BENCHMARK(BM_Map)->Apply(Sizes);
+BENCHMARK(BM_ExitDialogOverMap)->Apply(Sizes);
+BENCHMARK(BM_Level)->Apply(Levels);
+BENCHMARK(BM_LoadingScreen)->Apply(Levels);
+BENCHMARK(BM_LevelUpPopup)->Apply(Sizes);
+BENCHMARK(BM_LevelFirstFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(15);

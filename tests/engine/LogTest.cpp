@@ -1,0 +1,112 @@
+// The log's levels and outputs: the trace keeps every line, the terminal shows warnings (and
+// the game's own lines only when verbose), the log file has both; lines are never cut, repeats
+// fold on the terminal and in the file, and outside text in the trace is capped.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::trace::setSink([this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
+        engine::setLogToStderr(true);
+        engine::setVerbose(false);
+        file = std::filesystem::temp_directory_path() / ("lumi-log-" + std::to_string(::getpid()) + ".log");
+    }
+    void TearDown() override {
+        engine::closeLogFile();
+        engine::trace::setSink(nullptr);
+        engine::trace::setClock(nullptr);
+        engine::setVerbose(false);
+        std::filesystem::remove(file);
+    }
+    std::string fileText() const {
+        std::ifstream in(file);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::vector<std::string> linesOf(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+    std::vector<nlohmann::json> trace;
+    std::filesystem::path file;
+};
+
+TEST_F(LogTest, TheTerminalShowsWarningsAndTheGamesOwnLinesOnlyWhenVerbose) {
+    engine::trace::setClock([] { return 12.5; });
+    ASSERT_TRUE(engine::openLogFile(file));
+    testing::internal::CaptureStderr();
+    engine::log("load next scene crash");
+    engine::warn("missing something");
+    engine::setVerbose(true);
+    engine::logf("eye position  = %f,%f", 1.0, 2.0);
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(linesOf(terminal), (std::vector<std::string>{"missing something", "eye position  = 1.000000,2.000000"}));
+
+    engine::closeLogFile();
+    const auto lines = linesOf(fileText());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "   12.500  load next scene crash");
+    EXPECT_EQ(lines[1], "   12.500  warning: missing something");
+
+    ASSERT_EQ(trace.size(), 3u);
+    EXPECT_EQ(trace[0]["text"], "load next scene crash");
+    EXPECT_FALSE(trace[0].contains("level"));
+    EXPECT_EQ(trace[1]["level"], "warn");
+}
+
+TEST_F(LogTest, ALongLineIsWrittenWhole) {
+    const std::string reason(5000, 'r');
+    ASSERT_TRUE(engine::openLogFile(file));
+    testing::internal::CaptureStderr();
+    engine::warnf("download: %s: %s", std::string(3000, 'u').c_str(), (reason + " the end").c_str());
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(terminal.ends_with(" the end\n"));
+    EXPECT_EQ(terminal.size(), 10u + 3000 + 2 + 5000 + 8 + 1);
+    EXPECT_NE(fileText().find(reason + " the end\n"), std::string::npos);
+}
+
+TEST_F(LogTest, ALineThatKeepsComingIsFoldedOnTheTerminalAndInTheFileButNotInTheTrace) {
+    ASSERT_TRUE(engine::openLogFile(file));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 40; ++i) engine::warnf("bridge: dropped a message (%d)", i);
+    engine::warn("another line");
+    engine::flushLog();
+    const auto terminal = linesOf(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(terminal.size(), 7u) << testing::PrintToString(terminal);
+    EXPECT_EQ(terminal[0], "bridge: dropped a message (0)");
+    EXPECT_EQ(terminal[4], "bridge: dropped a message (4)");
+    EXPECT_EQ(terminal[5], "another line");
+    EXPECT_EQ(terminal[6], "bridge: dropped a message (39) (repeated 35 times)");
+    EXPECT_NE(fileText().find("(repeated 35 times)"), std::string::npos);
+    EXPECT_EQ(trace.size(), 41u);
+}
+
+TEST_F(LogTest, ATraceEventCarriesAtMostAFewKilobytesOfAText) {
+    engine::trace::emit("bridge", {{"dir", "in"}, {"json", std::string(10 << 20, 'x')}});
+    engine::trace::emit("bridge", {{"dir", "in"}, {"json", std::string(engine::trace::kLongestText, 'y')}});
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[0]["json"].get<std::string>().size(), engine::trace::kLongestText);
+    EXPECT_EQ(trace[0]["jsonBytes"], 10 << 20);
+    EXPECT_EQ(trace[1]["json"].get<std::string>().size(), engine::trace::kLongestText);
+    EXPECT_FALSE(trace[1].contains("jsonBytes"));
+}
+
+}  // namespace
