@@ -60,6 +60,8 @@ FAMILIES = [
     ("Shopping/2/", ".png", 1, 4),
     ("Shopping/3/", ".png", 1, 4),
     ("hairColor/HairBands/", ".png", 1, 6),
+    ("parentalGate/words/", ".png", 1, 9),
+    ("parentalGate/numbers/", ".png", 1, 21),
 ]
 
 

@@ -184,7 +184,9 @@ def background():
         svg.ellipse(205, 300, 52, 80, "#dff3ff", OUTLINE, 6),
         svg.path("M185,260 L220,235 M188,290 L212,272", "none", WHITE, 5, opacity=0.8),
         # the hook for the finished dress
-        svg.rect(HOOK[0] - 40, _y(HOOK[1] + 14), 80, 12, 6, TRUNK),
+        # (a short peg with a knob, clear of the tailor's hair beside it)
+        svg.rect(HOOK[0] - 18, _y(HOOK[1] + 14), 36, 12, 6, TRUNK),
+        svg.circle(HOOK[0], _y(HOOK[1] + 8), 7, GOLD),
         # the floor
         svg.rect(0, 470, w, 170, 0, BUTTER, None),
         svg.line(0, 470, 960, 470, OUTLINE, 3),

@@ -630,7 +630,6 @@ def room_picture():
         svg.ellipse(446, _y(18), 160, 34, PINK), svg.ellipse(446, _y(20), 130, 22, "#ffb3da", None),
         # the wardrobe the category buttons hang on
         svg.rect(28, _y(540), 168, 470, 22, LILAC), svg.rect(42, _y(526), 140, 442, 14, "#dcc2ff", None),
-        svg.circle(112, _y(540) - 8, 14, BUTTER),
         # a lamp in the corner and a mirror frame behind the grid
         svg.line(900, 0, 900, 60), svg.path("M870,60 L930,60 L950,110 L850,110 Z", BUTTER),
         svg.ellipse(740, _y(300), 120, 230, "#fff0f8", LILAC, 6),

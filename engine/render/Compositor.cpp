@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -937,8 +938,13 @@ bool Compositor::writePngFile(const std::filesystem::path& path, const std::uint
     image.format = PNG_FORMAT_RGBA;
     // Shots and captures are for looking at: speed before size (no filters, light deflate).
     image.flags = PNG_IMAGE_FLAG_FAST;
+    errno = 0;
     const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
-    if (!ok && error) *error = image.message[0] ? image.message : "write failed";
+    const int why = errno;  // the system's reason (no room, no permission), which libpng does not name
+    if (!ok && error) {
+        *error = image.message[0] ? image.message : "write failed";
+        if (why != 0 && error->find(std::strerror(why)) == std::string::npos) *error += std::string(": ") + std::strerror(why);
+    }
     png_image_free(&image);
     return ok;
 }

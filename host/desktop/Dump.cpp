@@ -1,6 +1,8 @@
 #include "host/desktop/Dump.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -50,10 +52,14 @@ nlohmann::ordered_json dumpRunningScene() {
 bool writeDump(const std::filesystem::path& path) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out << dumpRunningScene().dump(1, ' ', true, nlohmann::json::error_handler_t::replace) << '\n';
+    if (out) out.flush();
     if (!out) {
-        engine::warn("dump: cannot write " + path.string());
+        const int why = errno;
+        engine::warn("dump: cannot write " + path.string() + " (" +
+                     (why != 0 ? std::strerror(why) : ec ? ec.message().c_str() : "the stream failed") + ")");
         return false;
     }
     return true;

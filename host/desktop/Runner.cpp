@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -165,7 +167,7 @@ Runner::~Runner() {
 
 int Runner::setUp() {
     if (!options_.trace.empty() && !trace_->open(options_.trace))
-        return fail("--trace: cannot write " + options_.trace);
+        return fail("--trace: cannot write " + options_.trace + " (" + std::strerror(errno) + ")");
     engine::setVerbose(options_.verbose);
     engine::trace::setClock([] { return engine::Director::instance().time(); });
     engine::trace::setSink([this](const std::string& line) { traceLine(line); });
