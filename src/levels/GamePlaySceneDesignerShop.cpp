@@ -127,16 +127,18 @@ void GamePlaySceneDesignerShop::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     frame_.runIntro(girl2_ ? girl2_ : static_cast<Node*>(this), {});
     if (girl2_)
-        girl2_->runAction(repeatForever(sequence(wait(2.6f), call([this] { girlTl_[1]->play("animation2", false); }),
-                                                 wait(3.4f), call([this] { girlTl_[0]->play("animation3", false); }),
-                                                 wait(1.5f))));
+        girl2_->runAction(repeatForever(
+            sequence(wait(seconds("intro.wait1")), call([this] { girlTl_[1]->play("animation2", false); }),
+                     wait(seconds("intro.wait2")), call([this] { girlTl_[0]->play("animation3", false); }),
+                     wait(seconds("intro.wait3")))));
     Node* girl = mainGirl_ ? mainGirl_ : static_cast<Node*>(this);
-    girl->runAction(sequence(wait(3.f), mainGirl_ ? moveTo(1.f, kGirlIn) : wait(1.f), call([this] { say(kSeeGirl); }),
-                             wait(1.7f), call([this] {
+    girl->runAction(sequence(wait(seconds("intro.wait4")),
+                             mainGirl_ ? moveTo(seconds("intro.move1"), kGirlIn) : wait(seconds("intro.wait5")),
+                             call([this] { say(kSeeGirl); }), wait(seconds("intro.wait6")), call([this] {
                                  popUpTl_->play("popAni", false);
                                  say("sounds/popups3/tailor-shop-popup.mp3");
                              }),
-                             wait(5.17f), call([this] {
+                             wait(seconds("intro.wait7")), call([this] {
                                  say(kSeeGirl);
                                  showNode(frame_.hintHand, true);
                                  ready_.cloth = true;
@@ -187,12 +189,12 @@ void GamePlaySceneDesignerShop::addSteps() {
                           [=, this] {
                               return std::vector<ActionRef>{
                                   rootPlay("ani1"),
-                                  moveTo(0.4f, kClothOnTable),
+                                  moveTo(seconds("cloth.move1"), kClothOnTable),
                                   hide(),
-                                  wait(2.1f),
-                                  start(mainGirl_, [] { return moveTo(1.f, kGirlAtTable); }),
+                                  wait(seconds("cloth.wait1")),
+                                  start(mainGirl_, [this] { return moveTo(seconds("cloth.move2"), kGirlAtTable); }),
                                   call([this] { btnsTl_->play("btnsInAni", false); }),
-                                  wait(1.5f),
+                                  wait(seconds("cloth.wait2")),
                                   call([this] { btnsTl_->play("ring1Ani", true); }),
                               };
                           })
@@ -207,8 +209,12 @@ void GamePlaySceneDesignerShop::addSteps() {
                    })
                    .chain(selectedCloth_,
                           [=, this] {
-                              return std::vector<ActionRef>{rootPlay("ani2"), looping(kPencil), wait(3.5f),
-                                                            burstAndQuiet(),  wait(0.2f),       sound(kCompletion),
+                              return std::vector<ActionRef>{rootPlay("ani2"),
+                                                            looping(kPencil),
+                                                            wait(seconds("pattern.wait1")),
+                                                            burstAndQuiet(),
+                                                            wait(seconds("pattern.wait2")),
+                                                            sound(kCompletion),
                                                             pulse(chalk_)};
                           })
                    .then({&ready_.chalk}));
@@ -220,8 +226,8 @@ void GamePlaySceneDesignerShop::addSteps() {
                    })
                    .chain(selectedCloth_,
                           [=, this] {
-                              return std::vector<ActionRef>{looping(kPencil), rootPlay("ani3"), wait(2.83f),
-                                                            burstAndQuiet(),
+                              return std::vector<ActionRef>{looping(kPencil), rootPlay("ani3"),
+                                                            wait(seconds("chalk.wait1")), burstAndQuiet(),
                                                             call([this] { btnsTl_->play("ring2Ani", true); })};
                           })
                    .then({&ready_.scissorRing}));
@@ -235,8 +241,9 @@ void GamePlaySceneDesignerShop::addSteps() {
                    })
                    .chain(scissor_,
                           [=, this] {
-                              return std::vector<ActionRef>{rootPlay("ani4"),   looping(kScissorLoop), wait(3.33f),
-                                                            burstAndQuiet(),    sound(kCompletion),    pulse(scissor_)};
+                              return std::vector<ActionRef>{
+                                  rootPlay("ani4"), looping(kScissorLoop), wait(seconds("scissors.wait1")),
+                                  burstAndQuiet(),  sound(kCompletion),    pulse(scissor_)};
                           })
                    .then({&ready_.cut1}));
 
@@ -250,7 +257,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                               return std::vector<ActionRef>{sound("sounds/expressions/socool.mp3"),
                                                             rootPlay("ani5"),
                                                             looping(kScissorLoop),
-                                                            wait(2.83f),
+                                                            wait(seconds("firstCut.wait1")),
                                                             burstAndQuiet(),
                                                             sound(kCompletion),
                                                             pulse(scissor_)};
@@ -262,7 +269,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                    .now([this] {
                        if (scissor_) scissor_->stopAllActions();
                        for (Node* ring : {rings_[2], rings_[0], rings_[1]})
-                           if (ring) ring->runAction(moveBy(0.5f, kRingsAway));
+                           if (ring) ring->runAction(moveBy(seconds("secondCut.move1"), kRingsAway));
                    })
                    .chain(cloth4Stitch_,
                           [=, this] {
@@ -270,13 +277,14 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   sound("sounds/expressions/hohoi.mp3"),
                                   rootPlay("ani6"),
                                   looping(kScissorLoop),
-                                  wait(5.33f),
+                                  wait(seconds("secondCut.wait1")),
                                   burstAndQuiet(),
-                                  wait(0.33f),
+                                  wait(seconds("secondCut.wait2")),
                                   sound(kCompletion),
                                   sound("sounds/tailor-shop/speaking/when-cut-dress.mp3"),
-                                  wait(1.f),
-                                  cloth4Stitch_ ? moveTo(0.6f, kClothAtMachine) : wait(0.6f),
+                                  wait(seconds("secondCut.wait3")),
+                                  cloth4Stitch_ ? moveTo(seconds("secondCut.move2"), kClothAtMachine)
+                                                : wait(seconds("secondCut.wait4")),
                                   call([this] { machineTl_->play("btnAni", true); }),
                               };
                           })
@@ -291,14 +299,14 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   sound("sounds/expressions/wawow.mp3"),
                                   rootPlay("ani7"),
                                   looping("sounds/tailor-shop/sewing-machine.mp3"),
-                                  wait(4.f),
+                                  wait(seconds("sewing.wait1")),
                                   burstAndQuiet(),
                                   call([this] { setPicture(popUp1Text_, "designerShop/text2.png"); }),
-                                  wait(1.3f),
+                                  wait(seconds("sewing.wait2")),
                                   sound(kPopupCome),
                                   sound("sounds/popups3/tailor-shop.mp3"),
                                   call([this] { popUp1Tl_->play("popAni", false); }),
-                                  wait(5.17f),
+                                  wait(seconds("sewing.wait3")),
                                   call([this] { showHint(kHintOnTailor); }),
                               };
                           })
@@ -312,12 +320,12 @@ void GamePlaySceneDesignerShop::addSteps() {
                               return std::vector<ActionRef>{
                                   rootPlay("ani8"),
                                   looping("sounds/tailor-shop/while-measurement.mp3"),
-                                  wait(5.16f),
+                                  wait(seconds("measuring.wait1")),
                                   call([this] {
                                       rootTl_->play("ani12", true);
                                       stopAllEffect();
                                   }),
-                                  wait(0.3f),
+                                  wait(seconds("measuring.wait2")),
                                   sound("sounds/tailor-shop/speaking/when-girl-go-on-tailor-seat.mp3"),
                                   call([this] {
                                       setPicture(popUp1Text_, "designerShop/text3.png");
@@ -325,7 +333,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   }),
                                   sound("sounds/popups3/tailor-shop-2.mp3"),
                                   sound(kPopupCome),
-                                  wait(4.17f),
+                                  wait(seconds("measuring.wait3")),
                                   call([this] { showHint(kHintOnGirl); }),
                               };
                           })
@@ -340,18 +348,19 @@ void GamePlaySceneDesignerShop::addSteps() {
                    .chain(rings_[2],
                           [=, this] {
                               return std::vector<ActionRef>{
-                                  wait(0.4f),
+                                  wait(seconds("fitting.wait1")),
                                   rootPlay("ani9"),
-                                  wait(2.f),
+                                  wait(seconds("fitting.wait2")),
                                   rootPlay("ani10"),
                                   call([this] { showNode(dressHanging_, false); }),
-                                  wait(3.f),
+                                  wait(seconds("fitting.wait3")),
                                   call([this] {
                                       showNode(rings_[2], true);
                                       showNode(rings_[1], false);
                                   }),
-                                  rings_[2] ? moveBy(0.5f, kRingBack) : wait(0.5f),
-                                  start(mainGirl_, [] { return moveTo(0.5f, kGirlAtTable); }),
+                                  rings_[2] ? moveBy(seconds("fitting.move1"), kRingBack)
+                                            : wait(seconds("fitting.wait4")),
+                                  start(mainGirl_, [this] { return moveTo(seconds("fitting.move2"), kGirlAtTable); }),
                                   call([this] {
                                       btnsTl_->play("ring3Ani", true);
                                       showNode(rings_[1], false);

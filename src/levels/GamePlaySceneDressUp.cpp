@@ -17,9 +17,6 @@ constexpr int kSlots = 3;
 constexpr int kPages = 2;
 constexpr Vec2 kSlotPos[kSlots] = {{740, 432}, {740, 293}, {740, 153}};
 constexpr Vec2 kGirlPlace = {440, 358};
-constexpr float kCategoriesAfter = 2.66f;  // seconds after the show step
-constexpr float kReaction = 2.333f;        // the girl's "animation2", seconds
-constexpr float kExercise = 2.83f;         // one exercise, seconds
 // Bare sound names are found through the "sounds" search path.
 constexpr std::string_view kClick = "selection.mp3";
 constexpr std::string_view kDressClick = "sounds/makeup/selection.mp3";
@@ -88,7 +85,8 @@ bool GamePlaySceneDressUp::setUpLevel() {
     for (int f = 0; f < 4; ++f) {
         dressNodes_[f] = findAlong(girl_, kFamilies[f].bones);
         if (!kFamilies[f].selector.empty())
-            flights_[f] = SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
+            flights_[f] =
+                SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
     }
     girlBtns_ = findChild(root, "girlBtns");
     btnsTimeline_ = SceneReader::createTimeline("girlBtns.csb");
@@ -116,7 +114,7 @@ void GamePlaySceneDressUp::onEnter() {
     if (clock_) clock_->runAction(clockTimeline_);
     if (exerciseBtn_) exerciseBtn_->runAction(exerciseTimeline_);
     if (popUp_) popUp_->runAction(popTimeline_);
-    runAction(sequence(wait(kCategoriesAfter), call([this] { categoryBtnLive_.fill(true); })));
+    runAction(sequence(wait(seconds("show.categoriesLiveAfter")), call([this] { categoryBtnLive_.fill(true); })));
     startDressingChatter(*this, chatterIndex_);
     grid_.addItemsTo(this, 2);
     frame_.addSpriteButtons({50, 575}, {120, 575}, {260, 575}, 1);
@@ -132,8 +130,8 @@ void GamePlaySceneDressUp::onEnter() {
 
 void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(0.5f, kGirlPlace), wait(1.f),
-                            call([this] { girlTimelineA_->play("animation1", true); }), wait(2.66f),
+    frame_.runIntro(girl_, {moveTo(seconds("intro.move1"), kGirlPlace), wait(seconds("intro.wait1")),
+                            call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds("intro.wait2")),
                             call([this] { btnsTimeline_->play("girlsBtnAnimation", true); })});
 }
 
@@ -221,7 +219,7 @@ ActionRef GamePlaySceneDressUp::dressReaction(float lead) {
                         girlTimelineA_->gotoFrameAndPause(20);
                         girlTimelineB_->play("animation2", false);
                     }),
-                    wait(kReaction), call([this] {
+                    wait(seconds("dressReaction.girlReactsFor")), call([this] {
                         girlTimelineB_->play("animation1", true);
                         if (tickBtn_) {
                             // Two quick choices end two reactions: one pulse, never two at once.
@@ -247,17 +245,18 @@ void GamePlaySceneDressUp::goToGym() {
     playEffect(std::string(kClick), false);
     // A grid opened while the girl was still reacting would stay over the gym, its items live.
     if (grid_.panel() && grid_.panel()->isVisible()) gridFunOut();
-    if (gymBg_) gymBg_->runAction(fadeIn(1.f));
+    if (gymBg_) gymBg_->runAction(fadeIn(seconds("goToGym.fade1")));
     if (!gymGirl_) return;
-    gymGirl_->runAction(sequence(wait(1.3f), call([this] {
+    gymGirl_->runAction(sequence(wait(seconds("goToGym.wait1")), call([this] {
                                      gymGirl_->setVisible(true);
                                      clockTimeline_->play("clockAni", true);
-                                     if (auto* text = dynamic_cast<Sprite*>(popText_)) text->setTexture("exercise/gym.png");
+                                     if (auto* text = dynamic_cast<Sprite*>(popText_))
+                                         text->setTexture("exercise/gym.png");
                                      playEffect("sounds/popups/gym/popup.mp3", false);
                                      playEffect("popup-come.mp3", false);
                                      popTimeline_->play("popAni", false);
                                  }),
-                                 wait(5.17f), call([this] {
+                                 wait(seconds("goToGym.wait2")), call([this] {
                                      exerciseTimeline_->play("eBtnAni", true);
                                      exerciseLive_ = true;
                                  })));
@@ -271,7 +270,7 @@ void GamePlaySceneDressUp::exercise() {
     exerciseTimeline_->gotoFrameAndPause(20);
     gymTimeline_->play("animation1", true);
     if (!exerciseBtn_) return;
-    exerciseBtn_->runAction(sequence(wait(kExercise), call([this] {
+    exerciseBtn_->runAction(sequence(wait(seconds("exercise.lasts")), call([this] {
                                          if (frame_.burst) frame_.burst->resetSystem();
                                          gymTimeline_->gotoFrameAndPause(20);
                                          exerciseTimeline_->play("eBtnAni", true);

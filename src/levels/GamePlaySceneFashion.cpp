@@ -27,7 +27,6 @@ constexpr Vec2 kPopUpAway = {-230, 60};
 constexpr int kStillLights = 20;
 constexpr int kStillOuting = 400;
 constexpr float kRackSlide = 0.3f;          // seconds for a gown to move on the rack
-constexpr float kBubbleTime = 5.16f;
 
 // One arrangement of the rack: an optional gown brought forward (z 2), and where each of the
 // four gowns goes (index 0 to 3; a gown not named stays).
@@ -166,13 +165,13 @@ void GamePlaySceneFashion::showLevel() {
 
 void GamePlaySceneFashion::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(1.f, kDressedAt), wait(0.5f), call([this] {
+    frame_.runIntro(girl_, {moveTo(seconds("intro.move1"), kDressedAt), wait(seconds("intro.wait1")), call([this] {
                                 setPicture(popUpText_, "fashion/1.png");
                                 playEffect(std::string(kPopUpCome), false);
                                 playTimeline(popUpTl_, "popAni");
                                 playEffect("sounds/popups2/first-contest/popups1.mp3", false);
                             }),
-                            wait(kBubbleTime), call([this] { pointAt(kAtFirstShoes); }),
+                            wait(seconds("speechBubbleStays")), call([this] { pointAt(kAtFirstShoes); }),
                             TapSteps::setFlags({&shoes1Ready_})});
 }
 
@@ -218,9 +217,10 @@ void GamePlaySceneFashion::addShoesStep(int pair) {
                        hideHint();
                    })
                    .chain(this, [this, &v] {
-                       return std::vector<ActionRef>{wait(1.3f), call([this, &v] {
+                       return std::vector<ActionRef>{wait(seconds("addShoesStep.wait1")), call([this, &v] {
                                                          restartBurst(frame_);
-                                                         if (v.completionSound) playEffect(std::string(kCompletion), false);
+                                                         if (v.completionSound)
+                                                             playEffect(std::string(kCompletion), false);
                                                          arrange(hangingDress_, v.rack);
                                                          pointAt(v.hint);
                                                      })};
@@ -239,20 +239,22 @@ void GamePlaySceneFashion::addDressStep(int n) {
                        slide(hangingDress_, kDressSlides[n]);
                        if (n == 3 && hangingDress_[3]) hangingDress_[3]->setLocalZOrder(1);
                    })
-                   .chain(girl_, [this, n] {
-                       return std::vector<ActionRef>{
-                           wait(1.3f), call([this, n] {
-                               if (frame_.homeBtn) frame_.homeBtn->setLocalZOrder(1);
-                               restartBurst(frame_);
-                               if (n < 3) playEffect(std::string(kCompletion), false);
-                               playTimeline(rootTl_, "contestAni" + std::to_string(n + 1));
-                           }),
-                           wait(1.f), moveTo(1.f, kOffStage), call([this] {
-                               show(frame_.hintHand);
-                               playTimeline(lightsTl_, "lightAni", true);
-                               pointAt(kAtRunway);
-                           })};
-                   })
+                   .chain(girl_,
+                          [this, n] {
+                              return std::vector<ActionRef>{
+                                  wait(seconds("addDressStep.wait1")), call([this, n] {
+                                      if (frame_.homeBtn) frame_.homeBtn->setLocalZOrder(1);
+                                      restartBurst(frame_);
+                                      if (n < 3) playEffect(std::string(kCompletion), false);
+                                      playTimeline(rootTl_, "contestAni" + std::to_string(n + 1));
+                                  }),
+                                  wait(seconds("addDressStep.wait2")), moveTo(seconds("addDressStep.move1"), kOffStage),
+                                  call([this] {
+                                      show(frame_.hintHand);
+                                      playTimeline(lightsTl_, "lightAni", true);
+                                      pointAt(kAtRunway);
+                                  })};
+                          })
                    .then({&walkReady_[n]}));
 }
 
@@ -261,8 +263,9 @@ void GamePlaySceneFashion::addDressStep(int n) {
 void GamePlaySceneFashion::addWalkStep(int n) {
     const WalkValues& v = kWalks[n];
     auto walking = [this] {
-        return std::vector<ActionRef>{call([this] { playEffect(std::string(kTakingStep), true); }), wait(2.f),
-                                      call([this] { stopAllEffect(); }), wait(2.36f)};
+        return std::vector<ActionRef>{call([this] { playEffect(std::string(kTakingStep), true); }),
+                                      wait(seconds("addWalkStep.wait1")), call([this] { stopAllEffect(); }),
+                                      wait(seconds("addWalkStep.wait2"))};
     };
     TapStep step(dummy_, &walkReady_[n]);
     step.now([this, n, &v] {
@@ -273,17 +276,18 @@ void GamePlaySceneFashion::addWalkStep(int n) {
     if (n < 3) {
         step.chain(girl_, [this, n, &v, walking] {
             auto steps = walking();
-            for (auto& a : std::vector<ActionRef>{
-                     call([this, &v] {
-                         restartBurst(frame_);
-                         if (v.completionSound) playEffect(std::string(kCompletion), false);
-                         if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
-                     }),
-                     wait(0.4f), moveTo(1.f, kDressedAt), call([this, n, &v] {
-                         show(frame_.hintHand);
-                         if (n == 0) arrange(hangingDress_, kAfterWalk1);
-                         pointAt(v.hint);
-                     })})
+            for (auto& a : std::vector<ActionRef>{call([this, &v] {
+                                                      restartBurst(frame_);
+                                                      if (v.completionSound)
+                                                          playEffect(std::string(kCompletion), false);
+                                                      if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
+                                                  }),
+                                                  wait(seconds("addWalkStep.wait3")),
+                                                  moveTo(seconds("addWalkStep.move1"), kDressedAt), call([this, n, &v] {
+                                                      show(frame_.hintHand);
+                                                      if (n == 0) arrange(hangingDress_, kAfterWalk1);
+                                                      pointAt(v.hint);
+                                                  })})
                 steps.push_back(std::move(a));
             return steps;
         });
@@ -301,16 +305,16 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                          playEffect(std::string(kPopUpCome), false);
                          playEffect("sounds/popups2/first-contest/popups2.mp3", false);
                      }),
-                     wait(kBubbleTime), call([this] {
+                     wait(seconds("speechBubbleStays")), call([this] {
                          playEffect("sounds/first-contest/speaking/when-she won.mp3", false);
                          playEffect("sounds/first-contest/when-win.mp3", false);
                          restartBurst(frame_);
                      }),
-                     wait(1.16f), call([this] {
+                     wait(seconds("addWalkStep.wait4")), call([this] {
                          if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
                          frame_.armCamera();
                      }),
-                     moveTo(0.6f, kOutingSpot), call([this] {
+                     moveTo(seconds("addWalkStep.move2"), kOutingSpot), call([this] {
                          playTimeline(mainGirlTl_, "animation3", true);
                          playEffect("sounds/first-contest/speaking/when-she-go-on-trip.mp3", false);
                          show(frame_.hintHand);
@@ -326,23 +330,23 @@ void GamePlaySceneFashion::addWalkStep(int n) {
 
 // The ice cream on the outing: its box is taken in the park's parent space, like the layer's.
 void GamePlaySceneFashion::addIceCreamStep() {
-    steps_.add(TapStep::anywhere(&icecreamReady_)
-                   .when([this] {
-                       return icecream_ && getChildRect(icecream_->parent(), icecream_).containsPoint(touchAt_);
-                   })
-                   .now([this] {
-                       if (mainGirlTl_) mainGirlTl_->gotoFrameAndPause(kStillOuting);
-                       playTimeline(mainGirlTl_, "animation4");
-                       playTimeline(rootTl_, "iceCreamAni");
-                       hideHint();
-                   })
-                   .chain(this, [this] {
-                       return std::vector<ActionRef>{
-                           wait(1.66f), call([this] { playEffect("sounds/first-contest/girl-eating.mp3", true); }),
-                           wait(1.84f), call([this] {
-                               playTimeline(mainGirlTl_, "animation3", true);
-                               stopAllEffect();
-                               restartBurst(frame_);
-                           })};
-                   }));
+    steps_.add(
+        TapStep::anywhere(&icecreamReady_)
+            .when([this] { return icecream_ && getChildRect(icecream_->parent(), icecream_).containsPoint(touchAt_); })
+            .now([this] {
+                if (mainGirlTl_) mainGirlTl_->gotoFrameAndPause(kStillOuting);
+                playTimeline(mainGirlTl_, "animation4");
+                playTimeline(rootTl_, "iceCreamAni");
+                hideHint();
+            })
+            .chain(this, [this] {
+                return std::vector<ActionRef>{wait(seconds("addIceCreamStep.wait1")), call([this] {
+                                                  playEffect("sounds/first-contest/girl-eating.mp3", true);
+                                              }),
+                                              wait(seconds("addIceCreamStep.wait2")), call([this] {
+                                                  playTimeline(mainGirlTl_, "animation3", true);
+                                                  stopAllEffect();
+                                                  restartBurst(frame_);
+                                              })};
+            }));
 }

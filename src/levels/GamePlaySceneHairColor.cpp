@@ -178,11 +178,12 @@ void GamePlaySceneHairColor::showLevel() {
 
 void GamePlaySceneHairColor::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(2.4f), call([this] {
-                               playTimeline(curtainTl_, "leftCurtainAni", true);
-                               playTimeline(faceTl_, "animation1", true);
-                               playTimeline(bookBtnTl_, "bookBtnAni", true);
-                           })});
+    frame_.runIntro(
+        this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(seconds("intro.wait1")), call([this] {
+                   playTimeline(curtainTl_, "leftCurtainAni", true);
+                   playTimeline(faceTl_, "animation1", true);
+                   playTimeline(bookBtnTl_, "bookBtnAni", true);
+               })});
 }
 
 // ---------------------------------------------------------------- touches
@@ -230,7 +231,9 @@ void GamePlaySceneHairColor::addBookSteps() {
                    })
                    .chain(book_,
                           [this] {
-                              return std::vector<ActionRef>{wait(0.1f), moveTo(0.5f, kBookOpen), call([this] {
+                              return std::vector<ActionRef>{wait(seconds("addBookSteps.wait1")),
+                                                            moveTo(seconds("addBookSteps.move1"), kBookOpen),
+                                                            call([this] {
                                                                 if (!frame_.hintHand) return;
                                                                 frame_.hintHand->setVisible(true);
                                                                 frame_.hintHand->setPosition(kPageHint);
@@ -248,7 +251,7 @@ void GamePlaySceneHairColor::addBookSteps() {
         });
         if (page < 3) {
             turn.chain(book_, [this, page] {
-                return std::vector<ActionRef>{wait(1.5f), call([this, page] {
+                return std::vector<ActionRef>{wait(seconds("addBookSteps.wait2")), call([this, page] {
                                                   playEffect("sounds/hair-wash/apply-hair-style.mp3", false);
                                                   if (page == 2) playEffect("sounds/expressions/socool.mp3", false);
                                                   show(frame_.hintHand);
@@ -258,8 +261,9 @@ void GamePlaySceneHairColor::addBookSteps() {
         } else {
             turn.chain(book_, [this] {
                 return std::vector<ActionRef>{
-                    wait(1.5f), call([this] { playEffect("sounds/hair-wash/apply-hair-style.mp3", false); }),
-                    moveTo(0.5f, kBookGone), wait(0.5f), call([this] {
+                    wait(seconds("addBookSteps.wait3")),
+                    call([this] { playEffect("sounds/hair-wash/apply-hair-style.mp3", false); }),
+                    moveTo(seconds("addBookSteps.move2"), kBookGone), wait(seconds("addBookSteps.wait4")), call([this] {
                         if (frame_.burst) frame_.burst->resetSystem();
                         playTimeline(scissorTl_, "animation1", true);
                         playEffect(std::string(kCompletion), false);
@@ -284,8 +288,8 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .chain(showerBtn_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  call([this] { playEffect("sounds/expressions/lala.mp3", false); }), wait(6.17f),
-                                  call([this] {
+                                  call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
+                                  wait(seconds("addWashSteps.wait1")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       playEffect(std::string(kCompletion), false);
@@ -307,14 +311,17 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(0.19f), call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
-                                  wait(4.0f), call([this] {
+                                  wait(seconds("addWashSteps.wait2")),
+                                  call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
+                                  wait(seconds("addWashSteps.wait3")),
+                                  call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       hide(shower_);
                                       show(showerBtn_);
                                   }),
-                                  wait(0.7f), call([this] {
+                                  wait(seconds("addWashSteps.wait4")),
+                                  call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       playEffect(std::string(kCompletion), false);
                                       playEffect("sounds/spa-scene/speaking/water.mp3", false);
@@ -333,15 +340,15 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(1.0f), call([this] {
+                                  wait(seconds("addWashSteps.wait5")), call([this] {
                                       playEffect("sounds/hair-wash/brush_hair.mp3", true);
                                       playEffect("sounds/expressions/wawow.mp3", false);
                                   }),
-                                  wait(6.166f), call([this] {
+                                  wait(seconds("addWashSteps.wait6")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                   }),
-                                  wait(0.3f), call([this] {
+                                  wait(seconds("addWashSteps.wait7")), call([this] {
                                       playEffect("sounds/expressions/magical.mp3", false);
                                       playEffect(std::string(kCompletion), false);
                                       playTimeline(bowlTl_, "bowlAni", true);
@@ -360,11 +367,12 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    })
                    .chain(bowl_,
                           [this] {
-                              return std::vector<ActionRef>{moveTo(0.6f, kBowlInFront), call([this] {
+                              return std::vector<ActionRef>{moveTo(seconds("addDyeSteps.move1"), kBowlInFront),
+                                                            call([this] {
                                                                 show(bowlPart_);
                                                                 setZ(bowlPart_, 2);
                                                             }),
-                                                            wait(0.5f), call([this] {
+                                                            wait(seconds("addDyeSteps.wait1")), call([this] {
                                                                 for (Node* flower : flowers_)
                                                                     if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
                                                             })};
@@ -379,7 +387,8 @@ void GamePlaySceneHairColor::addDyeSteps() {
                            if (flowers_[i]) flowers_[i]->stopAllActions();  // its pulse
                        })
                        .chain(flowers_[i], [this, i] {
-                           return std::vector<ActionRef>{moveTo(0.5f, kFlowers[i].inBowl), call([this, i] {
+                           return std::vector<ActionRef>{moveTo(seconds("addDyeSteps.move2"), kFlowers[i].inBowl),
+                                                         call([this, i] {
                                                              playEffect("sounds/hair-wash/add-flowers-in-bowl.mp3",
                                                                         false);
                                                              playEffect(std::string(kFlowers[i].cheer), false);
@@ -395,24 +404,24 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl2_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(1.0f), call([this] {
-                                      moveNodeBy(window_, 0.5f, kWindowAway);
+                                  wait(seconds("addDyeSteps.wait2")), call([this] {
+                                      moveNodeBy(window_, seconds("addDyeSteps.move3"), kWindowAway);
                                       show(bowl2_);
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       for (Node* n : {bowl_, bowlPart_, flowers_[0], flowers_[1], flowers_[2]})
                                           hide(n);
                                   }),
-                                  moveTo(0.5f, kMixedBowlPlace), call([this] {
+                                  moveTo(seconds("addDyeSteps.move4"), kMixedBowlPlace), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                   }),
-                                  wait(0.5f), call([this] {
+                                  wait(seconds("addDyeSteps.wait3")), call([this] {
                                       playEffect(std::string(kCompletion), false);
                                       playEffect("sounds/expressions/yourock.mp3", false);
                                       show(brush_);
                                       playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
                                   }),
-                                  wait(0.5f), call([this] { touchBusy_ = false; })};
+                                  wait(seconds("addDyeSteps.wait4")), call([this] { touchBusy_ = false; })};
                           })
                    .then({&brushReady_}));
 
@@ -422,28 +431,28 @@ void GamePlaySceneHairColor::addDyeSteps() {
                        setZ(brush2_, 1);
                        still(brushTl_);
                        playTimeline(brush2Tl_, "brushAni1", false);
-                       for (Node* piece : colorHair_) fade(piece, 5.83f, 255);
-                       fade(hair_, 5.83f, 0);
+                       for (Node* piece : colorHair_) fade(piece, seconds("addDyeSteps.fade1"), 255);
+                       fade(hair_, seconds("addDyeSteps.fade2"), 0);
                        hide(brush_);
                        show(brush2_);
                    })
                    .chain(brush_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(1.0f), call([this] {
+                                  wait(seconds("addDyeSteps.wait5")), call([this] {
                                       playEffect("sounds/hair-wash/hair-colour-apply.mp3", true);
                                       playEffect("sounds/expressions/girlCome1.mp3", false);
                                   }),
-                                  wait(4.83f), call([this] {
+                                  wait(seconds("addDyeSteps.wait6")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       show(brush_);
                                       hide(brush2_);
                                       playTimeline(straightnerTl_, "animation1", true);
                                       for (Node* n : {bookBtn_, scissor_, comb_, bowl2_, shelf_, brush_})
-                                          moveNodeBy(n, 0.5f, kToolsAway);
+                                          moveNodeBy(n, seconds("addDyeSteps.move5"), kToolsAway);
                                       frame_.armCamera();
-                                      moveNodeBy(showerBtn_, 0.4f, kShowerAway);
+                                      moveNodeBy(showerBtn_, seconds("addDyeSteps.move6"), kShowerAway);
                                   })};
                           })
                    .then({&straightenerReady_}));
@@ -506,7 +515,7 @@ void GamePlaySceneHairColor::addStylingSteps() {
                                     for (Node* n : st.secondShow) show(n);
                                     for (Node* n : st.secondHide) hide(n);
                                 }),
-                                wait(0.8f), call([this] {
+                                wait(seconds("addStylingSteps.wait1")), call([this] {
                                     if (frame_.burst) frame_.burst->resetSystem();
                                     stopAllEffect();
                                 }),

@@ -17,7 +17,6 @@ constexpr int kSlots = 4;
 constexpr int kPages = 3;
 constexpr Vec2 kSlotPos[kSlots] = {{891, 490}, {891, 385}, {891, 280}, {891, 175}};
 constexpr Vec2 kGirlPlace = {474, 50};
-constexpr float kCategoriesAfter = 2.66f;  // seconds after the show step
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kMakeUpClick = "sounds/makeup/selection.mp3";
 
@@ -76,7 +75,8 @@ bool GamePlaySceneMakeUp::setUpLevel() {
     for (int f = 0; f < 4; ++f) {
         faceNodes_[f] = findChild(face, kFamilies[f].faceNode);
         if (!kFamilies[f].selector.empty())
-            flights_[f] = SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
+            flights_[f] =
+                SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
     }
     girlBtns_ = findChild(root, "girlBtns");
     btnsTimeline_ = SceneReader::createTimeline("girlBtns_0.csb");
@@ -93,7 +93,7 @@ void GamePlaySceneMakeUp::onEnter() {
     if (girlBtns_ && btnsTimeline_) girlBtns_->runAction(btnsTimeline_);
     grid_.hideAtShow();
     if (girl_ && girlTimeline_) girl_->runAction(girlTimeline_);
-    runAction(sequence(wait(kCategoriesAfter), call([this] { categoryBtnLive_.fill(true); })));
+    runAction(sequence(wait(seconds("show.categoriesLiveAfter")), call([this] { categoryBtnLive_.fill(true); })));
     startDressingChatter(*this, chatterIndex_);
     grid_.addItemsTo(this, 2);
     frame_.addSpriteButtons({55, 573}, {120, 573}, {250, 573}, 1);
@@ -108,7 +108,7 @@ void GamePlaySceneMakeUp::onEnter() {
 
 void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(0.5f, kGirlPlace), wait(1.f), call([this] {
+    frame_.runIntro(girl_, {moveTo(seconds("intro.move1"), kGirlPlace), wait(seconds("intro.wait1")), call([this] {
                                 if (girlTimeline_) girlTimeline_->play("animation1", true);
                                 if (btnsTimeline_) btnsTimeline_->play("girlsBtnAnimation", true);
                             })});

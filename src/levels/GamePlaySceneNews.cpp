@@ -28,7 +28,8 @@ struct KeyValues {
     const char* key;
     const char* digit;
 };
-constexpr KeyValues kKeyTable[GamePlaySceneNews::kKeys] = {{"four", "d4"}, {"one", "d1"}, {"nine", "d9"}, {"six", "d6"}};
+constexpr KeyValues kKeyTable[GamePlaySceneNews::kKeys] = {
+    {"four", "d4"}, {"one", "d1"}, {"nine", "d9"}, {"six", "d6"}};
 constexpr int kPhoneAtRest = 100;
 
 // ---------------------------------------------------------------- the bag
@@ -156,8 +157,8 @@ void GamePlaySceneNews::showLevel() {
 
 void GamePlaySceneNews::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { playTimeline(btnsTimelines_[0], "btnsInAni", false); }), wait(tune_.barEntersFor),
-                           call([this] {
+    frame_.runIntro(this, {call([this] { playTimeline(btnsTimelines_[0], "btnsInAni", false); }),
+                           wait(tune_.barEntersFor), call([this] {
                                playTimeline(btnsTimelines_[1], kRingAnimations[0], true);
                                ringLive_[0] = true;
                            }),

@@ -31,7 +31,6 @@ constexpr Vec2 kAtTable = {775, 542};
 constexpr Vec2 kAtMagazine = {751, 152};
 
 // The intro: the bubble pops 1 s after the curtains start, the photographer walks in after it.
-constexpr float kBubbleTime = 5.16f;
 
 // One shot: the speech at the tap, the comment 3 s later, the lamp's move, and (shots 1 to 3)
 // the rack dress that swings for the next outfit.
@@ -167,11 +166,12 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
     // The friend's round of 9.1 s: the frame plays the first voice, the rounds after it repeat
     // the whole round for as long as the level runs.
     auto friendTalks = [this] {
-        return std::vector<ActionRef>{call([this] { playTimeline(girl2Tl_, "animation1"); }), wait(2.f),
-                                      call([this] { playTimeline(girl2Tl_, "animation2"); }), wait(3.7f),
-                                      call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(0.4f)};
+        return std::vector<ActionRef>{
+            call([this] { playTimeline(girl2Tl_, "animation1"); }), wait(seconds("intro.wait1")),
+            call([this] { playTimeline(girl2Tl_, "animation2"); }), wait(seconds("intro.wait2")),
+            call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(seconds("intro.wait3"))};
     };
-    std::vector<ActionRef> round = {wait(3.f),
+    std::vector<ActionRef> round = {wait(seconds("intro.wait4")),
                                     call([this] { playEffect(frame_.values().introVoice, false); })};
     for (auto& a : friendTalks()) round.push_back(std::move(a));
     std::vector<ActionRef> firstRound = friendTalks();
@@ -182,18 +182,19 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
 
     // At the same moment: the curtains, the bubble, and the photographer walks in.
     if (!cameraGirl_) return;
-    cameraGirl_->runAction(sequence(wait(3.f), call([this] {
+    cameraGirl_->runAction(sequence(wait(seconds("intro.wait5")), call([this] {
                                         playTimeline(curtainsTl_, "curtainAni", true);
                                         setPicture(popUpText_, "photoShooting/popup.png");
                                     }),
-                                    wait(1.f), call([this] {
+                                    wait(seconds("intro.wait6")), call([this] {
                                         playEffect("sounds/popups2/photoshoot/popup.mp3", false);
                                         playEffect(std::string(kPopUpCome), false);
                                         playTimeline(popUpTl_, "popAni");
                                     }),
-                                    wait(kBubbleTime), call([this] { moveNodeBy(statu_, 0.5f, kLampIn); }),
-                                    moveBy(1.f, kPhotographerIn), call([this] { pointAt(kAtPhotographer); }),
-                                    TapSteps::setFlags({&shotReady_[0]})));
+                                    wait(seconds("speechBubbleStays")),
+                                    call([this] { moveNodeBy(statu_, seconds("intro.move1"), kLampIn); }),
+                                    moveBy(seconds("intro.move2"), kPhotographerIn),
+                                    call([this] { pointAt(kAtPhotographer); }), TapSteps::setFlags({&shotReady_[0]})));
 }
 
 // ---------------------------------------------------------------- touches
@@ -230,16 +231,16 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
     const ShotValues& shot = kShots[n];
     auto ending = [this, n]() -> std::vector<ActionRef> {
         if (n < 3)
-            return {call([this, n] { playTimeline(rootTl_, kShots[n].rackSwing); }), wait(1.f),
+            return {call([this, n] { playTimeline(rootTl_, kShots[n].rackSwing); }), wait(seconds("addShotStep.wait1")),
                     call([this] { pointAt(kAtRack); })};
         return {call([this] {
                     popUpSays("photoShooting/popup2.png", {"sounds/popups2/photoshoot/popups2.mp3", kPopUpCome});
                 }),
-                wait(kBubbleTime), call([this] {
-                    if (model_) model_->runAction(moveTo(0.4f, {-500, 0}));
+                wait(seconds("speechBubbleStays")), call([this] {
+                    if (model_) model_->runAction(moveTo(seconds("addShotStep.move1"), {-500, 0}));
                     playTimeline(rootTl_, "magzineAni");
                 }),
-                wait(1.66f), call([this] { pointAt(kAtTable); })};
+                wait(seconds("addShotStep.wait2")), call([this] { pointAt(kAtTable); })};
     };
     steps_.add(TapStep(cameraGirl_, &shotReady_[n])
                    .now([this, shot] {
@@ -251,13 +252,13 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
                    .chain(cameraGirl_,
                           [this, shot, ending] {
                               std::vector<ActionRef> steps = {
-                                  wait(3.f), call([this, shot] {
+                                  wait(seconds("addShotStep.wait3")), call([this, shot] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       playEffect(std::string(kCompletion), false);
                                       playEffect(std::string(shot.comment), false);
-                                      moveNodeBy(statu_, 0.5f, shot.lampBy);
+                                      moveNodeBy(statu_, seconds("addShotStep.move2"), shot.lampBy);
                                   }),
-                                  moveBy(0.7f, kPhotographerOut)};
+                                  moveBy(seconds("addShotStep.move3"), kPhotographerOut)};
                               for (auto& a : ending()) steps.push_back(std::move(a));
                               return steps;
                           })
@@ -275,7 +276,7 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                    .chain(rackDress, [this, n, rackDress] {
                        const DressValues& change = kDressChanges[n];
                        return std::vector<ActionRef>{
-                           moveTo(0.5f, kDressLanding), call([this, n, rackDress, change] {
+                           moveTo(seconds("addDressStep.move1"), kDressLanding), call([this, n, rackDress, change] {
                                hide(rackDress);
                                hide(dresses_[n]);
                                show(dresses_[n + 1]);
@@ -288,12 +289,12 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                                if (frame_.burst) frame_.burst->resetSystem();
                                if (change.completionSound) playEffect(std::string(kCompletion), false);
                            }),
-                           wait(0.4f), call([this, change] {
-                               moveNodeBy(statu_, 0.5f, kLampIn);
-                               moveNodeBy(cameraGirl_, 0.6f, kPhotographerIn);
+                           wait(seconds("addDressStep.wait1")), call([this, change] {
+                               moveNodeBy(statu_, seconds("addDressStep.move2"), kLampIn);
+                               moveNodeBy(cameraGirl_, seconds("addDressStep.move3"), kPhotographerIn);
                                setPicture(pic_, change.photo);
                            }),
-                           wait(0.6f), call([this] { pointAt(kAtPhotographer); })};
+                           wait(seconds("addDressStep.wait2")), call([this] { pointAt(kAtPhotographer); })};
                    })
                    .then({&shotReady_[n + 1]}));
 }
@@ -311,7 +312,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                            hide(frame_.hintHand);
                        })
                        .chain(this, [this, i] {
-                           return std::vector<ActionRef>{wait(2.f), call([this, i] {
+                           return std::vector<ActionRef>{wait(seconds("addMagazineSteps.wait1")), call([this, i] {
                                                              if (frame_.burst) frame_.burst->resetSystem();
                                                              for (std::string_view s : kMagazineSteps[i].sounds)
                                                                  playEffect(std::string(s), false);
@@ -327,25 +328,32 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                        playTimeline(rootTl_, "moagzineMove8");
                        hide(frame_.hintHand);
                        if (mainGirl_)
-                           mainGirl_->runAction(repeatForever(sequence(
-                               wait(2.8f), call([this] { playTimeline(mainGirlTl_, "animation2"); }), wait(4.f),
-                               call([this] { playTimeline(mainGirlTl_, "animation3"); }), wait(1.8f))));
+                           mainGirl_->runAction(
+                               repeatForever(sequence(wait(seconds("addMagazineSteps.wait2")),
+                                                      call([this] { playTimeline(mainGirlTl_, "animation2"); }),
+                                                      wait(seconds("addMagazineSteps.wait3")),
+                                                      call([this] { playTimeline(mainGirlTl_, "animation3"); }),
+                                                      wait(seconds("addMagazineSteps.wait4")))));
                        frame_.completeLevel();
                    })
                    .chain(this, [this] {
                        return std::vector<ActionRef>{
-                           wait(2.5f), call([this] {
+                           wait(seconds("addMagazineSteps.wait5")),
+                           call([this] {
                                if (frame_.burst) frame_.burst->resetSystem();
                                playEffect(std::string(kSeeOnPaper), false);
-                               if (mainGirl_) mainGirl_->runAction(moveTo(0.4f, kMainGirlIn));
+                               if (mainGirl_)
+                                   mainGirl_->runAction(moveTo(seconds("addMagazineSteps.move1"), kMainGirlIn));
                            }),
-                           wait(0.3f), call([this] { playTimeline(rootTl_, "moagzineMove9"); }), wait(1.66f),
+                           wait(seconds("addMagazineSteps.wait6")),
+                           call([this] { playTimeline(rootTl_, "moagzineMove9"); }),
+                           wait(seconds("addMagazineSteps.wait7")),
                            call([this] {
                                setPicture(popUpText_, "photoShooting/popup3.png");
                                playEffect("sounds/popups2/photoshoot/popup.mp3", false);
                                playTimeline(popUpTl_, "popAni");
                                playEffect(std::string(kPopUpCome), false);
                            }),
-                           wait(4.16f)};
+                           wait(seconds("addMagazineSteps.wait8"))};
                    }));
 }

@@ -172,7 +172,8 @@ void GamePlaySceneRelaxing::addRubbingRows() {
 
     // After the first drying the brush comes upright out of its bowl.
     drying(Towel1, DragTowel1, "sounds/expressions/exactlyIwanted.mp3", [this] {
-        runOn(brush_, sequence(wait(0.7f), rotateTo(0.3f, 0.f), moveTo(0.3f, kBrushHome), call([this] {
+        runOn(brush_, sequence(wait(seconds("addRubbingRows.wait1")), rotateTo(seconds("addRubbingRows.turn1"), 0.f),
+                               moveTo(seconds("addRubbingRows.move1"), kBrushHome), call([this] {
                                    playTimeline(BrushTl, "brushAni", true);
                                    taskLive_[Brush] = true;
                                })));
@@ -192,7 +193,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     brush.onDone = [this] {
         if (brush_) {
             brush_->setPosition(kBrushRest);
-            brush_->runAction(rotateBy(0.3f, 109.f));
+            brush_->runAction(rotateBy(seconds("addRubbingRows.turn2"), 109.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         taskLive_[Shower2] = true;
@@ -209,7 +210,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
         const auto& sponge = timelines_[SpongeTl];
         if (!oilSponge_) return;
         if (sponge) oilSponge_->stopAction(sponge.get());
-        oilSponge_->runAction(sequence(wait(0.7f), call([this] {
+        oilSponge_->runAction(sequence(wait(seconds("addRubbingRows.wait2")), call([this] {
                                            if (const auto& t = timelines_[SpongeTl]) {
                                                oilSponge_->runAction(t);
                                                t->play("spongeAni", true);
@@ -276,10 +277,11 @@ void GamePlaySceneRelaxing::showLevel() {
 
 void GamePlaySceneRelaxing::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(2.4f), call([this] {
-                               playTimeline(SoapTl, "soapAni", true);
-                               playTimeline(RootIdle, "animation2", true);
-                           })});
+    frame_.runIntro(
+        this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(seconds("intro.wait1")), call([this] {
+                   playTimeline(SoapTl, "soapAni", true);
+                   playTimeline(RootIdle, "animation2", true);
+               })});
 }
 
 // ---------------------------------------------------------------- touches
@@ -350,17 +352,17 @@ void GamePlaySceneRelaxing::runShower(Task which) {
     const bool first = which == Shower1;
     Node* washedOff = first ? soapMask_ : greenMask_;
     const Task next = first ? Towel1 : Towel2;
-    runAction(sequence(wait(0.19f), call([this, first, washedOff] {
+    runAction(sequence(wait(seconds("runShower.wait1")), call([this, first, washedOff] {
                            if (!first) playEffect("sounds/expressions/lala.mp3", false);
-                           runOn(washedOff, fadeOut(4.f));
-                           runOn(waterDrops_, fadeIn(4.f));
+                           runOn(washedOff, fadeOut(seconds("runShower.fade1")));
+                           runOn(waterDrops_, fadeIn(seconds("runShower.fade2")));
                        }),
-                       wait(4.f), call([this] {
+                       wait(seconds("runShower.wait2")), call([this] {
                            showNode(shower_, false);
                            stopAllEffect();
                            showNode(showerBtn_, true);
                        }),
-                       wait(0.7f), call([this, next] {
+                       wait(seconds("runShower.wait3")), call([this, next] {
                            if (frame_.burst) frame_.burst->resetSystem();
                            playEffect(std::string(kCompletion), false);
                            playEffect("sounds/spa-scene/speaking/water.mp3", false);
@@ -399,11 +401,11 @@ void GamePlaySceneRelaxing::takeSponge() {
     pauseTimeline(SpongeTl, kPausedPose);
     playTimeline(SpongeTl, "spongeAni1", false);
     taskLive_[Sponge] = false;
-    runAction(sequence(wait(1.f), call([this] {
-                           runOn(oilDrop_, fadeIn(1.2f));
+    runAction(sequence(wait(seconds("takeSponge.wait1")), call([this] {
+                           runOn(oilDrop_, fadeIn(seconds("takeSponge.fade1")));
                            playEffect("sounds/expressions/goingHelpme.mp3", false);
                        }),
-                       wait(2.f), call([this] {
+                       wait(seconds("takeSponge.wait2")), call([this] {
                            showNode(handIndication_, true);
                            playTimeline(HandTl, "handAni", true);
                            taskLive_[Massage] = true;
@@ -428,7 +430,7 @@ void GamePlaySceneRelaxing::placeRock(int k) {
     rock->setLocalZOrder(1);
     rock->stopAllActions();
     reSetNode(rock);
-    rock->runAction(moveTo(0.6f, kRockTable[k].target));
+    rock->runAction(moveTo(seconds("placeRock.move1"), kRockTable[k].target));
     taskLive_[Rock1 + k] = false;
     if (kRockTable[k].voice) playEffect(kRockTable[k].voice, false);
     if (k + 1 == kRocks) {
@@ -439,7 +441,7 @@ void GamePlaySceneRelaxing::placeRock(int k) {
     std::vector<ActionRef> cue;
     for (const char* sound : kRockTable[k].nextCue)
         cue.push_back(call([this, sound] { playEffect(sound, false); }));
-    cue.push_back(wait(0.5f));
+    cue.push_back(wait(seconds("placeRock.wait1")));
     cue.push_back(call([this, k] { taskLive_[Rock1 + k + 1] = true; }));
     runOn(rocks_[k + 1], sequenceOf(std::move(cue)));
 }
@@ -450,7 +452,9 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
     if (!rock) return;
     std::vector<ActionRef> hop;
     if (k + 1 == kRocks) hop.push_back(call([this] { playEffect("sounds/expressions/magical.mp3", false); }));
-    for (auto a : {wait(0.5f), moveBy(0.3f, {0, 20}), rotateBy(0.3f, 360.f), moveBy(0.3f, {0, -20}), wait(0.4f)})
+    for (auto a : {wait(seconds("startRockCue.wait1")), moveBy(seconds("startRockCue.move1"), {0, 20}),
+                   rotateBy(seconds("startRockCue.turn1"), 360.f), moveBy(seconds("startRockCue.move2"), {0, -20}),
+                   wait(seconds("startRockCue.wait2"))})
         hop.push_back(a);
     rock->runAction(repeatForever(sequenceOf(std::move(hop))));
 }
@@ -462,9 +466,9 @@ void GamePlaySceneRelaxing::finish() {
                                   playEffect("sounds/expressions/greatjob.mp3", false);
                                   if (rockSmoke_) rockSmoke_->resetSystem();
                               }),
-                              wait(3.f), call([this] {
+                              wait(seconds("finish.wait1")), call([this] {
                                   if (rockSmoke_) rockSmoke_->stopSystem();
-                                  for (Node* rock : rocks_) runOn(rock, moveBy(0.5f, {-600, 0}));
+                                  for (Node* rock : rocks_) runOn(rock, moveBy(seconds("finish.move1"), {-600, 0}));
                                   if (frame_.burst) frame_.burst->resetSystem();
                                   playEffect(std::string(kCompletion), false);
                               })));

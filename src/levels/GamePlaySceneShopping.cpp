@@ -173,7 +173,8 @@ void GamePlaySceneShopping::showLevel() {
 // The intro: the street slides to the counter and the friend asks for the first thing.
 void GamePlaySceneShopping::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { sceneTl_->play("bgStart", false); }), wait(2.2f), wait(0.5f), call([this] {
+    frame_.runIntro(this, {call([this] { sceneTl_->play("bgStart", false); }), wait(seconds("intro.wait1")),
+                           wait(seconds("intro.wait2")), call([this] {
                                setPicture(popUp1Text_, "Shopping/pop1.png");
                                friendTl_->play("animation4", true);
                                say(kPopupCome);
@@ -241,11 +242,12 @@ void GamePlaySceneShopping::tapThing(int n) {
     friendTl_->play("animation3", false);
 
     auto praised = [this] {
-        return std::vector<ActionRef>{wait(2.f), call([this] {
+        return std::vector<ActionRef>{wait(seconds("tapThing.wait1")), call([this] {
                                           restartBurst();
                                           say(kCompletion);
                                       }),
-                                      wait(0.16f), call([this] { friendPausedAt(kFriendPleased); })};
+                                      wait(seconds("tapThing.wait2")),
+                                      call([this] { friendPausedAt(kFriendPleased); })};
     };
     std::vector<ActionRef> steps = praised();
     auto nextWish = [this, n] {
@@ -266,13 +268,13 @@ void GamePlaySceneShopping::tapThing(int n) {
             nextWish();
             sceneTl_->play("bgAni2", false);
         }));
-        steps.push_back(wait(2.f));
+        steps.push_back(wait(seconds("tapThing.wait3")));
         steps.push_back(call(askNext));
     } else {
         // The end of the first task: back to the first shop, where the trolley waits.
-        steps.push_back(wait(1.3f));
+        steps.push_back(wait(seconds("tapThing.wait4")));
         steps.push_back(call([this] { sceneTl_->play("bgAni3", false); }));
-        steps.push_back(wait(2.5f));
+        steps.push_back(wait(seconds("tapThing.wait5")));
         steps.push_back(call([this] {
             setPicture(popUpText_, "Shopping/pop2.png");
             showNode(traliPart_, true);
@@ -281,11 +283,11 @@ void GamePlaySceneShopping::tapThing(int n) {
             say("sounds/popups2/shopping/popup.mp3");
             say(kPopupCome);
         }));
-        steps.push_back(wait(5.16f));
+        steps.push_back(wait(seconds("tapThing.wait6")));
         steps.push_back(call([this] { girlTl_->play("animation3", false); }));
-        steps.push_back(wait(0.5f));
+        steps.push_back(wait(seconds("tapThing.wait7")));
         steps.push_back(call([this] { thinkTl_->play("popAni1", false); }));
-        steps.push_back(wait(1.33f));
+        steps.push_back(wait(seconds("tapThing.wait8")));
         steps.push_back(call([this] {
             placeAt(popUpThink_, kThinkShop1);
             thinkTl_->play("popAni2", true);
@@ -293,7 +295,7 @@ void GamePlaySceneShopping::tapThing(int n) {
             if (spark_) spark_->resetSystem();
             drag_.setLive(0, true);
         }));
-        steps.push_back(wait(2.8f));
+        steps.push_back(wait(seconds("tapThing.wait9")));
         steps.push_back(call([this] { girlTl_->play("animation1", true); }));
     }
     runAction(sequenceOf(std::move(steps)));
@@ -327,8 +329,10 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     Node* item = drag_.item(i);
     showNode(frame_.hintHand, false);
     if (!item) return;
-    std::vector<ActionRef> steps{moveTo(0.4f, kShops[row.shop - 1].spin), rotateBy(0.4f, 360.f),
-                                 call([item] { item->setLocalZOrder(1); }), moveTo(0.6f, row.final)};
+    std::vector<ActionRef> steps{moveTo(seconds("dropAccessory.move1"), kShops[row.shop - 1].spin),
+                                 rotateBy(seconds("dropAccessory.turn1"), 360.f),
+                                 call([item] { item->setLocalZOrder(1); }),
+                                 moveTo(seconds("dropAccessory.move2"), row.final)};
 
     if (i == kBag) {
         showNode(popUpThink_, false);
@@ -368,10 +372,10 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     }));
     if (i == kBottle) {
         // The street slides on to the third shop first.
-        steps.push_back(wait(2.f));
+        steps.push_back(wait(seconds("dropAccessory.wait1")));
         steps.push_back(call(think));
     }
-    steps.push_back(wait(1.33f));
+    steps.push_back(wait(seconds("dropAccessory.wait2")));
     steps.push_back(call([this, row, i] {
         thinkTl_->play("popAni2", true);
         setZ(spark_, 1);
@@ -379,7 +383,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         if (spark_) spark_->resetSystem();
         drag_.setLive(i + 1, true);
     }));
-    steps.push_back(wait(2.8f));
+    steps.push_back(wait(seconds("dropAccessory.wait3")));
     steps.push_back(call([this] { girlTl_->play("animation1", true); }));
     item->runAction(sequenceOf(std::move(steps)));
 }

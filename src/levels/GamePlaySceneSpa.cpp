@@ -179,17 +179,17 @@ void GamePlaySceneSpa::addRubbingRows() {
 
     // After the first drying the shampoo and sponge leave and the mask bowl and brush come in.
     drying(&towel1Ready_, &towel1Held_, "sounds/expressions/wow.mp3", [this] {
-        runOn(shampoo_, sequence(wait(0.7f), moveBy(0.5f, kOffRight), call([this] {
-                                     runOn(sponge_, moveBy(0.5f, kOffRight));
-                                 }),
-                                 wait(0.8f), call([this] {
-                                     runOn(bowl_, moveBy(0.5f, kOffLeft));
-                                     runOn(brush_, moveBy(0.2f, kOffLeft));
-                                 }),
-                                 wait(0.5f), call([this] {
-                                     playTimeline(BrushTl, "brushAni", true);
-                                     brushReady_ = true;
-                                 })));
+        runOn(shampoo_,
+              sequence(wait(seconds("addRubbingRows.wait1")), moveBy(seconds("addRubbingRows.move1"), kOffRight),
+                       call([this] { runOn(sponge_, moveBy(seconds("addRubbingRows.move2"), kOffRight)); }),
+                       wait(seconds("addRubbingRows.wait2")), call([this] {
+                           runOn(bowl_, moveBy(seconds("addRubbingRows.move3"), kOffLeft));
+                           runOn(brush_, moveBy(seconds("addRubbingRows.move4"), kOffLeft));
+                       }),
+                       wait(seconds("addRubbingRows.wait3")), call([this] {
+                           playTimeline(BrushTl, "brushAni", true);
+                           brushReady_ = true;
+                       })));
     });
 
     RubRow brush;
@@ -205,7 +205,7 @@ void GamePlaySceneSpa::addRubbingRows() {
     brush.onDone = [this] {
         if (brush_) {
             brush_->setPosition(kBrushHome);
-            brush_->runAction(rotateBy(0.3f, 30.f));
+            brush_->runAction(rotateBy(seconds("addRubbingRows.turn1"), 30.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         shower2Ready_ = true;
@@ -218,11 +218,12 @@ void GamePlaySceneSpa::addRubbingRows() {
 
     // After the second drying the bowl and brush leave and the wax pot comes in.
     drying(&towel2Ready_, &towel2Held_, "sounds/expressions/yei.mp3", [this] {
-        runOn(bowl_, sequence(wait(0.7f), moveBy(0.5f, kOffRight), call([this] {
-                                  runOn(brush_, moveBy(0.5f, kOffRight));
+        runOn(bowl_, sequence(wait(seconds("addRubbingRows.wait4")), moveBy(seconds("addRubbingRows.move5"), kOffRight),
+                              call([this] { runOn(brush_, moveBy(seconds("addRubbingRows.move6"), kOffRight)); }),
+                              wait(seconds("addRubbingRows.wait5")), call([this] {
+                                  runOn(wax_, moveBy(seconds("addRubbingRows.move7"), {-129.f, 0.f}));
                               }),
-                              wait(0.8f), call([this] { runOn(wax_, moveBy(0.5f, {-129.f, 0.f})); }), wait(0.5f),
-                              call([this] {
+                              wait(seconds("addRubbingRows.wait6")), call([this] {
                                   playTimeline(WaxTl, "waxAni1", true);
                                   waxPotReady_ = true;
                               })));
@@ -243,8 +244,9 @@ void GamePlaySceneSpa::addRubbingRows() {
         showNode(handIndication_, false);
         showNode(hand2_, false);
         // The wax pot leaves and the strip stack comes in.
-        runOn(wax_, sequence(wait(0.7f), moveBy(0.5f, kOffRight), call([this] { runOn(strip_, moveBy(0.5f, kOffLeft)); }),
-                             wait(1.f), call([this] {
+        runOn(wax_, sequence(wait(seconds("addRubbingRows.wait7")), moveBy(seconds("addRubbingRows.move8"), kOffRight),
+                             call([this] { runOn(strip_, moveBy(seconds("addRubbingRows.move9"), kOffLeft)); }),
+                             wait(seconds("addRubbingRows.wait8")), call([this] {
                                  playTimeline(StripTl, "stripAni", true);
                                  stripReady_[0] = true;
                              })));
@@ -295,11 +297,12 @@ void GamePlaySceneSpa::showLevel() {
 
 void GamePlaySceneSpa::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(0.9f), call([this] {
-                               playTimeline(GirlTl, "animation1", true);
-                               playTimeline(CurtainTl, "leftCurtainAni", true);
-                               playTimeline(RoseBtnTl, "roseAnimation", true);
-                           })});
+    frame_.runIntro(
+        this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(seconds("intro.wait1")), call([this] {
+                   playTimeline(GirlTl, "animation1", true);
+                   playTimeline(CurtainTl, "leftCurtainAni", true);
+                   playTimeline(RoseBtnTl, "roseAnimation", true);
+               })});
 }
 
 // ---------------------------------------------------------------- touches
@@ -346,7 +349,7 @@ void GamePlaySceneSpa::scatterPetals() {
     stillTimeline(RoseBtnTl);
     showNode(movingRose_, true);
     playTimeline(MovingRoseTl, "roseMoveAni", true);
-    runAction(sequence(wait(1.2f), call([this] {
+    runAction(sequence(wait(seconds("scatterPetals.wait1")), call([this] {
                            playTimeline(ShampooTl, "shampooAni", true);
                            shampooReady_ = true;
                        })));
@@ -374,15 +377,15 @@ void GamePlaySceneSpa::startShower(int n) {
 
     std::vector<ActionRef> steps;
     if (n == 2) steps.push_back(call([this] { playEffect("sounds/expressions/lala.mp3", false); }));
-    steps.push_back(wait(0.19f));
+    steps.push_back(wait(seconds("startShower.wait1")));
     steps.push_back(call([this, n] {
         if (n == 1)
-            for (Node* foam : foam_) runOn(foam, fadeOut(4.f));
+            for (Node* foam : foam_) runOn(foam, fadeOut(seconds("startShower.fade1")));
         else
-            runOn(mask_, fadeOut(4.f));
-        runOn(waterDrops_, fadeIn(4.f));
+            runOn(mask_, fadeOut(seconds("startShower.fade2")));
+        runOn(waterDrops_, fadeIn(seconds("startShower.fade3")));
     }));
-    steps.push_back(wait(4.f));
+    steps.push_back(wait(seconds("startShower.wait2")));
     steps.push_back(call([this] {
         showNode(shower_, false);
         stopAllEffect();
@@ -391,7 +394,7 @@ void GamePlaySceneSpa::startShower(int n) {
         playEffect(std::string(kCompletion), false);
         playEffect(std::string(kWaterSpeech), false);
     }));
-    steps.push_back(wait(0.7f));
+    steps.push_back(wait(seconds("startShower.wait3")));
     steps.push_back(call([this, n] {
         playTimeline(TowelBtnTl, "towelBtnAni", true);
         (n == 1 ? towel1Ready_ : towel2Ready_) = true;
@@ -432,8 +435,8 @@ void GamePlaySceneSpa::openWaxPot() {
     waxPotReady_ = false;
     stillTimeline(WaxTl);
     playTimeline(WaxTl, "waxAni2", false);
-    runOn(bowl_, sequence(call([this] { playEffect("sounds/expressions/greatjob.mp3", false); }), wait(5.f),
-                          call([this] {
+    runOn(bowl_, sequence(call([this] { playEffect("sounds/expressions/greatjob.mp3", false); }),
+                          wait(seconds("openWaxPot.wait1")), call([this] {
                               showNode(handIndication_, true);
                               playTimeline(HandIndicationTl, "handAni", true);
                               waxHandReady_ = true;
@@ -459,7 +462,7 @@ void GamePlaySceneSpa::layStrip(int n) {
     if (n == 2) showNode(waxLayer_[1], false);
     showNode(strip_, false);
     showNode(strip1_, true);
-    runOn(strip_, moveBy(0.5f, kOffRight));
+    runOn(strip_, moveBy(seconds("layStrip.move1"), kOffRight));
     if (!s.layCheer.empty()) playEffect(std::string(s.layCheer), false);
     if (!strip1_) {
         touchBusy_ = false;  // nothing moves, so nothing may hold the touches
@@ -467,7 +470,7 @@ void GamePlaySceneSpa::layStrip(int n) {
     }
     std::vector<ActionRef> steps;
     if (s.delay > 0.f) steps.push_back(wait(s.delay));
-    steps.push_back(moveTo(0.5f, s.spot));
+    steps.push_back(moveTo(seconds("layStrip.move2"), s.spot));
     steps.push_back(wait(s.rest));
     steps.push_back(call([this, n, hint = s.hint] {
         playEffect(std::string(kCompletion), false);
@@ -494,12 +497,13 @@ void GamePlaySceneSpa::pullStrip(int n) {
 
     if (n == 3) {
         if (stripRemove_)
-            stripRemove_->runAction(sequence(call([this, cheer] { playEffect(cheer, false); }), moveBy(0.5f, {0.f, 80.f}),
-                                             call([this] {
+            stripRemove_->runAction(sequence(call([this, cheer] { playEffect(cheer, false); }),
+                                             moveBy(seconds("pullStrip.move1"), {0.f, 80.f}), call([this] {
                                                  playEffect(std::string(kStripSound), false);
                                                  playEffect("sounds/spa-scene/speaking/when-strips-use.mp3", false);
                                              }),
-                                             moveTo(1.f, kStripGone), wait(0.5f), call([this] {
+                                             moveTo(seconds("pullStrip.move2"), kStripGone),
+                                             wait(seconds("pullStrip.wait1")), call([this] {
                                                  if (frame_.burst) frame_.burst->resetSystem();
                                                  playEffect(std::string(kCompletion), false);
                                                  touchBusy_ = false;
@@ -515,18 +519,18 @@ void GamePlaySceneSpa::pullStrip(int n) {
         return;
     }
     stripRemove_->runAction(sequence(
-        call([this, cheer] { playEffect(cheer, false); }), moveBy(0.5f, {0.f, 80.f}),
-        call([this] { playEffect(std::string(kStripSound), false); }), moveTo(1.f, kStripGone), wait(0.5f),
-        call([this] { runOn(strip_, moveBy(0.5f, kOffLeft)); }), wait(0.5f),
-        call([this, next = s.nextRemoveSpot] {
+        call([this, cheer] { playEffect(cheer, false); }), moveBy(seconds("pullStrip.move3"), {0.f, 80.f}),
+        call([this] { playEffect(std::string(kStripSound), false); }), moveTo(seconds("pullStrip.move4"), kStripGone),
+        wait(seconds("pullStrip.wait2")), call([this] { runOn(strip_, moveBy(seconds("pullStrip.move5"), kOffLeft)); }),
+        wait(seconds("pullStrip.wait3")), call([this, next = s.nextRemoveSpot] {
             showNode(strip1_, false);
             showNode(stripRemove_, false);
             showNode(strip_, true);
             touchBusy_ = false;
-            runOn(strip1_, moveTo(0.5f, kStripHome));
-            runOn(stripRemove_, moveTo(0.5f, next));
+            runOn(strip1_, moveTo(seconds("pullStrip.move6"), kStripHome));
+            runOn(stripRemove_, moveTo(seconds("pullStrip.move7"), next));
         }),
-        wait(0.5f), call([this, n] {
+        wait(seconds("pullStrip.wait4")), call([this, n] {
             playTimeline(StripTl, "stripAni", true);
             stripReady_[n] = true;
         })));

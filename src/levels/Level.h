@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
@@ -65,6 +66,13 @@ public:
 
 protected:
     Level() : frame_(*this, entry()) {}
+
+    // The level's own tuning from its data file, by name ("takeSponge.wait1": the first wait of the sponge's task); what is
+    // missing or of the wrong type is reported by the data and gives 0, an empty text or (0, 0).
+    float seconds(std::string_view key) const { return frame_.data().number(key, 0.f); }
+    engine::Vec2 tunedPoint(std::string_view key) const { return frame_.data().point(key); }
+    std::string tunedText(std::string_view key) const { return frame_.data().text(key); }
+
     bool afterSetUp() { return true; }
     void showLevel() {}
 
