@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -94,6 +95,35 @@ JNIEXPORT void JNICALL Java_com_quorvane_lumisette_NativeTesting_sendToHostRepea
     env->GetStringRegion(json, 0, length, reinterpret_cast<jchar*>(units.data()));
     const std::string text = jni::utf8FromUtf16(units);
     for (jint i = 0; i < times; ++i) engine::Director::instance().host().sendToHost(text);
+}
+
+}  // extern "C"
+
+extern "C" {
+
+// The platform's URL opening, as the game calls it (on this thread).
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_NativeTesting_openUrl(JNIEnv* env, jclass, jstring url) {
+    const jsize length = env->GetStringLength(url);
+    std::u16string units(static_cast<std::size_t>(length), u'\0');
+    env->GetStringRegion(url, 0, length, reinterpret_cast<jchar*>(units.data()));
+    engine::Director::instance().openURL(jni::utf8FromUtf16(units));
+}
+
+// The game sending `json` and opening `url` from a worker thread of its own (as an HTTP or a
+// capture completion would if it were not handed to the main thread); returns when it is done.
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_NativeTesting_sendFromWorker(JNIEnv* env, jclass, jstring json,
+                                                                               jstring url) {
+    auto read = [env](jstring s) {
+        const jsize length = env->GetStringLength(s);
+        std::u16string units(static_cast<std::size_t>(length), u'\0');
+        env->GetStringRegion(s, 0, length, reinterpret_cast<jchar*>(units.data()));
+        return jni::utf8FromUtf16(units);
+    };
+    std::thread worker([text = read(json), link = read(url)] {
+        engine::Director::instance().host().sendToHost(text);
+        engine::Director::instance().openURL(link);
+    });
+    worker.join();
 }
 
 }  // extern "C"

@@ -126,6 +126,36 @@ public class BridgeTest {
         assertEquals("{\"calling_method_name\":\"caf\u00e9\"}", game.sent.get(before));
     }
 
+    @Test
+    public void urlsAndTextsFromAWorkerReachJavaOnTheMainThreadOnly() {
+        final Thread main = Thread.currentThread();
+        List<String> seen = new ArrayList<>();
+        NativeBridge.Host watcher = new NativeBridge.Host() {
+            @Override
+            public void onMessage(String json) {
+                seen.add((Thread.currentThread() == main ? "main " : "other ") + json);
+            }
+
+            @Override
+            public void openUrl(String url) {
+                seen.add((Thread.currentThread() == main ? "main " : "other ") + url);
+            }
+        };
+        NativeBridge.setHost(watcher);
+        try {
+            String link = "market://details?id=com.quorvane.caf\u00e9\uD83D\uDE00";
+            NativeTesting.openUrl(link);
+            assertEquals(List.of("main " + link), seen);
+            seen.clear();
+            NativeTesting.sendFromWorker("{\"calling_method_name\":\"savePhoto\"}", "https://example.org/a");
+            assertEquals("nothing reaches Java from the worker", List.of(), seen);
+            Lumisette.nativeStep(Game.FRAME);
+            assertEquals(List.of("main {\"calling_method_name\":\"savePhoto\"}", "main https://example.org/a"), seen);
+        } finally {
+            NativeBridge.setHost(game);
+        }
+    }
+
     private static long residentKb() throws Exception {
         for (String line : Files.readAllLines(Paths.get("/proc/self/status")))
             if (line.startsWith("VmRSS:")) return Long.parseLong(line.replaceAll("[^0-9]", ""));

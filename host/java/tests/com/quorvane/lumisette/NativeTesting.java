@@ -21,4 +21,10 @@ final class NativeTesting {
 
     /** Sends {@code json} to the host {@code times} times from the game's side, in one native call. */
     static native void sendToHostRepeatedly(String json, int times);
+
+    /** The platform's URL opening, as the game calls it. */
+    static native void openUrl(String url);
+
+    /** The game sends {@code json} and opens {@code url} from a worker thread; returns when done. */
+    static native void sendFromWorker(String json, String url);
 }
