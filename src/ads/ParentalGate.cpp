@@ -101,8 +101,7 @@ int ParentalGate::rightButton() const {
 }
 
 bool ParentalGate::onTouchBegan(engine::Touch& touch) {
-    if (closed_) return false;
-    if (!isRunning()) return true;  // a gate that has left the screen takes nothing
+    if (closed_ || !isRunning()) return false;  // a gate that has left the screen holds nothing back
     for (size_t i = 0; i < buttons_.size(); ++i)
         if (contains(buttons_[i], touch.location)) {
             if (answers_[i] == first_ + second_) close(true, "passed");

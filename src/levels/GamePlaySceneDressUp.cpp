@@ -63,7 +63,7 @@ ItemGridValues gridValues() {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneDressUp::GamePlaySceneDressUp() : grid_(gridValues()) {}
+GamePlaySceneDressUp::GamePlaySceneDressUp() : DressingLevel(gridValues()) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on) rather than leaving the player on a black screen.
@@ -85,14 +85,9 @@ bool GamePlaySceneDressUp::setUpLevel() {
     for (int f = 0; f < 4; ++f) {
         dressNodes_[f] = findAlong(girl_, kFamilies[f].bones);
         if (!kFamilies[f].selector.empty())
-            flights_[f] =
-                SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
+            flights_[f] = flightTo(findChild(root, kFamilies[f].selector), kFamilies[f].target);
     }
-    girlBtns_ = findChild(root, "girlBtns");
-    btnsTimeline_ = SceneReader::createTimeline("girlBtns.csb");
-    categoryBtn_ = findCategoryButtons(girlBtns_);
-    grid_.lookUp(root);
-    grid_.createItems();
+    lookUpDressing(root, "girlBtns.csb");
     clock_ = findAlong(gymBg_, {"bg", "clock"});
     clockTimeline_ = SceneReader::createTimeline("clock.csb");
     exerciseBtn_ = findAlong(gymBg_, {"bg", "exerciseBtn"});
@@ -103,10 +98,7 @@ bool GamePlaySceneDressUp::setUpLevel() {
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneDressUp::onEnter() {
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 1);
-    if (girlBtns_) girlBtns_->runAction(btnsTimeline_);
-    grid_.hideAtShow();
+void GamePlaySceneDressUp::showGirl() {
     if (girl_) {
         girl_->runAction(girlTimelineA_);
         girl_->runAction(girlTimelineB_);
@@ -114,18 +106,13 @@ void GamePlaySceneDressUp::onEnter() {
     if (clock_) clock_->runAction(clockTimeline_);
     if (exerciseBtn_) exerciseBtn_->runAction(exerciseTimeline_);
     if (popUp_) popUp_->runAction(popTimeline_);
-    runAction(sequence(wait(seconds("show.categoriesLiveAfter")), call([this] { categoryBtnLive_.fill(true); })));
-    startDressingChatter(*this, chatterIndex_);
-    grid_.addItemsTo(this, 2);
-    frame_.addSpriteButtons({50, 575}, {120, 575}, {260, 575}, 1);
-    for (const auto& flight : flights_)
-        if (flight.selector) flight.selector->setVisible(false);
+}
+
+// The gym waits hidden until the tick.
+void GamePlaySceneDressUp::showLevel() {
     if (gymBg_) gymBg_->runAction(fadeOut(0.001f));
     if (gymGirl_) gymGirl_->setVisible(false);
     if (gymBg_) gymBg_->runAction(gymTimeline_);
-    frame_.prepareInterstitial();
-    frame_.addParticles();
-    frame_.closeShow();
 }
 
 void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
@@ -144,23 +131,13 @@ bool GamePlaySceneDressUp::onTouchBegan(Touch& touch) {
 
     if (tickLive_ && tickBtn_ && tickBtn_->boundingBox().containsPoint(p)) goToGym();
     if (exerciseLive_ && dummy_ && dummy_->boundingBox().containsPoint(p)) exercise();
-    for (int i = 0; i < 4; ++i) {
-        if (!applying_ && categoryBtnLive_[i] && categoryBtn_[i] && categoryBtn_[i]->boundingBox().containsPoint(p)) {
-            grid_.category = i;
-            playEffect(std::string(kClick), false);
-            gridFun();
-        }
-    }
+    tapCategory(p);
     if (grid_.pageAt(p, *this)) return false;
     if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
 
     frame_.sparkleAt(p);
     return true;
 }
-
-void GamePlaySceneDressUp::onTouchMoved(Touch& touch) { frame_.followTouch(touch); }
-
-void GamePlaySceneDressUp::onTouchEnded(Touch&) { frame_.endTouch(); }
 
 
 // ---------------------------------------------------------------- the grid and the choices
@@ -171,8 +148,6 @@ void GamePlaySceneDressUp::gridFun() {
     if (tickBtn_) tickBtn_->stopAllActions();
     tickLive_ = false;
 }
-
-void GamePlaySceneDressUp::gridFunOut() { grid_.close(); }
 
 void GamePlaySceneDressUp::chooseItem(int family, int n) {
     if (family < 0 || family > 3) return;
@@ -229,8 +204,6 @@ ActionRef GamePlaySceneDressUp::dressReaction(float lead) {
                         tickLive_ = true;
                     }));
 }
-
-void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string&) { MiniGameFrame::savePhotoWhen(succeeded); }
 
 // ---------------------------------------------------------------- the gym
 

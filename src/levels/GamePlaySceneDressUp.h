@@ -10,15 +10,14 @@
 #include <string>
 
 #include "engine/events/Events.h"
-#include "levels/ItemGrid.h"
-#include "levels/Level.h"
+#include "levels/DressingLevel.h"
 
 namespace engine {
 class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneDressUp : public Level<GamePlaySceneDressUp> {
+class GamePlaySceneDressUp : public DressingLevel<GamePlaySceneDressUp> {
 public:
     // Item families, as the grid's categories.
     enum Family { HairBand = 0, Top = 1, Bottom = 2, Shoes = 3 };
@@ -26,39 +25,29 @@ public:
 
     GamePlaySceneDressUp();
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
-    void onTouchMoved(engine::Touch& touch);
-    void onTouchEnded(engine::Touch& touch);
 
-    // Open and close the item grid on the current category; opening also stops the tick.
+    // Opens the item grid on the current category and stops the tick.
     void gridFun();
-    void gridFunOut();
     // Puts item n (1 to 6) of a family on the girl.
     void chooseItem(int family, int n);
-    // Completion of the camera's capture: a successful one is saved to the gallery.
-    void onScreenShot(bool succeeded, const std::string& path);
 
     // --- state the tests read
-    ItemGrid& grid() { return grid_; }
-    int chatterIndex() const { return chatterIndex_; }
-    bool isApplying() const { return applying_; }
-    bool isCategoryLive(int i) const { return categoryBtnLive_[i]; }
     bool isTickLive() const { return tickLive_; }
     bool isExerciseLive() const { return exerciseLive_; }
     // The girl's node that a family changes ("hairBand", "shirt", "pent", "shoes").
     engine::Node* dressNode(int family) const { return dressNodes_[family]; }
-    // The selector a family flies on (none for hair bands).
-    engine::Node* selector(int family) const { return flights_[family].selector; }
-    engine::Node* girl() const { return girl_; }
     engine::Node* gymGirl() const { return gymGirl_; }
     engine::Node* gymLens() const { return gymLens_; }
     engine::Vec2 gymLensRest() const { return gymLensRest_; }
 
 private:
     friend class Level<GamePlaySceneDressUp>;
+    friend class DressingLevel<GamePlaySceneDressUp>;
     bool setUpLevel();
+    void showGirl();
+    void showLevel();
     // The tick: off to the gym.
     void goToGym();
     // One tap on the exercise area.
@@ -66,17 +55,9 @@ private:
     // The girl's happy reaction to a new item, after `lead` seconds; it ends with the tick live.
     engine::ActionRef dressReaction(float lead);
 
-    ItemGrid grid_;
-    int chatterIndex_ = 1;
-    bool applying_ = false;
     bool tickLive_ = false;
     bool exerciseLive_ = false;
-    std::array<bool, 4> categoryBtnLive_{};
-    std::array<engine::Node*, 4> categoryBtn_{};
-    engine::Node* girl_ = nullptr;
-    engine::Node* girlBtns_ = nullptr;
     engine::Node* tickBtn_ = nullptr;
-    engine::Node* dummy_ = nullptr;
     engine::Node* popUp_ = nullptr;
     engine::Node* popText_ = nullptr;
     engine::Node* gymBg_ = nullptr;
@@ -85,12 +66,10 @@ private:
     engine::Vec2 gymLensRest_;
     engine::Node* clock_ = nullptr;
     engine::Node* exerciseBtn_ = nullptr;
-    // Per family: the girl's node and the selector flight (none for hair bands).
+    // Per family: the girl's node.
     std::array<engine::Node*, 4> dressNodes_{};
-    std::array<SelectorFlight, 4> flights_{};
     // Two copies of the girl's timeline: A for her idle, B for her reaction.
     engine::Ref<engine::Timeline> girlTimelineA_, girlTimelineB_;
-    engine::Ref<engine::Timeline> btnsTimeline_;
     engine::Ref<engine::Timeline> gymTimeline_;
     engine::Ref<engine::Timeline> clockTimeline_;
     engine::Ref<engine::Timeline> exerciseTimeline_;

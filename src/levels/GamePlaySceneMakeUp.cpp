@@ -61,7 +61,7 @@ ItemGridValues gridValues() {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneMakeUp::GamePlaySceneMakeUp() : grid_(gridValues()) {}
+GamePlaySceneMakeUp::GamePlaySceneMakeUp() : DressingLevel(gridValues()) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on) rather than leaving the player on a black screen.
@@ -75,35 +75,22 @@ bool GamePlaySceneMakeUp::setUpLevel() {
     for (int f = 0; f < 4; ++f) {
         faceNodes_[f] = findChild(face, kFamilies[f].faceNode);
         if (!kFamilies[f].selector.empty())
-            flights_[f] =
-                SelectorFlight{findChild(root, kFamilies[f].selector), kFamilies[f].target, kSlotPos[1], 0.5f};
+            flights_[f] = flightTo(findChild(root, kFamilies[f].selector), kFamilies[f].target);
     }
-    girlBtns_ = findChild(root, "girlBtns");
-    btnsTimeline_ = SceneReader::createTimeline("girlBtns_0.csb");
-    categoryBtn_ = findCategoryButtons(girlBtns_);
-    grid_.lookUp(root);
-    grid_.createItems();
+    lookUpDressing(root, "girlBtns_0.csb");
     return true;
 }
 
 // ---------------------------------------------------------------- show
 
-void GamePlaySceneMakeUp::onEnter() {
-    if (frame_.sceneNode) addChild(frame_.sceneNode->self(), 1);
-    if (girlBtns_ && btnsTimeline_) girlBtns_->runAction(btnsTimeline_);
-    grid_.hideAtShow();
+void GamePlaySceneMakeUp::showGirl() {
     if (girl_ && girlTimeline_) girl_->runAction(girlTimeline_);
-    runAction(sequence(wait(seconds("show.categoriesLiveAfter")), call([this] { categoryBtnLive_.fill(true); })));
-    startDressingChatter(*this, chatterIndex_);
-    grid_.addItemsTo(this, 2);
-    frame_.addSpriteButtons({55, 573}, {120, 573}, {250, 573}, 1);
-    for (const auto& flight : flights_)
-        if (flight.selector) flight.selector->setVisible(false);
-    frame_.prepareInterstitial();
-    frame_.addParticles();
+}
+
+// The eye shadow and the blush wait hidden until chosen.
+void GamePlaySceneMakeUp::showLevel() {
     for (int f : {EyeShadow, Blush})
         if (faceNodes_[f]) faceNodes_[f]->setVisible(false);
-    frame_.closeShow();
 }
 
 void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
@@ -126,13 +113,7 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch& touch) {
         playEffect(std::string(kClick), false);
         gridFun();
     }
-    for (int i = 0; i < 4; ++i) {
-        if (!applying_ && categoryBtnLive_[i] && categoryBtn_[i] && categoryBtn_[i]->boundingBox().containsPoint(p)) {
-            grid_.category = i;
-            playEffect(std::string(kClick), false);
-            gridFun();
-        }
-    }
+    tapCategory(p);
     if (grid_.pageAt(p, *this)) return false;
     if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
 
@@ -140,16 +121,10 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch& touch) {
     return true;
 }
 
-void GamePlaySceneMakeUp::onTouchMoved(Touch& touch) { frame_.followTouch(touch); }
-
-void GamePlaySceneMakeUp::onTouchEnded(Touch&) { frame_.endTouch(); }
-
 
 // ---------------------------------------------------------------- the grid and the choices
 
 void GamePlaySceneMakeUp::gridFun() { grid_.open(); }
-
-void GamePlaySceneMakeUp::gridFunOut() { grid_.close(); }
 
 void GamePlaySceneMakeUp::chooseItem(int family, int n) {
     if (family < 0 || family > 3) return;
@@ -185,5 +160,3 @@ void GamePlaySceneMakeUp::chooseItem(int family, int n) {
         putOnFace();
     });
 }
-
-void GamePlaySceneMakeUp::onScreenShot(bool succeeded, const std::string&) { MiniGameFrame::savePhotoWhen(succeeded); }

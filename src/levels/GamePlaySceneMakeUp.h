@@ -7,15 +7,14 @@
 #include <array>
 
 #include "engine/events/Events.h"
-#include "levels/ItemGrid.h"
-#include "levels/Level.h"
+#include "levels/DressingLevel.h"
 
 namespace engine {
 class PhysicsWorld;
 class Timeline;
 }  // namespace engine
 
-class GamePlaySceneMakeUp : public Level<GamePlaySceneMakeUp> {
+class GamePlaySceneMakeUp : public DressingLevel<GamePlaySceneMakeUp> {
 public:
     // Item families, as the grid's categories.
     enum Family { EyeShadow = 0, Blush = 1, EyeLashes = 2, Lipstick = 3 };
@@ -23,44 +22,25 @@ public:
 
     GamePlaySceneMakeUp();
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch& touch);
-    void onTouchMoved(engine::Touch& touch);
-    void onTouchEnded(engine::Touch& touch);
 
-    // Open and close the item grid on the current category.
+    // Opens the item grid on the current category.
     void gridFun();
-    void gridFunOut();
     // Puts item n (1 to 12) of a family on the girl.
     void chooseItem(int family, int n);
-    // Completion of the camera's capture: a successful one is saved to the gallery.
-    void onScreenShot(bool succeeded, const std::string& path);
 
     // --- state the tests read
-    ItemGrid& grid() { return grid_; }
-    int chatterIndex() const { return chatterIndex_; }
-    bool isApplying() const { return applying_; }
-    bool isCategoryLive(int i) const { return categoryBtnLive_[i]; }
     engine::Node* faceNode(int family) const { return faceNodes_[family]; }
-    engine::Node* selector(int family) const { return flights_[family].selector; }
-    engine::Node* girl() const { return girl_; }
 
 private:
     friend class Level<GamePlaySceneMakeUp>;
+    friend class DressingLevel<GamePlaySceneMakeUp>;
     bool setUpLevel();
+    void showGirl();
+    void showLevel();
 
-    ItemGrid grid_;
-    int chatterIndex_ = 1;
-    bool applying_ = false;
-    std::array<bool, 4> categoryBtnLive_{};
-    std::array<engine::Node*, 4> categoryBtn_{};
-    engine::Node* girl_ = nullptr;
-    engine::Node* dummy_ = nullptr;
-    engine::Node* girlBtns_ = nullptr;
-    // Per family: the face node and the selector flight (none for eye shadow).
+    // Per family: the face node.
     std::array<engine::Node*, 4> faceNodes_{};
-    std::array<SelectorFlight, 4> flights_{};
-    engine::Ref<engine::Timeline> btnsTimeline_;
     engine::Ref<engine::Timeline> girlTimeline_;
 };

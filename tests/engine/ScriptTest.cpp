@@ -128,6 +128,9 @@ TEST(Script, MalformedLinesNameTheLineAndTheFault) {
         {"after MainMenu", "script s:1: expected a verb after the time"},
         {"+ tap 1 2", "script s:1: expected a time (12.5, +0.5 or after SCENE [+T]), not '+'"},
         {"1e999 tap 1 2", "script s:1: expected a time (12.5, +0.5 or after SCENE [+T]), not '1e999'"},
+        {"1 shot /tmp/a.png", "script s:1: shot: the file name '/tmp/a.png' must stay inside the output folder (no absolute path, no ..)"},
+        {"1 shot ../a.png", "script s:1: shot: the file name '../a.png' must stay inside the output folder (no absolute path, no ..)"},
+        {"1 dump a/../../b.json", "script s:1: dump: the file name 'a/../../b.json' must stay inside the output folder (no absolute path, no ..)"},
     };
     for (const auto& c : cases) {
         const auto r = desktop::parseScript(c.text, "s");
@@ -135,6 +138,18 @@ TEST(Script, MalformedLinesNameTheLineAndTheFault) {
         EXPECT_EQ(r.error->message(), c.message) << c.text;
         EXPECT_TRUE(r.script.commands.empty()) << c.text;
     }
+}
+
+TEST(Script, AfterNamesAScreenOfTheApplicationWhenTheyAreGiven) {
+    const std::vector<std::string> screens = {"MainMenu", "GamePlaySceneSpa"};
+    EXPECT_FALSE(desktop::parseScript("after GamePlaySceneSpa +1 tap 1 1\n", "s", screens).error);
+    const auto r = desktop::parseScript("1 tap 1 1\nafter Spa +1 quit\n", "s", screens);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->message(), "script s:2: after: no screen is named 'Spa'; the screens are MainMenu, GamePlaySceneSpa");
+    // Without a list any name goes (the script may wait for it in vain).
+    EXPECT_FALSE(desktop::parseScript("after Spa quit\n", "s").error);
+    // Names inside the output folder are fine, folders included.
+    EXPECT_FALSE(desktop::parseScript("1 shot deep/er/a.png\n2 dump x..y.json\n", "s").error);
 }
 
 TEST(Script, UnreadableFileIsAnError) {

@@ -28,8 +28,10 @@ protected:
     Node* gymBg() { return node("gymBg"); }
     void tapNode(const Node* n) { tap(centreOf(n)); }
     Node* categoryButton(int i) { return node("girlBtns/btn" + std::to_string(i)); }
-    // The category buttons answer from 2.66 s after the show step.
-    void waitForCategories() { advanceTo(2.7); }
+    // The level's own values from its data file.
+    float tuned(const std::string& key) { return mg().data().number(key, 0.f); }
+    // The category buttons answer from "show.categoriesLiveAfter" after the show step.
+    void waitForCategories() { advanceTo(tuned("show.categoriesLiveAfter") + 0.04); }
     // Opens family f by its button and turns to page k with "up" (the page is kept between
     // families).
     void openAt(int family, int page) {
@@ -37,11 +39,12 @@ protected:
         for (int k = 0; k < 2 && grid().page != page; ++k) tapNode(grid().up());
     }
     void choose(int family, int n) { tapNode(grid().item(family, n)); }
-    // A hair band goes on at once; the girl's reaction ends with the tick live 2.333 s later.
+    // A hair band goes on at once; the girl's reaction ends with the tick live when her
+    // reaction is over.
     void dressAndWaitForTick() {
         openAt(D::HairBand, 0);
         choose(D::HairBand, 2);
-        advance(2.4);
+        advance(tuned("dressReaction.girlReactsFor") + 0.067);
         ASSERT_TRUE(level->isTickLive());
     }
     // The gym: the tick, then 1.3 s + 5.17 s until the exercise answers.
@@ -229,7 +232,7 @@ TEST_F(DressUpTest, ASecondTapOnTheExerciseAreaDuringAnExerciseDoesNothing) {
     EXPECT_FALSE(level->isExerciseLive());
     for (int i = 0; i < 10 && !level->isExerciseLive(); ++i) frame();
     EXPECT_TRUE(level->isExerciseLive());
-    EXPECT_NEAR(now() - tapped, 2.83, 2.0 / 30);
+    EXPECT_NEAR(now() - tapped, tuned("exercise.lasts"), 2.0 / 30);
     EXPECT_TRUE(mg().burst->isActive());
     for (int k = 0; k < 2; ++k) {  // and again, without end
         tapNode(dummy);
