@@ -59,7 +59,8 @@ const std::vector<OptionInfo>& options() {
         {"--record", "FILE", "write what the player does (in the window, or what a script does) as a\n"
                              "script that --headless --script FILE plays again",
          text(&Options::record)},
-        {"--shots", "DIR", "where \"shot\" and \"dump\" write their files (default: the current folder)",
+        {"--shots", "DIR", "where \"shot\" and \"dump\" write their files (default: the current folder;\n"
+                           "the no-display walk: DATA/screenshots)",
          text(&Options::shots)},
         {"--data", "DIR", "the writable folder: settings store, captures, downloads, gallery\n"
                           "(default: $XDG_DATA_HOME/lumisette or ~/.local/share/lumisette)",

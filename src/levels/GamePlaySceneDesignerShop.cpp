@@ -136,7 +136,7 @@ void GamePlaySceneDesignerShop::onEnterTransitionDidFinish() {
                              mainGirl_ ? moveTo(seconds("intro.move1"), kGirlIn) : wait(seconds("intro.wait5")),
                              call([this] { say(kSeeGirl); }), wait(seconds("intro.wait6")), call([this] {
                                  popUpTl_->play("popAni", false);
-                                 say("sounds/popups3/tailor-shop-popup.mp3");
+                                 say(tunedText("sounds.tailorShopPopup"));
                              }),
                              wait(seconds("intro.wait7")), call([this] {
                                  say(kSeeGirl);
@@ -203,7 +203,7 @@ void GamePlaySceneDesignerShop::addSteps() {
     // Drawing the pattern with the pencil.
     steps_.add(TapStep(rings_[0], &ready_.pencil)
                    .now([this] {
-                       say("sounds/tailor-shop/speaking/pencil-draw.mp3");
+                       say(tunedText("sounds.pencilDraw"));
                        hideHint();
                        btnsTl_->gotoFrameAndPause(kRing1Used);
                    })
@@ -236,7 +236,7 @@ void GamePlaySceneDesignerShop::addSteps() {
     steps_.add(TapStep(rings_[1], &ready_.scissorRing)
                    .now([this] {
                        hideHint();
-                       say("sounds/tailor-shop/speaking/scissor.mp3");
+                       say(tunedText("sounds.scissor"));
                        btnsTl_->gotoFrameAndPause(kRing2Used);
                    })
                    .chain(scissor_,
@@ -399,7 +399,7 @@ void GamePlaySceneDesignerShop::chooseStone(int n) {
     showNode(grid_, false);
     for (Node* s : gridStones_) showNode(s, false);
     setPicture(stoneOnDress_, stonePicture(n));
-    say("sounds/tailor-shop/stone-apply.mp3");
+    say(tunedText("sounds.stoneApply"));
     say(stoneCheer(n));
     btnsTl_->play("ring3Ani", true);
 }

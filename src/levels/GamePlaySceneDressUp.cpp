@@ -225,8 +225,8 @@ void GamePlaySceneDressUp::goToGym() {
                                      clockTimeline_->play("clockAni", true);
                                      if (auto* text = dynamic_cast<Sprite*>(popText_))
                                          text->setTexture("exercise/gym.png");
-                                     playEffect("sounds/popups/gym/popup.mp3", false);
-                                     playEffect("popup-come.mp3", false);
+                                     playEffect(tunedText("sounds.popup"), false);
+                                     playEffect(tunedText("sounds.popupCome"), false);
                                      popTimeline_->play("popAni", false);
                                  }),
                                  wait(seconds("goToGym.wait2")), call([this] {
@@ -238,8 +238,8 @@ void GamePlaySceneDressUp::goToGym() {
 void GamePlaySceneDressUp::exercise() {
     exerciseLive_ = false;
     frame_.cameraLive = false;
-    playEffect("gym/while-doing-exercise1.mp3", false);
-    playEffect("gym/speaking/careful.mp3", false);
+    playEffect(tunedText("sounds.whileDoingExercise1"), false);
+    playEffect(tunedText("sounds.careful"), false);
     exerciseTimeline_->gotoFrameAndPause(20);
     gymTimeline_->play("animation1", true);
     if (!exerciseBtn_) return;

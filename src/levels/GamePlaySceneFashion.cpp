@@ -169,7 +169,7 @@ void GamePlaySceneFashion::onEnterTransitionDidFinish() {
                                 setPicture(popUpText_, "fashion/1.png");
                                 playEffect(std::string(kPopUpCome), false);
                                 playTimeline(popUpTl_, "popAni");
-                                playEffect("sounds/popups2/first-contest/popups1.mp3", false);
+                                playEffect(tunedText("sounds.popups1"), false);
                             }),
                             wait(seconds("speechBubbleStays")), call([this] { pointAt(kAtFirstShoes); }),
                             TapSteps::setFlags({&shoes1Ready_})});
@@ -303,11 +303,11 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                          setPicture(popUp1Text_, "fashion/2.png");
                          playTimeline(popUp1Tl_, "popAni");
                          playEffect(std::string(kPopUpCome), false);
-                         playEffect("sounds/popups2/first-contest/popups2.mp3", false);
+                         playEffect(tunedText("sounds.popups2"), false);
                      }),
                      wait(seconds("speechBubbleStays")), call([this] {
-                         playEffect("sounds/first-contest/speaking/when-she won.mp3", false);
-                         playEffect("sounds/first-contest/when-win.mp3", false);
+                         playEffect(tunedText("sounds.whenSheWon"), false);
+                         playEffect(tunedText("sounds.whenWin"), false);
                          restartBurst(frame_);
                      }),
                      wait(seconds("addWalkStep.wait4")), call([this] {
@@ -316,7 +316,7 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                      }),
                      moveTo(seconds("addWalkStep.move2"), kOutingSpot), call([this] {
                          playTimeline(mainGirlTl_, "animation3", true);
-                         playEffect("sounds/first-contest/speaking/when-she-go-on-trip.mp3", false);
+                         playEffect(tunedText("sounds.whenSheGoOnTrip"), false);
                          show(frame_.hintHand);
                          pointAt(kAtIceCream);
                      })})
@@ -341,7 +341,7 @@ void GamePlaySceneFashion::addIceCreamStep() {
             })
             .chain(this, [this] {
                 return std::vector<ActionRef>{wait(seconds("addIceCreamStep.wait1")), call([this] {
-                                                  playEffect("sounds/first-contest/girl-eating.mp3", true);
+                                                  playEffect(tunedText("sounds.girlEating"), true);
                                               }),
                                               wait(seconds("addIceCreamStep.wait2")), call([this] {
                                                   playTimeline(mainGirlTl_, "animation3", true);

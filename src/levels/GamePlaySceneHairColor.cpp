@@ -225,7 +225,7 @@ void GamePlaySceneHairColor::addSteps() {
 void GamePlaySceneHairColor::addBookSteps() {
     steps_.add(TapStep(bookBtn_, &bookReady_)
                    .now([this] {
-                       playEffect("sounds/hair-wash/speaking/choose-hair-style.mp3", false);
+                       playEffect(tunedText("sounds.chooseHairStyle"), false);
                        setZ(book_, 1);
                        still(bookBtnTl_);
                    })
@@ -246,14 +246,14 @@ void GamePlaySceneHairColor::addBookSteps() {
         turn.now([this, page] {
             hide(frame_.hintHand);
             playTimeline(bookTl_, kPageTurns[page], false);
-            if (page == 0) playEffect("sounds/expressions/greatstyle.mp3", false);
-            if (page == 3) playEffect("sounds/expressions/fantsticlook.mp3", false);
+            if (page == 0) playEffect(tunedText("sounds.greatstyle"), false);
+            if (page == 3) playEffect(tunedText("sounds.fantsticlook"), false);
         });
         if (page < 3) {
             turn.chain(book_, [this, page] {
                 return std::vector<ActionRef>{wait(seconds("addBookSteps.wait2")), call([this, page] {
-                                                  playEffect("sounds/hair-wash/apply-hair-style.mp3", false);
-                                                  if (page == 2) playEffect("sounds/expressions/socool.mp3", false);
+                                                  playEffect(tunedText("sounds.applyHairStyle"), false);
+                                                  if (page == 2) playEffect(tunedText("sounds.socool"), false);
                                                   show(frame_.hintHand);
                                               })};
             });
@@ -262,7 +262,7 @@ void GamePlaySceneHairColor::addBookSteps() {
             turn.chain(book_, [this] {
                 return std::vector<ActionRef>{
                     wait(seconds("addBookSteps.wait3")),
-                    call([this] { playEffect("sounds/hair-wash/apply-hair-style.mp3", false); }),
+                    call([this] { playEffect(tunedText("sounds.applyHairStyle"), false); }),
                     moveTo(seconds("addBookSteps.move2"), kBookGone), wait(seconds("addBookSteps.wait4")), call([this] {
                         if (frame_.burst) frame_.burst->resetSystem();
                         playTimeline(scissorTl_, "animation1", true);
@@ -281,14 +281,14 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .now([this] {
                        hide(frame_.hintHand);
                        still(scissorTl_);
-                       playEffect("sounds/hair-wash/speaking/scissor-woking.mp3", false);
+                       playEffect(tunedText("sounds.scissorWoking"), false);
                        playTimeline(scissorTl_, "animation2", false);
-                       playEffect("sounds/hair-wash/scissor.mp3", true);
+                       playEffect(tunedText("sounds.scissor"), true);
                    })
                    .chain(showerBtn_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
+                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
                                   wait(seconds("addWashSteps.wait1")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
@@ -306,13 +306,13 @@ void GamePlaySceneHairColor::addWashSteps() {
                        hide(showerBtn_);
                        show(shower_);
                        playTimeline(showerTl_, "showerAni", false);
-                       playEffect("sounds/spa-scene/shower.mp3", true);
+                       playEffect(tunedText("sounds.shower"), true);
                    })
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
                                   wait(seconds("addWashSteps.wait2")),
-                                  call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
+                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
                                   wait(seconds("addWashSteps.wait3")),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
@@ -324,7 +324,7 @@ void GamePlaySceneHairColor::addWashSteps() {
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       playEffect(std::string(kCompletion), false);
-                                      playEffect("sounds/spa-scene/speaking/water.mp3", false);
+                                      playEffect(tunedText("sounds.water"), false);
                                       playTimeline(combTl_, "combAni1", true);
                                   })};
                           })
@@ -333,7 +333,7 @@ void GamePlaySceneHairColor::addWashSteps() {
     steps_.add(TapStep(comb_, &combReady_)
                    .now([this] {
                        setZ(comb_, 1);
-                       playEffect("sounds/hair-wash/speaking/comb-using.mp3", false);
+                       playEffect(tunedText("sounds.combUsing"), false);
                        still(combTl_);
                        playTimeline(combTl_, "combAni2", false);
                    })
@@ -341,15 +341,15 @@ void GamePlaySceneHairColor::addWashSteps() {
                           [this] {
                               return std::vector<ActionRef>{
                                   wait(seconds("addWashSteps.wait5")), call([this] {
-                                      playEffect("sounds/hair-wash/brush_hair.mp3", true);
-                                      playEffect("sounds/expressions/wawow.mp3", false);
+                                      playEffect(tunedText("sounds.brushHair"), true);
+                                      playEffect(tunedText("sounds.wawow"), false);
                                   }),
                                   wait(seconds("addWashSteps.wait6")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                   }),
                                   wait(seconds("addWashSteps.wait7")), call([this] {
-                                      playEffect("sounds/expressions/magical.mp3", false);
+                                      playEffect(tunedText("sounds.magical"), false);
                                       playEffect(std::string(kCompletion), false);
                                       playTimeline(bowlTl_, "bowlAni", true);
                                   })};
@@ -389,7 +389,7 @@ void GamePlaySceneHairColor::addDyeSteps() {
                        .chain(flowers_[i], [this, i] {
                            return std::vector<ActionRef>{moveTo(seconds("addDyeSteps.move2"), kFlowers[i].inBowl),
                                                          call([this, i] {
-                                                             playEffect("sounds/hair-wash/add-flowers-in-bowl.mp3",
+                                                             playEffect(tunedText("sounds.addFlowersInBowl"),
                                                                         false);
                                                              playEffect(std::string(kFlowers[i].cheer), false);
                                                          })};
@@ -416,7 +416,7 @@ void GamePlaySceneHairColor::addDyeSteps() {
                                   }),
                                   wait(seconds("addDyeSteps.wait3")), call([this] {
                                       playEffect(std::string(kCompletion), false);
-                                      playEffect("sounds/expressions/yourock.mp3", false);
+                                      playEffect(tunedText("sounds.yourock"), false);
                                       show(brush_);
                                       playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
@@ -440,8 +440,8 @@ void GamePlaySceneHairColor::addDyeSteps() {
                           [this] {
                               return std::vector<ActionRef>{
                                   wait(seconds("addDyeSteps.wait5")), call([this] {
-                                      playEffect("sounds/hair-wash/hair-colour-apply.mp3", true);
-                                      playEffect("sounds/expressions/girlCome1.mp3", false);
+                                      playEffect(tunedText("sounds.hairColourApply"), true);
+                                      playEffect(tunedText("sounds.girlCome1"), false);
                                   }),
                                   wait(seconds("addDyeSteps.wait6")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();

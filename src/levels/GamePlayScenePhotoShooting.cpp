@@ -187,7 +187,7 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
                                         setPicture(popUpText_, "photoShooting/popup.png");
                                     }),
                                     wait(seconds("intro.wait6")), call([this] {
-                                        playEffect("sounds/popups2/photoshoot/popup.mp3", false);
+                                        playEffect(tunedText("sounds.popup"), false);
                                         playEffect(std::string(kPopUpCome), false);
                                         playTimeline(popUpTl_, "popAni");
                                     }),
@@ -244,7 +244,7 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
     };
     steps_.add(TapStep(cameraGirl_, &shotReady_[n])
                    .now([this, shot] {
-                       playEffect("sounds/camera.mp3", false);
+                       playEffect(tunedText("sounds.camera"), false);
                        playTimeline(rootTl_, "picAni");
                        hide(frame_.hintHand);
                        playEffect(std::string(shot.speech), false);
@@ -350,7 +350,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                            wait(seconds("addMagazineSteps.wait7")),
                            call([this] {
                                setPicture(popUpText_, "photoShooting/popup3.png");
-                               playEffect("sounds/popups2/photoshoot/popup.mp3", false);
+                               playEffect(tunedText("sounds.popup"), false);
                                playTimeline(popUpTl_, "popAni");
                                playEffect(std::string(kPopUpCome), false);
                            }),

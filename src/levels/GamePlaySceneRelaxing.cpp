@@ -119,7 +119,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     soap.onStep = [this] {
         if (soapVoiceDone_ == 0) {
             soapVoiceDone_ = 1;
-            playEffect("sounds/back-spa/speaking/soap-use.mp3", false);
+            playEffect(tunedText("sounds.soapUse"), false);
         }
         if (soapBubble_ && !soapBubble_->isActive()) soapBubble_->resetSystem();
     };
@@ -347,13 +347,13 @@ void GamePlaySceneRelaxing::runShower(Task which) {
     showNode(showerBtn_, false);
     showNode(shower_, true);
     playTimeline(ShowerTl, "showerAni", false);
-    playEffect("sounds/spa-scene/shower.mp3", true);
+    playEffect(tunedText("sounds.shower"), true);
 
     const bool first = which == Shower1;
     Node* washedOff = first ? soapMask_ : greenMask_;
     const Task next = first ? Towel1 : Towel2;
     runAction(sequence(wait(seconds("runShower.wait1")), call([this, first, washedOff] {
-                           if (!first) playEffect("sounds/expressions/lala.mp3", false);
+                           if (!first) playEffect(tunedText("sounds.lala"), false);
                            runOn(washedOff, fadeOut(seconds("runShower.fade1")));
                            runOn(waterDrops_, fadeIn(seconds("runShower.fade2")));
                        }),
@@ -365,7 +365,7 @@ void GamePlaySceneRelaxing::runShower(Task which) {
                        wait(seconds("runShower.wait3")), call([this, next] {
                            if (frame_.burst) frame_.burst->resetSystem();
                            playEffect(std::string(kCompletion), false);
-                           playEffect("sounds/spa-scene/speaking/water.mp3", false);
+                           playEffect(tunedText("sounds.water"), false);
                            playTimeline(TowelBtnTl, "towelBtnAni", true);
                            taskLive_[next] = true;
                        })));
@@ -395,7 +395,7 @@ void GamePlaySceneRelaxing::takeSponge() {
     playEffect(std::string(kClick), false);
     if (oilVoiceDone_ == 0) {
         oilVoiceDone_ = 1;
-        playEffect("sounds/back-spa/speaking/oil-rub.mp3", false);
+        playEffect(tunedText("sounds.oilRub"), false);
     }
     setZ({oilSponge_}, 1);
     pauseTimeline(SpongeTl, kPausedPose);
@@ -403,13 +403,13 @@ void GamePlaySceneRelaxing::takeSponge() {
     taskLive_[Sponge] = false;
     runAction(sequence(wait(seconds("takeSponge.wait1")), call([this] {
                            runOn(oilDrop_, fadeIn(seconds("takeSponge.fade1")));
-                           playEffect("sounds/expressions/goingHelpme.mp3", false);
+                           playEffect(tunedText("sounds.goingHelpme"), false);
                        }),
                        wait(seconds("takeSponge.wait2")), call([this] {
                            showNode(handIndication_, true);
                            playTimeline(HandTl, "handAni", true);
                            taskLive_[Massage] = true;
-                           playEffect("sounds/expressions/lala.mp3", false);
+                           playEffect(tunedText("sounds.lala"), false);
                        })));
 }
 
@@ -451,7 +451,7 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
     Node* rock = rocks_[k];
     if (!rock) return;
     std::vector<ActionRef> hop;
-    if (k + 1 == kRocks) hop.push_back(call([this] { playEffect("sounds/expressions/magical.mp3", false); }));
+    if (k + 1 == kRocks) hop.push_back(call([this] { playEffect(tunedText("sounds.magical"), false); }));
     for (auto a : {wait(seconds("startRockCue.wait1")), moveBy(seconds("startRockCue.move1"), {0, 20}),
                    rotateBy(seconds("startRockCue.turn1"), 360.f), moveBy(seconds("startRockCue.move2"), {0, -20}),
                    wait(seconds("startRockCue.wait2"))})
@@ -462,8 +462,8 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
 // All five stones are on: a warm puff of smoke, then they slide away; the popup follows.
 void GamePlaySceneRelaxing::finish() {
     runOn(rocks_[0], sequence(call([this] {
-                                  playEffect("sounds/news/apply-stones.mp3", false);
-                                  playEffect("sounds/expressions/greatjob.mp3", false);
+                                  playEffect(tunedText("sounds.applyStones"), false);
+                                  playEffect(tunedText("sounds.greatjob"), false);
                                   if (rockSmoke_) rockSmoke_->resetSystem();
                               }),
                               wait(seconds("finish.wait1")), call([this] {

@@ -178,7 +178,7 @@ void GamePlaySceneShopping::onEnterTransitionDidFinish() {
                                setPicture(popUp1Text_, "Shopping/pop1.png");
                                friendTl_->play("animation4", true);
                                say(kPopupCome);
-                               say("sounds/popups3/shopping-scene popup.mp3");
+                               say(tunedText("sounds.shoppingScenePopup"));
                                popUp1Tl_->play("popAni", false);
                                itemReady_[0] = true;
                            })});
@@ -280,7 +280,7 @@ void GamePlaySceneShopping::tapThing(int n) {
             showNode(traliPart_, true);
             placeAt(popUp_, kSecondPopupAt);
             popUpTl_->play("popAni", false);
-            say("sounds/popups2/shopping/popup.mp3");
+            say(tunedText("sounds.popup"));
             say(kPopupCome);
         }));
         steps.push_back(wait(seconds("tapThing.wait6")));

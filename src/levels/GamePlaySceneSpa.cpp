@@ -343,7 +343,7 @@ void GamePlaySceneSpa::onTouchEnded(Touch&) {
 // ---------------------------------------------------------------- the head: petals, shampoo, showers, towels, brush
 
 void GamePlaySceneSpa::scatterPetals() {
-    playEffect("sounds/spa-scene/flowers-add.mp3", false);
+    playEffect(tunedText("sounds.flowersAdd"), false);
     setZ(shampoo_, 1);
     roseReady_ = false;
     stillTimeline(RoseBtnTl);
@@ -373,10 +373,10 @@ void GamePlaySceneSpa::startShower(int n) {
     showNode(showerBtn_, false);
     showNode(shower_, true);
     playTimeline(ShowerTl, "showerAni", false);
-    playEffect("sounds/spa-scene/shower.mp3", true);
+    playEffect(tunedText("sounds.shower"), true);
 
     std::vector<ActionRef> steps;
-    if (n == 2) steps.push_back(call([this] { playEffect("sounds/expressions/lala.mp3", false); }));
+    if (n == 2) steps.push_back(call([this] { playEffect(tunedText("sounds.lala"), false); }));
     steps.push_back(wait(seconds("startShower.wait1")));
     steps.push_back(call([this, n] {
         if (n == 1)
@@ -435,7 +435,7 @@ void GamePlaySceneSpa::openWaxPot() {
     waxPotReady_ = false;
     stillTimeline(WaxTl);
     playTimeline(WaxTl, "waxAni2", false);
-    runOn(bowl_, sequence(call([this] { playEffect("sounds/expressions/greatjob.mp3", false); }),
+    runOn(bowl_, sequence(call([this] { playEffect(tunedText("sounds.greatjob"), false); }),
                           wait(seconds("openWaxPot.wait1")), call([this] {
                               showNode(handIndication_, true);
                               playTimeline(HandIndicationTl, "handAni", true);
@@ -500,7 +500,7 @@ void GamePlaySceneSpa::pullStrip(int n) {
             stripRemove_->runAction(sequence(call([this, cheer] { playEffect(cheer, false); }),
                                              moveBy(seconds("pullStrip.move1"), {0.f, 80.f}), call([this] {
                                                  playEffect(std::string(kStripSound), false);
-                                                 playEffect("sounds/spa-scene/speaking/when-strips-use.mp3", false);
+                                                 playEffect(tunedText("sounds.whenStripsUse"), false);
                                              }),
                                              moveTo(seconds("pullStrip.move2"), kStripGone),
                                              wait(seconds("pullStrip.wait1")), call([this] {
