@@ -22,15 +22,6 @@ constexpr std::string_view kPencil = "sounds/tailor-shop/PencilSounds.mp3";
 constexpr std::string_view kScissorLoop = "sounds/tailor-shop/scissor-loop.mp3";
 constexpr std::string_view kSeeGirl = "sounds/tailor-shop/speaking/when-tailor-see-girl.mp3";
 
-constexpr Vec2 kHintOnCloth = {357, 602};
-constexpr Vec2 kHintOnTailor = {729, 566};
-constexpr Vec2 kHintOnGirl = {732, 566};
-constexpr Vec2 kGirlIn = {196, 358.22f};
-constexpr Vec2 kGirlAtTable = {336, 358.22f};
-constexpr Vec2 kClothOnTable = {489, 350};
-constexpr Vec2 kClothAtMachine = {774.79f, 121.55f};
-constexpr Vec2 kRingsAway = {-300, 0};
-constexpr Vec2 kRingBack = {300, 0};
 
 // Where the tool panel's timeline parks after each ring is used.
 constexpr int kRing1Used = 80;
@@ -118,7 +109,7 @@ void GamePlaySceneDesignerShop::showLevel() {
     for (Node* n : {grid_, stoneOnDress_, dressHanging_}) showNode(n, false);
     for (Node* n : gridStones_) showNode(n, false);
     eyeBlink(tailorEyes_, 0.07f);
-    if (frame_.hintHand) frame_.hintHand->setPosition(kHintOnCloth);
+    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint("points.hintOnCloth"));
 }
 
 // The intro: the tailor speaks and starts her idle loop; the girl walks in, is greeted, says
@@ -132,17 +123,18 @@ void GamePlaySceneDesignerShop::onEnterTransitionDidFinish() {
                      wait(seconds("intro.wait2")), call([this] { girlTl_[0]->play("animation3", false); }),
                      wait(seconds("intro.wait3")))));
     Node* girl = mainGirl_ ? mainGirl_ : static_cast<Node*>(this);
-    girl->runAction(sequence(wait(seconds("intro.wait4")),
-                             mainGirl_ ? moveTo(seconds("intro.move1"), kGirlIn) : wait(seconds("intro.wait5")),
-                             call([this] { say(kSeeGirl); }), wait(seconds("intro.wait6")), call([this] {
-                                 popUpTl_->play("popAni", false);
-                                 say(tunedText("sounds.tailorShopPopup"));
-                             }),
-                             wait(seconds("intro.wait7")), call([this] {
-                                 say(kSeeGirl);
-                                 showNode(frame_.hintHand, true);
-                                 ready_.cloth = true;
-                             })));
+    girl->runAction(
+        sequence(wait(seconds("intro.wait4")),
+                 mainGirl_ ? moveTo(seconds("intro.move1"), tunedPoint("points.girlIn")) : wait(seconds("intro.wait5")),
+                 call([this] { say(kSeeGirl); }), wait(seconds("intro.wait6")), call([this] {
+                     popUpTl_->play("popAni", false);
+                     say(tunedText("sounds.tailorShopPopup"));
+                 }),
+                 wait(seconds("intro.wait7")), call([this] {
+                     say(kSeeGirl);
+                     showNode(frame_.hintHand, true);
+                     ready_.cloth = true;
+                 })));
 }
 
 // ---------------------------------------------------------------- touches
@@ -180,25 +172,27 @@ void GamePlaySceneDesignerShop::addSteps() {
 
     // Choosing the cloth: it flies from the shelf onto the table, the girl steps up and the
     // tool panel comes in.
-    steps_.add(TapStep(selectedCloth_, &ready_.cloth)
-                   .now([this] {
-                       hideHint();
-                       showNode(selectedCloth_, true);
+    steps_.add(
+        TapStep(selectedCloth_, &ready_.cloth)
+            .now([this] {
+                hideHint();
+                showNode(selectedCloth_, true);
+            })
+            .chain(selectedCloth_,
+                   [=, this] {
+                       return std::vector<ActionRef>{
+                           rootPlay("ani1"),
+                           moveTo(seconds("cloth.move1"), tunedPoint("points.clothOnTable")),
+                           hide(),
+                           wait(seconds("cloth.wait1")),
+                           start(mainGirl_,
+                                 [this] { return moveTo(seconds("cloth.move2"), tunedPoint("points.girlAtTable")); }),
+                           call([this] { btnsTl_->play("btnsInAni", false); }),
+                           wait(seconds("cloth.wait2")),
+                           call([this] { btnsTl_->play("ring1Ani", true); }),
+                       };
                    })
-                   .chain(selectedCloth_,
-                          [=, this] {
-                              return std::vector<ActionRef>{
-                                  rootPlay("ani1"),
-                                  moveTo(seconds("cloth.move1"), kClothOnTable),
-                                  hide(),
-                                  wait(seconds("cloth.wait1")),
-                                  start(mainGirl_, [this] { return moveTo(seconds("cloth.move2"), kGirlAtTable); }),
-                                  call([this] { btnsTl_->play("btnsInAni", false); }),
-                                  wait(seconds("cloth.wait2")),
-                                  call([this] { btnsTl_->play("ring1Ani", true); }),
-                              };
-                          })
-                   .then({&ready_.pencil}));
+            .then({&ready_.pencil}));
 
     // Drawing the pattern with the pencil.
     steps_.add(TapStep(rings_[0], &ready_.pencil)
@@ -269,7 +263,8 @@ void GamePlaySceneDesignerShop::addSteps() {
                    .now([this] {
                        if (scissor_) scissor_->stopAllActions();
                        for (Node* ring : {rings_[2], rings_[0], rings_[1]})
-                           if (ring) ring->runAction(moveBy(seconds("secondCut.move1"), kRingsAway));
+                           if (ring)
+                               ring->runAction(moveBy(seconds("secondCut.move1"), tunedPoint("points.ringsAway")));
                    })
                    .chain(cloth4Stitch_,
                           [=, this] {
@@ -283,8 +278,9 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   sound(kCompletion),
                                   sound("sounds/tailor-shop/speaking/when-cut-dress.mp3"),
                                   wait(seconds("secondCut.wait3")),
-                                  cloth4Stitch_ ? moveTo(seconds("secondCut.move2"), kClothAtMachine)
-                                                : wait(seconds("secondCut.wait4")),
+                                  cloth4Stitch_
+                                      ? moveTo(seconds("secondCut.move2"), tunedPoint("points.clothAtMachine"))
+                                      : wait(seconds("secondCut.wait4")),
                                   call([this] { machineTl_->play("btnAni", true); }),
                               };
                           })
@@ -307,7 +303,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   sound("sounds/popups3/tailor-shop.mp3"),
                                   call([this] { popUp1Tl_->play("popAni", false); }),
                                   wait(seconds("sewing.wait3")),
-                                  call([this] { showHint(kHintOnTailor); }),
+                                  call([this] { showHint(tunedPoint("points.hintOnTailor")); }),
                               };
                           })
                    .then({&ready_.measure}));
@@ -334,40 +330,42 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   sound("sounds/popups3/tailor-shop-2.mp3"),
                                   sound(kPopupCome),
                                   wait(seconds("measuring.wait3")),
-                                  call([this] { showHint(kHintOnGirl); }),
+                                  call([this] { showHint(tunedPoint("points.hintOnGirl")); }),
                               };
                           })
                    .then({&ready_.fitting}));
 
     // Fitting the dress; the stone ring comes back.
-    steps_.add(TapStep(mainGirl_, &ready_.fitting)
-                   .now([this] {
-                       hideHint();
-                       rootTl_->gotoFrameAndPause(kBeforeFitting);
+    steps_.add(
+        TapStep(mainGirl_, &ready_.fitting)
+            .now([this] {
+                hideHint();
+                rootTl_->gotoFrameAndPause(kBeforeFitting);
+            })
+            .chain(rings_[2],
+                   [=, this] {
+                       return std::vector<ActionRef>{
+                           wait(seconds("fitting.wait1")),
+                           rootPlay("ani9"),
+                           wait(seconds("fitting.wait2")),
+                           rootPlay("ani10"),
+                           call([this] { showNode(dressHanging_, false); }),
+                           wait(seconds("fitting.wait3")),
+                           call([this] {
+                               showNode(rings_[2], true);
+                               showNode(rings_[1], false);
+                           }),
+                           rings_[2] ? moveBy(seconds("fitting.move1"), tunedPoint("points.ringBack"))
+                                     : wait(seconds("fitting.wait4")),
+                           start(mainGirl_,
+                                 [this] { return moveTo(seconds("fitting.move2"), tunedPoint("points.girlAtTable")); }),
+                           call([this] {
+                               btnsTl_->play("ring3Ani", true);
+                               showNode(rings_[1], false);
+                           }),
+                       };
                    })
-                   .chain(rings_[2],
-                          [=, this] {
-                              return std::vector<ActionRef>{
-                                  wait(seconds("fitting.wait1")),
-                                  rootPlay("ani9"),
-                                  wait(seconds("fitting.wait2")),
-                                  rootPlay("ani10"),
-                                  call([this] { showNode(dressHanging_, false); }),
-                                  wait(seconds("fitting.wait3")),
-                                  call([this] {
-                                      showNode(rings_[2], true);
-                                      showNode(rings_[1], false);
-                                  }),
-                                  rings_[2] ? moveBy(seconds("fitting.move1"), kRingBack)
-                                            : wait(seconds("fitting.wait4")),
-                                  start(mainGirl_, [this] { return moveTo(seconds("fitting.move2"), kGirlAtTable); }),
-                                  call([this] {
-                                      btnsTl_->play("ring3Ani", true);
-                                      showNode(rings_[1], false);
-                                  }),
-                              };
-                          })
-                   .then({&ready_.stoneRing}));
+            .then({&ready_.stoneRing}));
 
     // Opening the stone menu (again): the tick waits for a new stone.
     TapStep openMenu(rings_[2], &ready_.stoneRing);

@@ -16,7 +16,6 @@ namespace {
 constexpr int kSlots = 3;
 constexpr int kPages = 2;
 constexpr Vec2 kSlotPos[kSlots] = {{740, 432}, {740, 293}, {740, 153}};
-constexpr Vec2 kGirlPlace = {440, 358};
 // Bare sound names are found through the "sounds" search path.
 constexpr std::string_view kClick = "selection.mp3";
 constexpr std::string_view kDressClick = "sounds/makeup/selection.mp3";
@@ -117,9 +116,10 @@ void GamePlaySceneDressUp::showLevel() {
 
 void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(seconds("intro.move1"), kGirlPlace), wait(seconds("intro.wait1")),
-                            call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds("intro.wait2")),
-                            call([this] { btnsTimeline_->play("girlsBtnAnimation", true); })});
+    frame_.runIntro(girl_,
+                    {moveTo(seconds("intro.move1"), tunedPoint("points.girlPlace")), wait(seconds("intro.wait1")),
+                     call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds("intro.wait2")),
+                     call([this] { btnsTimeline_->play("girlsBtnAnimation", true); })});
 }
 
 // ---------------------------------------------------------------- touches

@@ -13,17 +13,8 @@ using namespace engine::act;
 namespace {
 
 constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kPopUpCome = "sounds/popup-come.mp3";
-constexpr std::string_view kTakingStep = "sounds/first-contest/taking-step.mp3";
 
-constexpr Vec2 kDressedAt = {501, 264};    // where the girl is dressed
-constexpr Vec2 kOffStage = {-187, 276};     // where a walk starts
-constexpr Vec2 kAtRunway = {485, 513};
-constexpr Vec2 kAtFirstShoes = {884, 267};
 constexpr Vec2 kAtIceCream = {282, 250};
-constexpr Vec2 kOutingSpot = {570.89f, 357.29f};
-constexpr Vec2 kPopUpAway = {-230, 60};
 constexpr int kStillLights = 20;
 constexpr int kStillOuting = 400;
 constexpr float kRackSlide = 0.3f;          // seconds for a gown to move on the rack
@@ -165,14 +156,16 @@ void GamePlaySceneFashion::showLevel() {
 
 void GamePlaySceneFashion::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(seconds("intro.move1"), kDressedAt), wait(seconds("intro.wait1")), call([this] {
-                                setPicture(popUpText_, "fashion/1.png");
-                                playEffect(std::string(kPopUpCome), false);
-                                playTimeline(popUpTl_, "popAni");
-                                playEffect(tunedText("sounds.popups1"), false);
-                            }),
-                            wait(seconds("speechBubbleStays")), call([this] { pointAt(kAtFirstShoes); }),
-                            TapSteps::setFlags({&shoes1Ready_})});
+    frame_.runIntro(
+        girl_,
+        {moveTo(seconds("intro.move1"), tunedPoint("points.dressedAt")), wait(seconds("intro.wait1")), call([this] {
+             setPicture(popUpText_, "fashion/1.png");
+             playEffect(tunedText("sounds.popUpCome"), false);
+             playTimeline(popUpTl_, "popAni");
+             playEffect(tunedText("sounds.popups1"), false);
+         }),
+         wait(seconds("speechBubbleStays")), call([this] { pointAt(tunedPoint("points.atFirstShoes")); }),
+         TapSteps::setFlags({&shoes1Ready_})});
 }
 
 // ---------------------------------------------------------------- touches
@@ -220,7 +213,7 @@ void GamePlaySceneFashion::addShoesStep(int pair) {
                        return std::vector<ActionRef>{wait(seconds("addShoesStep.wait1")), call([this, &v] {
                                                          restartBurst(frame_);
                                                          if (v.completionSound)
-                                                             playEffect(std::string(kCompletion), false);
+                                                             playEffect(tunedText("sounds.completion"), false);
                                                          arrange(hangingDress_, v.rack);
                                                          pointAt(v.hint);
                                                      })};
@@ -245,14 +238,14 @@ void GamePlaySceneFashion::addDressStep(int n) {
                                   wait(seconds("addDressStep.wait1")), call([this, n] {
                                       if (frame_.homeBtn) frame_.homeBtn->setLocalZOrder(1);
                                       restartBurst(frame_);
-                                      if (n < 3) playEffect(std::string(kCompletion), false);
+                                      if (n < 3) playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(rootTl_, "contestAni" + std::to_string(n + 1));
                                   }),
-                                  wait(seconds("addDressStep.wait2")), moveTo(seconds("addDressStep.move1"), kOffStage),
-                                  call([this] {
+                                  wait(seconds("addDressStep.wait2")),
+                                  moveTo(seconds("addDressStep.move1"), tunedPoint("points.offStage")), call([this] {
                                       show(frame_.hintHand);
                                       playTimeline(lightsTl_, "lightAni", true);
-                                      pointAt(kAtRunway);
+                                      pointAt(tunedPoint("points.atRunway"));
                                   })};
                           })
                    .then({&walkReady_[n]}));
@@ -263,7 +256,7 @@ void GamePlaySceneFashion::addDressStep(int n) {
 void GamePlaySceneFashion::addWalkStep(int n) {
     const WalkValues& v = kWalks[n];
     auto walking = [this] {
-        return std::vector<ActionRef>{call([this] { playEffect(std::string(kTakingStep), true); }),
+        return std::vector<ActionRef>{call([this] { playEffect(tunedText("sounds.takingStep"), true); }),
                                       wait(seconds("addWalkStep.wait1")), call([this] { stopAllEffect(); }),
                                       wait(seconds("addWalkStep.wait2"))};
     };
@@ -279,11 +272,12 @@ void GamePlaySceneFashion::addWalkStep(int n) {
             for (auto& a : std::vector<ActionRef>{call([this, &v] {
                                                       restartBurst(frame_);
                                                       if (v.completionSound)
-                                                          playEffect(std::string(kCompletion), false);
+                                                          playEffect(tunedText("sounds.completion"), false);
                                                       if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
                                                   }),
                                                   wait(seconds("addWalkStep.wait3")),
-                                                  moveTo(seconds("addWalkStep.move1"), kDressedAt), call([this, n, &v] {
+                                                  moveTo(seconds("addWalkStep.move1"), tunedPoint("points.dressedAt")),
+                                                  call([this, n, &v] {
                                                       show(frame_.hintHand);
                                                       if (n == 0) arrange(hangingDress_, kAfterWalk1);
                                                       pointAt(v.hint);
@@ -299,10 +293,10 @@ void GamePlaySceneFashion::addWalkStep(int n) {
             for (auto& a : std::vector<ActionRef>{
                      call([this] {
                          restartBurst(frame_);
-                         if (popUp_) popUp_->setPosition(kPopUpAway);
+                         if (popUp_) popUp_->setPosition(tunedPoint("points.popUpAway"));
                          setPicture(popUp1Text_, "fashion/2.png");
                          playTimeline(popUp1Tl_, "popAni");
-                         playEffect(std::string(kPopUpCome), false);
+                         playEffect(tunedText("sounds.popUpCome"), false);
                          playEffect(tunedText("sounds.popups2"), false);
                      }),
                      wait(seconds("speechBubbleStays")), call([this] {
@@ -314,7 +308,7 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                          if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
                          frame_.armCamera();
                      }),
-                     moveTo(seconds("addWalkStep.move2"), kOutingSpot), call([this] {
+                     moveTo(seconds("addWalkStep.move2"), tunedPoint("points.outingSpot")), call([this] {
                          playTimeline(mainGirlTl_, "animation3", true);
                          playEffect(tunedText("sounds.whenSheGoOnTrip"), false);
                          show(frame_.hintHand);

@@ -16,18 +16,9 @@ using namespace engine::act;
 namespace {
 
 constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr int kStill = 20;  // the still frame of the button timelines
 
 // The book, the bowl and the flowers: where they go.
-constexpr Vec2 kBookOpen = {138, 59};
-constexpr Vec2 kBookGone = {1038, 59};
-constexpr Vec2 kPageHint = {535, 395};
-constexpr Vec2 kBowlInFront = {-411, -399};
-constexpr Vec2 kMixedBowlPlace = {78, 395};
-constexpr Vec2 kWindowAway = {-700, 0};
-constexpr Vec2 kToolsAway = {-500, 0};
-constexpr Vec2 kShowerAway = {400, 0};
 
 struct FlowerValues {
     Vec2 inBowl;
@@ -231,13 +222,13 @@ void GamePlaySceneHairColor::addBookSteps() {
                    })
                    .chain(book_,
                           [this] {
-                              return std::vector<ActionRef>{wait(seconds("addBookSteps.wait1")),
-                                                            moveTo(seconds("addBookSteps.move1"), kBookOpen),
-                                                            call([this] {
-                                                                if (!frame_.hintHand) return;
-                                                                frame_.hintHand->setVisible(true);
-                                                                frame_.hintHand->setPosition(kPageHint);
-                                                            })};
+                              return std::vector<ActionRef>{
+                                  wait(seconds("addBookSteps.wait1")),
+                                  moveTo(seconds("addBookSteps.move1"), tunedPoint("points.bookOpen")), call([this] {
+                                      if (!frame_.hintHand) return;
+                                      frame_.hintHand->setVisible(true);
+                                      frame_.hintHand->setPosition(tunedPoint("points.pageHint"));
+                                  })};
                           })
                    .then({&pageReady_[0]}));
 
@@ -260,14 +251,14 @@ void GamePlaySceneHairColor::addBookSteps() {
             turn.then({&pageReady_[page + 1]});
         } else {
             turn.chain(book_, [this] {
-                return std::vector<ActionRef>{
-                    wait(seconds("addBookSteps.wait3")),
-                    call([this] { playEffect(tunedText("sounds.applyHairStyle"), false); }),
-                    moveTo(seconds("addBookSteps.move2"), kBookGone), wait(seconds("addBookSteps.wait4")), call([this] {
-                        if (frame_.burst) frame_.burst->resetSystem();
-                        playTimeline(scissorTl_, "animation1", true);
-                        playEffect(std::string(kCompletion), false);
-                    })};
+                return std::vector<ActionRef>{wait(seconds("addBookSteps.wait3")),
+                                              call([this] { playEffect(tunedText("sounds.applyHairStyle"), false); }),
+                                              moveTo(seconds("addBookSteps.move2"), tunedPoint("points.bookGone")),
+                                              wait(seconds("addBookSteps.wait4")), call([this] {
+                                                  if (frame_.burst) frame_.burst->resetSystem();
+                                                  playTimeline(scissorTl_, "animation1", true);
+                                                  playEffect(tunedText("sounds.completion"), false);
+                                              })};
             });
             turn.then({&scissorReady_});
         }
@@ -292,7 +283,7 @@ void GamePlaySceneHairColor::addWashSteps() {
                                   wait(seconds("addWashSteps.wait1")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
-                                      playEffect(std::string(kCompletion), false);
+                                      playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(showerBtnTl_, "showerBtnAni", true);
                                   })};
                           })
@@ -323,7 +314,7 @@ void GamePlaySceneHairColor::addWashSteps() {
                                   wait(seconds("addWashSteps.wait4")),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      playEffect(std::string(kCompletion), false);
+                                      playEffect(tunedText("sounds.completion"), false);
                                       playEffect(tunedText("sounds.water"), false);
                                       playTimeline(combTl_, "combAni1", true);
                                   })};
@@ -350,7 +341,7 @@ void GamePlaySceneHairColor::addWashSteps() {
                                   }),
                                   wait(seconds("addWashSteps.wait7")), call([this] {
                                       playEffect(tunedText("sounds.magical"), false);
-                                      playEffect(std::string(kCompletion), false);
+                                      playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(bowlTl_, "bowlAni", true);
                                   })};
                           })
@@ -367,15 +358,15 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    })
                    .chain(bowl_,
                           [this] {
-                              return std::vector<ActionRef>{moveTo(seconds("addDyeSteps.move1"), kBowlInFront),
-                                                            call([this] {
-                                                                show(bowlPart_);
-                                                                setZ(bowlPart_, 2);
-                                                            }),
-                                                            wait(seconds("addDyeSteps.wait1")), call([this] {
-                                                                for (Node* flower : flowers_)
-                                                                    if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
-                                                            })};
+                              return std::vector<ActionRef>{
+                                  moveTo(seconds("addDyeSteps.move1"), tunedPoint("points.bowlInFront")), call([this] {
+                                      show(bowlPart_);
+                                      setZ(bowlPart_, 2);
+                                  }),
+                                  wait(seconds("addDyeSteps.wait1")), call([this] {
+                                      for (Node* flower : flowers_)
+                                          if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
+                                  })};
                           })
                    .then({&flowerReady_[0], &flowerReady_[1], &flowerReady_[2]}));
 
@@ -404,24 +395,29 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl2_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("addDyeSteps.wait2")), call([this] {
-                                      moveNodeBy(window_, seconds("addDyeSteps.move3"), kWindowAway);
+                                  wait(seconds("addDyeSteps.wait2")),
+                                  call([this] {
+                                      moveNodeBy(window_, seconds("addDyeSteps.move3"),
+                                                 tunedPoint("points.windowAway"));
                                       show(bowl2_);
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       for (Node* n : {bowl_, bowlPart_, flowers_[0], flowers_[1], flowers_[2]})
                                           hide(n);
                                   }),
-                                  moveTo(seconds("addDyeSteps.move4"), kMixedBowlPlace), call([this] {
+                                  moveTo(seconds("addDyeSteps.move4"), tunedPoint("points.mixedBowlPlace")),
+                                  call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                   }),
-                                  wait(seconds("addDyeSteps.wait3")), call([this] {
-                                      playEffect(std::string(kCompletion), false);
+                                  wait(seconds("addDyeSteps.wait3")),
+                                  call([this] {
+                                      playEffect(tunedText("sounds.completion"), false);
                                       playEffect(tunedText("sounds.yourock"), false);
                                       show(brush_);
                                       playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
                                   }),
-                                  wait(seconds("addDyeSteps.wait4")), call([this] { touchBusy_ = false; })};
+                                  wait(seconds("addDyeSteps.wait4")),
+                                  call([this] { touchBusy_ = false; })};
                           })
                    .then({&brushReady_}));
 
@@ -450,9 +446,10 @@ void GamePlaySceneHairColor::addDyeSteps() {
                                       hide(brush2_);
                                       playTimeline(straightnerTl_, "animation1", true);
                                       for (Node* n : {bookBtn_, scissor_, comb_, bowl2_, shelf_, brush_})
-                                          moveNodeBy(n, seconds("addDyeSteps.move5"), kToolsAway);
+                                          moveNodeBy(n, seconds("addDyeSteps.move5"), tunedPoint("points.toolsAway"));
                                       frame_.armCamera();
-                                      moveNodeBy(showerBtn_, seconds("addDyeSteps.move6"), kShowerAway);
+                                      moveNodeBy(showerBtn_, seconds("addDyeSteps.move6"),
+                                                 tunedPoint("points.showerAway"));
                                   })};
                           })
                    .then({&straightenerReady_}));

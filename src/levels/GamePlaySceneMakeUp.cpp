@@ -16,9 +16,7 @@ namespace {
 constexpr int kSlots = 4;
 constexpr int kPages = 3;
 constexpr Vec2 kSlotPos[kSlots] = {{891, 490}, {891, 385}, {891, 280}, {891, 175}};
-constexpr Vec2 kGirlPlace = {474, 50};
 constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kMakeUpClick = "sounds/makeup/selection.mp3";
 
 // One family of items: its pictures, the face node it changes, and its selector (eye shadow has
 // none and goes on at once).
@@ -95,7 +93,8 @@ void GamePlaySceneMakeUp::showLevel() {
 
 void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(seconds("intro.move1"), kGirlPlace), wait(seconds("intro.wait1")), call([this] {
+    frame_.runIntro(girl_, {moveTo(seconds("intro.move1"), tunedPoint("points.girlPlace")),
+                            wait(seconds("intro.wait1")), call([this] {
                                 if (girlTimeline_) girlTimeline_->play("animation1", true);
                                 if (btnsTimeline_) btnsTimeline_->play("girlsBtnAnimation", true);
                             })});
@@ -149,7 +148,7 @@ void GamePlaySceneMakeUp::chooseItem(int family, int n) {
     }
 
     gridFunOut();
-    playEffect(std::string(kMakeUpClick), false);
+    playEffect(tunedText("sounds.makeUpClick"), false);
     applying_ = true;
     frame_.armCamera();
     if (btnsTimeline_) btnsTimeline_->gotoFrameAndPause(20);

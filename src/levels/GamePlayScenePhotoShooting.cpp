@@ -12,21 +12,16 @@ using namespace engine::act;
 
 namespace {
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kPopUpCome = "sounds/popup-come.mp3";
 constexpr std::string_view kSeeOnPaper = "sounds/photo-shooting/speaking/when-see-image-on-paper.mp3";
 constexpr std::string_view kMagazineAppears = "sounds/photo-shooting/magazine-appear.mp3";
 
 // Where the photographer and the lamp go.
-constexpr Vec2 kPhotographerIn = {330, 0};
-constexpr Vec2 kPhotographerOut = {-330, 0};
 constexpr Vec2 kLampIn = {-210, 0};
 constexpr Vec2 kLampOut = {210, 0};
 
 // Hint points: the photographer, the rack, the table, the magazine in front.
-constexpr Vec2 kAtPhotographer = {285, 407};
-constexpr Vec2 kAtRack = {129, 477};
 constexpr Vec2 kAtTable = {775, 542};
 constexpr Vec2 kAtMagazine = {751, 152};
 
@@ -80,7 +75,6 @@ const MagazineValues kMagazineSteps[7] = {
     {3, "moagzineMove6", {kSeeOnPaper}, kAtTable},
     {0, "moagzineMove7", {}, kAtMagazine},
 };
-constexpr Vec2 kMainGirlIn = {300, 357};
 
 void show(Node* n) {
     if (n) n->setVisible(true);
@@ -182,19 +176,19 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
 
     // At the same moment: the curtains, the bubble, and the photographer walks in.
     if (!cameraGirl_) return;
-    cameraGirl_->runAction(sequence(wait(seconds("intro.wait5")), call([this] {
-                                        playTimeline(curtainsTl_, "curtainAni", true);
-                                        setPicture(popUpText_, "photoShooting/popup.png");
-                                    }),
-                                    wait(seconds("intro.wait6")), call([this] {
-                                        playEffect(tunedText("sounds.popup"), false);
-                                        playEffect(std::string(kPopUpCome), false);
-                                        playTimeline(popUpTl_, "popAni");
-                                    }),
-                                    wait(seconds("speechBubbleStays")),
-                                    call([this] { moveNodeBy(statu_, seconds("intro.move1"), kLampIn); }),
-                                    moveBy(seconds("intro.move2"), kPhotographerIn),
-                                    call([this] { pointAt(kAtPhotographer); }), TapSteps::setFlags({&shotReady_[0]})));
+    cameraGirl_->runAction(sequence(
+        wait(seconds("intro.wait5")), call([this] {
+            playTimeline(curtainsTl_, "curtainAni", true);
+            setPicture(popUpText_, "photoShooting/popup.png");
+        }),
+        wait(seconds("intro.wait6")), call([this] {
+            playEffect(tunedText("sounds.popup"), false);
+            playEffect(std::string(kPopUpCome), false);
+            playTimeline(popUpTl_, "popAni");
+        }),
+        wait(seconds("speechBubbleStays")), call([this] { moveNodeBy(statu_, seconds("intro.move1"), kLampIn); }),
+        moveBy(seconds("intro.move2"), tunedPoint("points.photographerIn")),
+        call([this] { pointAt(tunedPoint("points.atPhotographer")); }), TapSteps::setFlags({&shotReady_[0]})));
 }
 
 // ---------------------------------------------------------------- touches
@@ -232,7 +226,7 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
     auto ending = [this, n]() -> std::vector<ActionRef> {
         if (n < 3)
             return {call([this, n] { playTimeline(rootTl_, kShots[n].rackSwing); }), wait(seconds("addShotStep.wait1")),
-                    call([this] { pointAt(kAtRack); })};
+                    call([this] { pointAt(tunedPoint("points.atRack")); })};
         return {call([this] {
                     popUpSays("photoShooting/popup2.png", {"sounds/popups2/photoshoot/popups2.mp3", kPopUpCome});
                 }),
@@ -258,7 +252,7 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
                                       playEffect(std::string(shot.comment), false);
                                       moveNodeBy(statu_, seconds("addShotStep.move2"), shot.lampBy);
                                   }),
-                                  moveBy(seconds("addShotStep.move3"), kPhotographerOut)};
+                                  moveBy(seconds("addShotStep.move3"), tunedPoint("points.photographerOut"))};
                               for (auto& a : ending()) steps.push_back(std::move(a));
                               return steps;
                           })
@@ -270,31 +264,35 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
     Node* rackDress = rackDresses_[n];
     steps_.add(TapStep(rackDress, &dressReady_[n])
                    .now([this] {
-                       playEffect(std::string(kClick), false);
+                       playEffect(tunedText("sounds.click"), false);
                        hide(frame_.hintHand);
                    })
                    .chain(rackDress, [this, n, rackDress] {
                        const DressValues& change = kDressChanges[n];
-                       return std::vector<ActionRef>{
-                           moveTo(seconds("addDressStep.move1"), kDressLanding), call([this, n, rackDress, change] {
-                               hide(rackDress);
-                               hide(dresses_[n]);
-                               show(dresses_[n + 1]);
-                               if (change.raiseArms) {
-                                   hide(arms_[0]);
-                                   hide(arms_[1]);
-                                   show(arms_[2]);
-                                   show(arms_[3]);
-                               }
-                               if (frame_.burst) frame_.burst->resetSystem();
-                               if (change.completionSound) playEffect(std::string(kCompletion), false);
-                           }),
-                           wait(seconds("addDressStep.wait1")), call([this, change] {
-                               moveNodeBy(statu_, seconds("addDressStep.move2"), kLampIn);
-                               moveNodeBy(cameraGirl_, seconds("addDressStep.move3"), kPhotographerIn);
-                               setPicture(pic_, change.photo);
-                           }),
-                           wait(seconds("addDressStep.wait2")), call([this] { pointAt(kAtPhotographer); })};
+                       return std::vector<ActionRef>{moveTo(seconds("addDressStep.move1"), kDressLanding),
+                                                     call([this, n, rackDress, change] {
+                                                         hide(rackDress);
+                                                         hide(dresses_[n]);
+                                                         show(dresses_[n + 1]);
+                                                         if (change.raiseArms) {
+                                                             hide(arms_[0]);
+                                                             hide(arms_[1]);
+                                                             show(arms_[2]);
+                                                             show(arms_[3]);
+                                                         }
+                                                         if (frame_.burst) frame_.burst->resetSystem();
+                                                         if (change.completionSound)
+                                                             playEffect(std::string(kCompletion), false);
+                                                     }),
+                                                     wait(seconds("addDressStep.wait1")),
+                                                     call([this, change] {
+                                                         moveNodeBy(statu_, seconds("addDressStep.move2"), kLampIn);
+                                                         moveNodeBy(cameraGirl_, seconds("addDressStep.move3"),
+                                                                    tunedPoint("points.photographerIn"));
+                                                         setPicture(pic_, change.photo);
+                                                     }),
+                                                     wait(seconds("addDressStep.wait2")),
+                                                     call([this] { pointAt(tunedPoint("points.atPhotographer")); })};
                    })
                    .then({&shotReady_[n + 1]}));
 }
@@ -307,7 +305,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
         Node* target = step.magazine ? magazines_[step.magazine - 1] : table_;
         steps_.add(TapStep(target, &magazineReady_[i])
                        .now([this, i] {
-                           playEffect(std::string(kClick), false);
+                           playEffect(tunedText("sounds.click"), false);
                            playTimeline(rootTl_, kMagazineSteps[i].animation);
                            hide(frame_.hintHand);
                        })
@@ -324,7 +322,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
 
     steps_.add(TapStep(magazines_[3], &magazineReady_[7])
                    .now([this] {
-                       playEffect(std::string(kClick), false);
+                       playEffect(tunedText("sounds.click"), false);
                        playTimeline(rootTl_, "moagzineMove8");
                        hide(frame_.hintHand);
                        if (mainGirl_)
@@ -343,7 +341,8 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                                if (frame_.burst) frame_.burst->resetSystem();
                                playEffect(std::string(kSeeOnPaper), false);
                                if (mainGirl_)
-                                   mainGirl_->runAction(moveTo(seconds("addMagazineSteps.move1"), kMainGirlIn));
+                                   mainGirl_->runAction(
+                                       moveTo(seconds("addMagazineSteps.move1"), tunedPoint("points.mainGirlIn")));
                            }),
                            wait(seconds("addMagazineSteps.wait6")),
                            call([this] { playTimeline(rootTl_, "moagzineMove9"); }),

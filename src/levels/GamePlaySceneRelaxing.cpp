@@ -14,19 +14,11 @@ using namespace engine::act;
 
 namespace {
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
 constexpr std::string_view kRubTowel = "sounds/spa-scene/towel.mp3";
 constexpr int kPausedPose = 20;  // the still frame of every tool timeline
 
-constexpr Vec2 kHintOnBack = {464, 298};
-constexpr Vec2 kSoapHome = {817, 382};
-constexpr Vec2 kTowelHome = {88, 414};
-constexpr Vec2 kBrushHome = {821, 293};
-constexpr Vec2 kBrushRest = {790, 291};  // where the brush lies once the mask is on
-constexpr Vec2 kHandHome = {444, 116};
-constexpr Vec2 kBubblesAt = {642, 532};
 constexpr float kOilSpread = 0.007f;  // the oil's growth in scale per massage step
 
 // ---------------------------------------------------------------- the stones
@@ -128,13 +120,13 @@ void GamePlaySceneRelaxing::addRubbingRows() {
             soapBubble_->stopSystem();
             soapBubble_->setVisible(false);
         }
-        if (soap_) soap_->setPosition(kSoapHome);
+        if (soap_) soap_->setPosition(tunedPoint("points.soapHome"));
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         taskLive_[Shower1] = true;
     };
     soap.onRelease = [this] {
         if (soapBubble_) soapBubble_->stopSystem();
-        if (soap_) soap_->setPosition(kSoapHome);
+        if (soap_) soap_->setPosition(tunedPoint("points.soapHome"));
         playTimeline(SoapTl, "soapAni", true);
     };
     rubbing_.add(std::move(soap));
@@ -154,7 +146,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
         towel.doneSounds = {completion, std::move(cheer)};
         auto putBack = [this] {
             if (towel_) {
-                towel_->setPosition(kTowelHome);
+                towel_->setPosition(tunedPoint("points.towelHome"));
                 towel_->setVisible(false);
             }
             showNode(towelBtn_, true);
@@ -173,7 +165,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     // After the first drying the brush comes upright out of its bowl.
     drying(Towel1, DragTowel1, "sounds/expressions/exactlyIwanted.mp3", [this] {
         runOn(brush_, sequence(wait(seconds("addRubbingRows.wait1")), rotateTo(seconds("addRubbingRows.turn1"), 0.f),
-                               moveTo(seconds("addRubbingRows.move1"), kBrushHome), call([this] {
+                               moveTo(seconds("addRubbingRows.move1"), tunedPoint("points.brushHome")), call([this] {
                                    playTimeline(BrushTl, "brushAni", true);
                                    taskLive_[Brush] = true;
                                })));
@@ -192,14 +184,14 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     brush.doneSounds = {completion, "sounds/expressions/fantsticlook.mp3"};
     brush.onDone = [this] {
         if (brush_) {
-            brush_->setPosition(kBrushRest);
+            brush_->setPosition(tunedPoint("points.brushRest"));
             brush_->runAction(rotateBy(seconds("addRubbingRows.turn2"), 109.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         taskLive_[Shower2] = true;
     };
     brush.onRelease = [this] {
-        if (brush_) brush_->setPosition(kBrushHome);
+        if (brush_) brush_->setPosition(tunedPoint("points.brushHome"));
         playTimeline(BrushTl, "brushAni", true);
     };
     rubbing_.add(std::move(brush));
@@ -242,7 +234,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     };
     massage.onRelease = [this] {
         if (handIndication_) {
-            handIndication_->setPosition(kHandHome);
+            handIndication_->setPosition(tunedPoint("points.handHome"));
             handIndication_->setVisible(true);
         }
         playTimeline(HandTl, "handAni", true);
@@ -255,7 +247,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
 void GamePlaySceneRelaxing::showLevel() {
     Node* root = frame_.sceneNode;
     if (root) root->runAction(timelines_[RootIdle]);
-    bubbles_->setPosition(kBubblesAt);
+    bubbles_->setPosition(tunedPoint("points.bubblesAt"));
     bubbles_->setAutoStart(false);
     bubbles_->stopSystem();
     addChild(bubbles_, 6);
@@ -330,18 +322,18 @@ bool GamePlaySceneRelaxing::isDragging(Task t) const {
 // ---------------------------------------------------------------- the soap, the showers and the towels
 
 void GamePlaySceneRelaxing::takeSoap() {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     pauseTimeline(SoapTl, kPausedPose);
     setZ({soap_}, 1);
     taskDragging_[DragSoap] = true;
-    if (frame_.hintHand) frame_.hintHand->setPosition(kHintOnBack);
+    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint("points.hintOnBack"));
     showHint();
 }
 
 // The shower washes one layer off the back (the lather, then the mask) and wets it.
 void GamePlaySceneRelaxing::runShower(Task which) {
     setZ({shower_, showerBtn_}, 1);
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     taskLive_[which] = false;
     pauseTimeline(ShowerBtnTl, kPausedPose);
     showNode(showerBtn_, false);
@@ -372,7 +364,7 @@ void GamePlaySceneRelaxing::runShower(Task which) {
 }
 
 void GamePlaySceneRelaxing::takeTowel(Task which) {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     setZ({towelBtn_, towel_}, 1);
     pauseTimeline(TowelBtnTl, kPausedPose);
     showNode(towelBtn_, false);
@@ -384,7 +376,7 @@ void GamePlaySceneRelaxing::takeTowel(Task which) {
 // ---------------------------------------------------------------- the mask brush, the oil and the massage
 
 void GamePlaySceneRelaxing::takeBrush() {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     setZ({bowl_, brush_}, 1);
     pauseTimeline(BrushTl, kPausedPose);
     showHint();
@@ -392,7 +384,7 @@ void GamePlaySceneRelaxing::takeBrush() {
 }
 
 void GamePlaySceneRelaxing::takeSponge() {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     if (oilVoiceDone_ == 0) {
         oilVoiceDone_ = 1;
         playEffect(tunedText("sounds.oilRub"), false);
@@ -414,7 +406,7 @@ void GamePlaySceneRelaxing::takeSponge() {
 }
 
 void GamePlaySceneRelaxing::takeMassageHand() {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     setZ({handIndication_}, 1);
     pauseTimeline(HandTl, kPausedPose);
     taskDragging_[DragMassage] = true;
@@ -425,7 +417,7 @@ void GamePlaySceneRelaxing::takeMassageHand() {
 // Each stone flies to its place on the spine; the next one starts to hop and becomes live after
 // its cue.
 void GamePlaySceneRelaxing::placeRock(int k) {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     Node* rock = rocks_[k];
     rock->setLocalZOrder(1);
     rock->stopAllActions();

@@ -84,13 +84,6 @@ constexpr int kBottle = 7;  // the end of shop 2
 constexpr int kBag = 11;    // the last
 
 // Shop 2: the girl and the trolley move over; the thought bubble follows her.
-constexpr Vec2 kGirlShop2 = {297, 360};
-constexpr Vec2 kTrolleyShop2 = {574, 197};
-constexpr Vec2 kTrolleyFrontShop2 = {576.35f, 218.33f};
-constexpr Vec2 kThinkShop1 = {222, 2.14f};
-constexpr Vec2 kThinkShop2 = {56, 0};
-constexpr Vec2 kThinkShop3 = {-80, 0};
-constexpr Vec2 kSecondPopupAt = {235, -3.33f};
 
 std::string speech(int n) { return "sounds/shopping-scene/speaking/" + std::to_string(n) + ".mp3"; }
 
@@ -278,7 +271,7 @@ void GamePlaySceneShopping::tapThing(int n) {
         steps.push_back(call([this] {
             setPicture(popUpText_, "Shopping/pop2.png");
             showNode(traliPart_, true);
-            placeAt(popUp_, kSecondPopupAt);
+            placeAt(popUp_, tunedPoint("points.secondPopupAt"));
             popUpTl_->play("popAni", false);
             say(tunedText("sounds.popup"));
             say(kPopupCome);
@@ -289,7 +282,7 @@ void GamePlaySceneShopping::tapThing(int n) {
         steps.push_back(call([this] { thinkTl_->play("popAni1", false); }));
         steps.push_back(wait(seconds("tapThing.wait8")));
         steps.push_back(call([this] {
-            placeAt(popUpThink_, kThinkShop1);
+            placeAt(popUpThink_, tunedPoint("points.thinkShop1"));
             thinkTl_->play("popAni2", true);
             setZ(spark_, 1);
             if (spark_) spark_->resetSystem();
@@ -347,7 +340,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         return;
     }
 
-    const Vec2 thinkAt = i == kPurse ? kThinkShop2 : kThinkShop3;
+    const Vec2 thinkAt = i == kPurse ? tunedPoint("points.thinkShop2") : tunedPoint("points.thinkShop3");
     auto think = [this, row, i, thinkAt] {
         friendPausedAt(kFriendCheer);
         girlTl_->play("animation3", true);
@@ -361,9 +354,9 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         say(kIntoTrolley);
         say(speech(row.speech));
         if (i == kPurse) {
-            placeAt(mainGirl_, kGirlShop2);
-            placeAt(trali_, kTrolleyShop2);
-            placeAt(traliPart_, kTrolleyFrontShop2);
+            placeAt(mainGirl_, tunedPoint("points.girlShop2"));
+            placeAt(trali_, tunedPoint("points.trolleyShop2"));
+            placeAt(traliPart_, tunedPoint("points.trolleyFrontShop2"));
         }
         if (i == kBottle)
             sceneTl_->play("bgAni4", false);

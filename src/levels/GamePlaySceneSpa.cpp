@@ -18,25 +18,11 @@ namespace {
 
 constexpr int kStill = 20;  // the frame where a tool's timeline stands still
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
 constexpr std::string_view kRubTowel = "sounds/spa-scene/towel.mp3";
-constexpr std::string_view kWaterSpeech = "sounds/spa-scene/speaking/water.mp3";
-constexpr std::string_view kTowelSpeech = "sounds/spa-scene/speaking/towel-use.mp3";
-constexpr std::string_view kStripSound = "sounds/spa-scene/strip.mp3";
 
 // Where the tools go back to, and where the hint hand points while one is held.
-constexpr Vec2 kSpongeHome = {812.39f, 78.98f};
-constexpr Vec2 kTowelHome = {863.f, 391.f};
-constexpr Vec2 kBrushHome = {762.69f, 119.3f};
-constexpr Vec2 kHandIndicationHome = {-33.99f, 38.85f};
-constexpr Vec2 kSpongeHint = {640.f, 542.f};
-constexpr Vec2 kTowelHint = {643.f, 524.f};
-constexpr Vec2 kBrushHint = {630.f, 393.f};
-constexpr Vec2 kBubblesAt = {642.f, 532.f};
-constexpr Vec2 kOffRight = {300.f, 0.f};
-constexpr Vec2 kOffLeft = {-300.f, 0.f};
 
 // The timeline files and the node each runs on ("" for the scene root).
 struct TimelineFile {
@@ -70,8 +56,6 @@ constexpr StripValues kStrips[3] = {
     {0.f, {44.f, 175.f}, 3.5f, {45.f, 204.f}, "", "sounds/expressions/socool.mp3", {41.f, 151.f}},
     {0.1f, {46.f, 130.f}, 3.5f, {33.f, 142.f}, "", "sounds/expressions/lala.mp3", {}},
 };
-constexpr Vec2 kStripHome = {842.f, 116.f};
-constexpr Vec2 kStripGone = {1095.f, 285.f};
 
 void showAt(Node* node, Vec2 p) {
     if (!node) return;
@@ -136,12 +120,12 @@ void GamePlaySceneSpa::addRubbingRows() {
     sponge.bubbles = bubbles_.get();
     sponge.doneSounds = {completion, "sounds/spa-scene/speaking/when-shampoo-rub.mp3"};
     sponge.onDone = [this] {
-        if (sponge_) sponge_->setPosition(kSpongeHome);
+        if (sponge_) sponge_->setPosition(tunedPoint("points.spongeHome"));
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         shower1Ready_ = true;
     };
     sponge.onRelease = [this] {
-        if (sponge_) sponge_->setPosition(kSpongeHome);
+        if (sponge_) sponge_->setPosition(tunedPoint("points.spongeHome"));
         playTimeline(ShampooTl, "shampooAni", true);
     };
     rubbing_.add(std::move(sponge));
@@ -161,7 +145,7 @@ void GamePlaySceneSpa::addRubbingRows() {
         towel.doneSounds = {completion, std::move(cheer)};
         auto putBack = [this] {
             if (towel_) {
-                towel_->setPosition(kTowelHome);
+                towel_->setPosition(tunedPoint("points.towelHome"));
                 towel_->setVisible(false);
             }
             showNode(towelBtn_, true);
@@ -180,11 +164,13 @@ void GamePlaySceneSpa::addRubbingRows() {
     // After the first drying the shampoo and sponge leave and the mask bowl and brush come in.
     drying(&towel1Ready_, &towel1Held_, "sounds/expressions/wow.mp3", [this] {
         runOn(shampoo_,
-              sequence(wait(seconds("addRubbingRows.wait1")), moveBy(seconds("addRubbingRows.move1"), kOffRight),
-                       call([this] { runOn(sponge_, moveBy(seconds("addRubbingRows.move2"), kOffRight)); }),
+              sequence(wait(seconds("addRubbingRows.wait1")),
+                       moveBy(seconds("addRubbingRows.move1"), tunedPoint("points.offRight")), call([this] {
+                           runOn(sponge_, moveBy(seconds("addRubbingRows.move2"), tunedPoint("points.offRight")));
+                       }),
                        wait(seconds("addRubbingRows.wait2")), call([this] {
-                           runOn(bowl_, moveBy(seconds("addRubbingRows.move3"), kOffLeft));
-                           runOn(brush_, moveBy(seconds("addRubbingRows.move4"), kOffLeft));
+                           runOn(bowl_, moveBy(seconds("addRubbingRows.move3"), tunedPoint("points.offLeft")));
+                           runOn(brush_, moveBy(seconds("addRubbingRows.move4"), tunedPoint("points.offLeft")));
                        }),
                        wait(seconds("addRubbingRows.wait3")), call([this] {
                            playTimeline(BrushTl, "brushAni", true);
@@ -204,22 +190,24 @@ void GamePlaySceneSpa::addRubbingRows() {
     brush.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
     brush.onDone = [this] {
         if (brush_) {
-            brush_->setPosition(kBrushHome);
+            brush_->setPosition(tunedPoint("points.brushHome"));
             brush_->runAction(rotateBy(seconds("addRubbingRows.turn1"), 30.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         shower2Ready_ = true;
     };
     brush.onRelease = [this] {
-        if (brush_) brush_->setPosition(kBrushHome);
+        if (brush_) brush_->setPosition(tunedPoint("points.brushHome"));
         playTimeline(BrushTl, "brushAni", true);
     };
     rubbing_.add(std::move(brush));
 
     // After the second drying the bowl and brush leave and the wax pot comes in.
     drying(&towel2Ready_, &towel2Held_, "sounds/expressions/yei.mp3", [this] {
-        runOn(bowl_, sequence(wait(seconds("addRubbingRows.wait4")), moveBy(seconds("addRubbingRows.move5"), kOffRight),
-                              call([this] { runOn(brush_, moveBy(seconds("addRubbingRows.move6"), kOffRight)); }),
+        runOn(bowl_, sequence(wait(seconds("addRubbingRows.wait4")),
+                              moveBy(seconds("addRubbingRows.move5"), tunedPoint("points.offRight")), call([this] {
+                                  runOn(brush_, moveBy(seconds("addRubbingRows.move6"), tunedPoint("points.offRight")));
+                              }),
                               wait(seconds("addRubbingRows.wait5")), call([this] {
                                   runOn(wax_, moveBy(seconds("addRubbingRows.move7"), {-129.f, 0.f}));
                               }),
@@ -244,15 +232,17 @@ void GamePlaySceneSpa::addRubbingRows() {
         showNode(handIndication_, false);
         showNode(hand2_, false);
         // The wax pot leaves and the strip stack comes in.
-        runOn(wax_, sequence(wait(seconds("addRubbingRows.wait7")), moveBy(seconds("addRubbingRows.move8"), kOffRight),
-                             call([this] { runOn(strip_, moveBy(seconds("addRubbingRows.move9"), kOffLeft)); }),
+        runOn(wax_, sequence(wait(seconds("addRubbingRows.wait7")),
+                             moveBy(seconds("addRubbingRows.move8"), tunedPoint("points.offRight")), call([this] {
+                                 runOn(strip_, moveBy(seconds("addRubbingRows.move9"), tunedPoint("points.offLeft")));
+                             }),
                              wait(seconds("addRubbingRows.wait8")), call([this] {
                                  playTimeline(StripTl, "stripAni", true);
                                  stripReady_[0] = true;
                              })));
     };
     wax.onRelease = [this] {
-        showAt(handIndication_, kHandIndicationHome);
+        showAt(handIndication_, tunedPoint("points.handIndicationHome"));
         showNode(hand2_, false);
         playTimeline(HandIndicationTl, "handAni", true);
     };
@@ -279,7 +269,7 @@ void GamePlaySceneSpa::runOn(Node* node, ActionRef action) {
 
 void GamePlaySceneSpa::showLevel() {
     if (bubbles_ && !bubbles_->parent()) {
-        bubbles_->setPosition(kBubblesAt);
+        bubbles_->setPosition(tunedPoint("points.bubblesAt"));
         bubbles_->setAutoStart(false);
         bubbles_->stopSystem();
         addChild(bubbles_, 6);
@@ -356,16 +346,16 @@ void GamePlaySceneSpa::scatterPetals() {
 }
 
 void GamePlaySceneSpa::takeSponge() {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     stillTimeline(ShampooTl);
     setZ(sponge_, 1);
     spongeHeld_ = true;
-    showAt(frame_.hintHand, kSpongeHint);
+    showAt(frame_.hintHand, tunedPoint("points.spongeHint"));
 }
 
 // The first shower rinses the foam off, the second the mask; both leave her wet.
 void GamePlaySceneSpa::startShower(int n) {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     setZ(shower_, n);
     setZ(showerBtn_, n);
     (n == 1 ? shower1Ready_ : shower2Ready_) = false;
@@ -392,7 +382,7 @@ void GamePlaySceneSpa::startShower(int n) {
         showNode(showerBtn_, true);
         if (frame_.burst) frame_.burst->resetSystem();
         playEffect(std::string(kCompletion), false);
-        playEffect(std::string(kWaterSpeech), false);
+        playEffect(tunedText("sounds.waterSpeech"), false);
     }));
     steps.push_back(wait(seconds("startShower.wait3")));
     steps.push_back(call([this, n] {
@@ -404,33 +394,33 @@ void GamePlaySceneSpa::startShower(int n) {
 
 // The towel speech plays at the first taking of each towel only.
 void GamePlaySceneSpa::takeTowel(int n) {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     setZ(towelBtn_, n);
     setZ(towel_, n);
     stillTimeline(TowelBtnTl);
     showNode(towelBtn_, false);
-    showAt(frame_.hintHand, kTowelHint);
+    showAt(frame_.hintHand, tunedPoint("points.towelHint"));
     showNode(towel_, true);
     (n == 1 ? towel1Held_ : towel2Held_) = true;
     if (towelSpeechCount_ == n - 1) {
         towelSpeechCount_ = n;
-        playEffect(std::string(kTowelSpeech), false);
+        playEffect(tunedText("sounds.towelSpeech"), false);
     }
 }
 
 void GamePlaySceneSpa::takeBrush() {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     setZ(bowl_, 1);
     setZ(brush_, 1);
     stillTimeline(BrushTl);
-    showAt(frame_.hintHand, kBrushHint);
+    showAt(frame_.hintHand, tunedPoint("points.brushHint"));
     brushHeld_ = true;
 }
 
 // ---------------------------------------------------------------- the leg: wax pot, wax hand, strips
 
 void GamePlaySceneSpa::openWaxPot() {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     setZ(wax_, 2);
     waxPotReady_ = false;
     stillTimeline(WaxTl);
@@ -444,7 +434,7 @@ void GamePlaySceneSpa::openWaxPot() {
 }
 
 void GamePlaySceneSpa::takeWaxHand() {
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     setZ(handIndication_, 2);
     showNode(handIndication_, false);
     showNode(hand2_, true);
@@ -455,14 +445,14 @@ void GamePlaySceneSpa::takeWaxHand() {
 // Strip n (1 to 3) goes from the stack to its spot on the leg; touches wait until it is there.
 void GamePlaySceneSpa::layStrip(int n) {
     const StripValues& s = kStrips[n - 1];
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     stripReady_[n - 1] = false;
     touchBusy_ = true;
     setZ(strip1_, 2);
     if (n == 2) showNode(waxLayer_[1], false);
     showNode(strip_, false);
     showNode(strip1_, true);
-    runOn(strip_, moveBy(seconds("layStrip.move1"), kOffRight));
+    runOn(strip_, moveBy(seconds("layStrip.move1"), tunedPoint("points.offRight")));
     if (!s.layCheer.empty()) playEffect(std::string(s.layCheer), false);
     if (!strip1_) {
         touchBusy_ = false;  // nothing moves, so nothing may hold the touches
@@ -484,7 +474,7 @@ void GamePlaySceneSpa::layStrip(int n) {
 // Strip n is pulled off with its wax; after the third the level is complete.
 void GamePlaySceneSpa::pullStrip(int n) {
     const StripValues& s = kStrips[n - 1];
-    playEffect(std::string(kClick), false);
+    playEffect(tunedText("sounds.click"), false);
     stripPullReady_[n - 1] = false;
     touchBusy_ = true;
     setZ(strip1_, 2);
@@ -499,10 +489,10 @@ void GamePlaySceneSpa::pullStrip(int n) {
         if (stripRemove_)
             stripRemove_->runAction(sequence(call([this, cheer] { playEffect(cheer, false); }),
                                              moveBy(seconds("pullStrip.move1"), {0.f, 80.f}), call([this] {
-                                                 playEffect(std::string(kStripSound), false);
+                                                 playEffect(tunedText("sounds.stripSound"), false);
                                                  playEffect(tunedText("sounds.whenStripsUse"), false);
                                              }),
-                                             moveTo(seconds("pullStrip.move2"), kStripGone),
+                                             moveTo(seconds("pullStrip.move2"), tunedPoint("points.stripGone")),
                                              wait(seconds("pullStrip.wait1")), call([this] {
                                                  if (frame_.burst) frame_.burst->resetSystem();
                                                  playEffect(std::string(kCompletion), false);
@@ -518,20 +508,21 @@ void GamePlaySceneSpa::pullStrip(int n) {
         touchBusy_ = false;
         return;
     }
-    stripRemove_->runAction(sequence(
-        call([this, cheer] { playEffect(cheer, false); }), moveBy(seconds("pullStrip.move3"), {0.f, 80.f}),
-        call([this] { playEffect(std::string(kStripSound), false); }), moveTo(seconds("pullStrip.move4"), kStripGone),
-        wait(seconds("pullStrip.wait2")), call([this] { runOn(strip_, moveBy(seconds("pullStrip.move5"), kOffLeft)); }),
-        wait(seconds("pullStrip.wait3")), call([this, next = s.nextRemoveSpot] {
-            showNode(strip1_, false);
-            showNode(stripRemove_, false);
-            showNode(strip_, true);
-            touchBusy_ = false;
-            runOn(strip1_, moveTo(seconds("pullStrip.move6"), kStripHome));
-            runOn(stripRemove_, moveTo(seconds("pullStrip.move7"), next));
-        }),
-        wait(seconds("pullStrip.wait4")), call([this, n] {
-            playTimeline(StripTl, "stripAni", true);
-            stripReady_[n] = true;
-        })));
+    stripRemove_->runAction(
+        sequence(call([this, cheer] { playEffect(cheer, false); }), moveBy(seconds("pullStrip.move3"), {0.f, 80.f}),
+                 call([this] { playEffect(tunedText("sounds.stripSound"), false); }),
+                 moveTo(seconds("pullStrip.move4"), tunedPoint("points.stripGone")), wait(seconds("pullStrip.wait2")),
+                 call([this] { runOn(strip_, moveBy(seconds("pullStrip.move5"), tunedPoint("points.offLeft"))); }),
+                 wait(seconds("pullStrip.wait3")), call([this, next = s.nextRemoveSpot] {
+                     showNode(strip1_, false);
+                     showNode(stripRemove_, false);
+                     showNode(strip_, true);
+                     touchBusy_ = false;
+                     runOn(strip1_, moveTo(seconds("pullStrip.move6"), tunedPoint("points.stripHome")));
+                     runOn(stripRemove_, moveTo(seconds("pullStrip.move7"), next));
+                 }),
+                 wait(seconds("pullStrip.wait4")), call([this, n] {
+                     playTimeline(StripTl, "stripAni", true);
+                     stripReady_[n] = true;
+                 })));
 }
