@@ -25,6 +25,8 @@ Ref<Texture> TextureCache::get(std::string_view name) {
     std::string key(name);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     if (auto it = kept_.find(key); it != kept_.end()) return it->second;
+    adoptPrefetched(key);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     const std::string path = Director::instance().files().fullPathForFilename(key);
     Ref<Texture> texture = path.empty() ? nullptr : decodePng(path, key);
     if (!texture) {
@@ -46,10 +48,75 @@ void TextureCache::keep(std::string name, Ref<Texture> texture) {
 
 bool TextureCache::contains(std::string_view name) const {
     const std::string key(name);
-    return textures_.find(key) != textures_.end() || kept_.find(key) != kept_.end();
+    return textures_.find(key) != textures_.end() || kept_.find(key) != kept_.end() ||
+           prefetching_.find(key) != prefetching_.end();
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+// A prefetch: its pictures, decoded by workers that each take the next job left.
+struct TextureCache::Batch {
+    struct Job {
+        std::string name;
+        std::string path;
+        Ref<Texture> texture;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    std::atomic<size_t> next{0};
+    std::vector<std::future<void>> workers;
+    unsigned emptied = 0;  // removeAll() calls when it started
+    void work() {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            if (!jobs[i].path.empty()) jobs[i].texture = decodePngQuietly(jobs[i].path, jobs[i].name, jobs[i].error);
+    }
+    void wait() {
+        for (auto& w : workers)
+            if (w.valid()) w.get();
+    }
+};
+
+void TextureCache::removeAll() {
+    textures_.clear();
+    ++emptied_;
+    // Prefetches from before the previous emptying were for a screen that has come and gone.
+    for (auto it = prefetching_.begin(); it != prefetching_.end();) {
+        if (it->second->emptied + 1 < emptied_) {
+            it->second->wait();
+            it = prefetching_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    auto batch = std::make_shared<Batch>();
+    batch->emptied = emptied_;
+    for (const auto& name : names) {
+        if (name.empty() || contains(name)) continue;
+        if (std::any_of(batch->jobs.begin(), batch->jobs.end(), [&](const Batch::Job& j) { return j.name == name; }))
+            continue;
+        // Paths are resolved here, on the main thread: the workers only read files and decode.
+        batch->jobs.push_back({name, Director::instance().files().fullPathForFilename(name), nullptr, {}});
+    }
+    if (batch->jobs.empty()) return;
+    const size_t workers = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u), batch->jobs.size());
+    for (size_t i = 0; i < workers; ++i)
+        batch->workers.push_back(std::async(std::launch::async, [b = batch.get()] { b->work(); }));
+    for (const auto& job : batch->jobs) prefetching_.emplace(job.name, batch);
+}
+
+void TextureCache::adoptPrefetched(const std::string& name) {
+    const auto it = prefetching_.find(name);
+    if (it == prefetching_.end()) return;
+    const std::shared_ptr<Batch> batch = it->second;
+    batch->wait();
+    // The whole prefetch is done: everything it decoded joins the cache. A picture that failed
+    // is left to the caller, which tries and reports it as for any picture.
+    for (auto& job : batch->jobs) {
+        prefetching_.erase(job.name);
+        if (job.texture) textures_.emplace(job.name, std::move(job.texture));
+    }
+}
 
 size_t TextureCache::preload(const std::vector<std::string>& names) {
     struct Job {
@@ -60,6 +127,7 @@ size_t TextureCache::preload(const std::vector<std::string>& names) {
     };
     // Paths are resolved here, on the main thread: the workers only read files and decode.
     std::vector<Job> jobs;
+    for (const auto& name : names) adoptPrefetched(name);
     for (const auto& name : names) {
         if (name.empty() || contains(name)) continue;
         if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.name == name; })) continue;

@@ -2,6 +2,7 @@
 // The texture cache: every picture is decoded once and shared by all sprites that show it, until
 // the cache is emptied (every screen empties it when it is built).
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,11 @@ public:
     // when all are in the cache. Returns how many of `names` are cached afterwards; each one
     // that cannot be found or decoded is reported as "missing", as get() would.
     size_t preload(const std::vector<std::string>& names);
+    // Starts decoding the pictures not yet cached on worker threads and returns at once, for a
+    // screen that will show them a little later; get() or preload() of one of them waits for
+    // its decoding instead of starting another. What is prefetched outlives the next
+    // removeAll() (the screen being built empties the cache first) but not the one after.
+    void prefetch(const std::vector<std::string>& names);
     // Adds or replaces a picture under a name (for pictures made at run time).
     void put(std::string name, Ref<Texture> texture);
     // As put, but for the whole run: removeAll leaves it (downloaded pictures, decoded once off
@@ -42,6 +48,12 @@ public:
     static Ref<Texture> decodePngWith(Decoder decoder, const std::string& path, std::string name, std::string& error);
 
 private:
+    struct Batch;
+    // Waits for the prefetch of `name`, if one is running, and caches what it decoded.
+    void adoptPrefetched(const std::string& name);
+
+    std::unordered_map<std::string, std::shared_ptr<Batch>> prefetching_;
+    unsigned emptied_ = 0;  // removeAll() calls so far
     std::unordered_map<std::string, Ref<Texture>> textures_;
     std::unordered_map<std::string, Ref<Texture>> kept_;
 };

@@ -478,6 +478,12 @@ Ref<Node> SceneReader::createNode(std::string_view file) {
     return build(doc->root);
 }
 
+void SceneReader::prefetchPictures(std::string_view file) {
+    // Only a file that is there: one that is not is reported if and when it is built.
+    if (Director::instance().files().fullPathForFilename(std::string(file)).empty()) return;
+    if (auto doc = load(file)) Director::instance().textureCache().prefetch(doc->pictures);
+}
+
 Ref<Timeline> SceneReader::createTimeline(std::string_view file) {
     auto doc = load(file);
     if (!doc) return emptyTimeline(file);

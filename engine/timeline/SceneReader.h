@@ -23,6 +23,10 @@ public:
     // copies may run on one node). Run it with node->runAction(timeline). A refused file gives
     // an empty timeline (never null): each play of it reports the missing animation.
     static Ref<Timeline> createTimeline(std::string_view file);
+    // Starts decoding the pictures the file names (TextureCache::prefetch), for a screen that
+    // builds it a little later. A file that is not there prefetches nothing and is not reported
+    // (createNode reports it).
+    static void prefetchPictures(std::string_view file);
 
     // The same from the text of a file; `nameForMessages` stands for the file in log lines and
     // reports. Nothing is cached (fuzzing and tools).

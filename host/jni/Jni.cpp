@@ -9,6 +9,8 @@
 
 #include <jni.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -22,6 +24,9 @@ jclass bridgeClass = nullptr;  // global reference
 jmethodID sendToHostMethod = nullptr;
 jmethodID openUrlMethod = nullptr;
 jmethodID toStringMethod = nullptr;
+// Set when the process exits with a game still running: the engine's teardown may still send,
+// but the VM is going away and is not called any more.
+std::atomic<bool> exiting{false};
 
 // A local reference released when it goes out of scope.
 template <typename T>
@@ -90,6 +95,7 @@ void takeException(JNIEnv* env, const char* what) {
 
 // Calls a static NativeBridge method taking one string.
 void callHost(jmethodID method, const char* what, const std::string& text) {
+    if (exiting) return;
     JNIEnv* env = currentEnv();
     if (!env || !bridgeClass || !method) {
         engine::logf("jni: no Java host to hand a text to (%s); dropped", what);
@@ -144,9 +150,12 @@ JNIEXPORT jboolean JNICALL Java_com_quorvane_lumisette_Lumisette_nativeCreate(JN
     jni::HostedGame::Outlets outlets;
     outlets.message = [](const std::string& json) { callHost(sendToHostMethod, "onMessage", json); };
     outlets.openUrl = [](const std::string& url) { callHost(openUrlMethod, "openUrl", url); };
-    return jni::HostedGame::start(toUtf8(env, assets), toUtf8(env, data), width, height, std::move(outlets))
-               ? JNI_TRUE
-               : JNI_FALSE;
+    const bool started =
+        jni::HostedGame::start(toUtf8(env, assets), toUtf8(env, data), width, height, std::move(outlets));
+    // Registered after the engine's singletons exist, so it runs before they are torn down.
+    static const bool watchingExit = std::atexit([] { exiting = true; }) == 0;
+    (void)watchingExit;
+    return started ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeStep(JNIEnv*, jclass, jdouble seconds) {

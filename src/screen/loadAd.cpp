@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressBar.h"
 
@@ -19,7 +20,17 @@ constexpr const char* kAdGroup = "AdSelectors";
 // Tags the loading screen's chain on the screen itself, so a new loading screen replaces it.
 constexpr int kTimingTag = 0x10ad;
 
+// The loading screen's pictures, and the exit dialog's scene files (with and without a promotion).
+const std::vector<std::string> kLoadingPictures{"Adloading/bg.png",    "Adloading/textBg.png", "Adloading/pub.png",
+                                                "Adloading/title.png", "Adloading/strip.png",  "Adloading/bar.png"};
+constexpr const char* kExitDialogFiles[] = {"exitMenu.csb", "exitMenuLand.csb"};
+
 }  // namespace
+
+loadAd::loadAd() {
+    Director::instance().textureCache().prefetch(kLoadingPictures);
+    for (const char* file : kExitDialogFiles) SceneReader::prefetchPictures(file);
+}
 
 // ---------------------------------------------------------------- the parts while up
 

@@ -25,7 +25,9 @@ class ParticleSystem;
 
 class loadAd : public Animations, public Music {
 public:
-    loadAd() = default;
+    // Starts decoding the loading screen's and the exit dialog's pictures, which the level
+    // shows on its first frame, while the level is being made.
+    loadAd();
 
     // Keeps `layer` (covered, then shrunk for the banner) and `menu` (disabled while the screen
     // is up; may be null), then showImage(). The levels pass their own layer and no menu.

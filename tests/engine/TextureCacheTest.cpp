@@ -92,3 +92,33 @@ TEST_F(TextureCacheTest, PreloadDecodesInParallelToTheSamePixels) {
                               static_cast<size_t>(direct->width()) * direct->height() * 4), 0) << name;
     }
 }
+
+TEST_F(TextureCacheTest, PrefetchedPicturesServeTheNextScreenOnly) {
+    const std::string a = writePicture("a.png", 40, 30, 1), b = writePicture("b.png", 41, 31, 2);
+    const std::string broken = (dataDir() / "broken.png").string();
+    std::ofstream(broken) << "not a png";
+
+    // Prefetched, then the screen being built empties the cache: the pictures are still there,
+    // decoded to the same pixels, and a broken one is reported when asked for, as ever.
+    cache().prefetch({a, b, broken, a});
+    EXPECT_TRUE(cache().contains(a));
+    cache().removeAll();
+    const Ref<Texture> got = cache().get(a);
+    const Ref<Texture> direct = TextureCache::decodePng(a, a);
+    ASSERT_TRUE(got && direct);
+    EXPECT_EQ(got->name(), a);
+    EXPECT_EQ(std::memcmp(got->pixels(), direct->pixels(), 40 * 30 * 4), 0);
+    EXPECT_EQ(cache().preload({b}), 1u);
+    EXPECT_EQ(missingCount(), 0);
+    EXPECT_EQ(cache().get(broken), nullptr);
+    EXPECT_EQ(missingCount(), 1);
+
+    // Never asked for: kept through the screen it was for, gone with the one after.
+    cache().removeAll();
+    cache().prefetch({a});
+    cache().removeAll();
+    EXPECT_TRUE(cache().contains(a));
+    cache().removeAll();
+    EXPECT_FALSE(cache().contains(a));
+    EXPECT_EQ(cache().size(), 0u);
+}

@@ -6,6 +6,7 @@ import static org.junit.Assert.assertTrue;
 
 import java.io.File;
 import java.util.List;
+import org.junit.AfterClass;
 import org.junit.Test;
 
 /** The activity's lifecycle in one process: background and foreground, destroyed and created again. */
@@ -47,6 +48,12 @@ public class LifecycleTest {
             if (run == 0) threadsAfterFirst = threads();
             else assertEquals("threads after run " + run, threadsAfterFirst, threads());
         }
+    }
+
+    /** The process ends with a game running (a host that never calls nativeDestroy): it exits cleanly. */
+    @AfterClass
+    public static void leaveAGameRunning() throws Exception {
+        Game.toMainMenu().step(1.0);
     }
 
     @Test
