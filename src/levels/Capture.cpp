@@ -1,11 +1,11 @@
 #include "levels/Capture.h"
 
 #include "ads/NativeBridge.h"
-#include "screen/Music.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Capture.h"
 #include "engine/scene/Node.h"
+#include "screen/Music.h"
 
 void Capture::takePhoto(Music& sound, engine::Node* owner, Done done, std::string_view shutterSound) {
     sound.playEffect(std::string(shutterSound), false);

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "screen/Screen.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "screen/Screen.h"
 
 using namespace engine;
 using namespace engine::act;

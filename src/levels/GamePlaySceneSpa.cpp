@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "screen/Screen.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "screen/Screen.h"
 
 using namespace engine;
 using namespace engine::act;

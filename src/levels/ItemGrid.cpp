@@ -2,12 +2,12 @@
 
 #include <climits>
 
-#include "screen/loadAd.h"
-#include "screen/Music.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
+#include "screen/Music.h"
+#include "screen/loadAd.h"
 
 using namespace engine;
 using namespace engine::act;

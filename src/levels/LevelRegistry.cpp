@@ -8,8 +8,8 @@
 #include "levels/GamePlaySceneHairColor.h"
 #include "levels/GamePlaySceneMakeUp.h"
 #include "levels/GamePlaySceneNews.h"
-#include "levels/GamePlaySceneRelaxing.h"
 #include "levels/GamePlayScenePhotoShooting.h"
+#include "levels/GamePlaySceneRelaxing.h"
 #include "levels/GamePlaySceneShopping.h"
 #include "levels/GamePlaySceneSpa.h"
 

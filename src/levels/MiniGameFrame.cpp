@@ -3,8 +3,6 @@
 #include <array>
 
 
-#include "screen/exitMenu.h"
-#include "screen/loadAd.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Capture.h"
@@ -13,10 +11,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "levels/Capture.h"
-#include "screen/Routes.h"
 #include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "menus/LevelUp.h"
+#include "screen/Routes.h"
+#include "screen/exitMenu.h"
+#include "screen/loadAd.h"
 
 using namespace engine;
 using namespace engine::act;

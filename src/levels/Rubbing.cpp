@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "screen/Music.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "levels/MiniGameFrame.h"
+#include "screen/Music.h"
 
 using namespace engine;
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "LevelFixture.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/GamePlaySceneDressUp.h"
+#include "settings/SettingsKeys.h"
 
 using namespace engine;
 using D = GamePlaySceneDressUp;

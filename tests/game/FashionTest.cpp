@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/GamePlaySceneFashion.h"
+#include "settings/SettingsKeys.h"
 
 using namespace engine;
 using L = GamePlaySceneFashion;

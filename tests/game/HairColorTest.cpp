@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "LevelFixture.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/GamePlaySceneHairColor.h"
+#include "settings/SettingsKeys.h"
 
 using namespace engine;
 

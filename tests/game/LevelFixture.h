@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "levels/MiniGameFrame.h"
+#include "settings/SettingsKeys.h"
 
 template <class Level>
 class LevelFixture : public TestGame {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "LevelFixture.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/GamePlaySceneMakeUp.h"
+#include "settings/SettingsKeys.h"
 
 class MakeUpFixture : public LevelFixture<GamePlaySceneMakeUp> {
 protected:

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "LevelFixture.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/GamePlaySceneNews.h"
+#include "settings/SettingsKeys.h"
 
 using namespace engine;
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/GamePlayScenePhotoShooting.h"
+#include "settings/SettingsKeys.h"
 
 using namespace engine;
 using L = GamePlayScenePhotoShooting;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "screen/loadAd.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "levels/MiniGameFrame.h"
 #include "levels/Rubbing.h"
+#include "screen/loadAd.h"
+#include "settings/SettingsKeys.h"
 
 using namespace engine;
 

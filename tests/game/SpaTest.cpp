@@ -5,7 +5,6 @@
 #include <string>
 
 #include "LevelFixture.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +13,7 @@
 #include "levels/GamePlaySceneSpa.h"
 #include "levels/LevelRegistry.h"
 #include "menus/LevelUp.h"
+#include "settings/SettingsKeys.h"
 
 using namespace engine;
 using S = GamePlaySceneSpa;
