@@ -31,6 +31,15 @@ bool tapped(const Node* button, Vec2 p) {
     return box.size.width > 0.f && box.size.height > 0.f && box.containsPoint(p);
 }
 
+// The button `name` below `root`, or else the first of `usual` there; a name not found is
+// reported.
+Node* findButton(Node* root, const std::string& name, std::initializer_list<std::string_view> usual) {
+    if (Node* button = findChild(root, name)) return button;
+    for (std::string_view other : usual)
+        if (Node* button = root->findDescendant(other)) return button;
+    return nullptr;
+}
+
 }  // namespace
 
 LevelFrameValues readFrameValues(const LevelEntry& entry, const LevelData& data) {
@@ -159,8 +168,10 @@ bool MiniGameFrame::create(PhysicsWorld* world, Handlers handlers, const std::fu
     if (levelSetUp && !levelSetUp()) return false;
 
     if (row_.buttons == FrameButtons::SceneChildren && sceneNode) {
-        homeBtn = findChild(sceneNode, row_.home);
-        if (!row_.next.empty()) nextBtn = findChild(sceneNode, row_.next);
+        // A data file that names no button, or the wrong one, still leaves the player a way
+        // out: the scene files' usual names are tried after the one asked for.
+        homeBtn = findButton(sceneNode, row_.home, {"home", "back_btn"});
+        if (!row_.next.empty()) nextBtn = findButton(sceneNode, row_.next, {"next", "next_btn"});
         if (!row_.camera.empty()) cameraBtn = findChild(sceneNode, row_.camera);
     }
 

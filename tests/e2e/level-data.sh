@@ -3,7 +3,8 @@
 # at: in a copy of the built assets, the news level's "popupDelay" is changed and its popup
 # comes that much later after the bag is packed, with no rebuild. In a second copy the news
 # level's data lacks a key and has a value of the wrong type, and the spa's data file is gone:
-# each is logged and traced with the file and the key, and both levels still leave by home.
+# each is logged and traced with the file and the key, and both levels still leave by home. In a
+# third the news level's data file is gone: it still leaves by home and by next.
 set -euo pipefail
 e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
@@ -29,6 +30,8 @@ def breakNews(d):
 edit("broken/levels/GamePlaySceneNews.json", breakNews)
 PY
 rm broken/levels/GamePlaySceneSpa.json
+cp -r "$assets" gone
+rm gone/levels/GamePlaySceneNews.json
 
 # The news level played to its end: the three acts, then the seven items into the bag.
 cat > pack.script <<'SCRIPT'
@@ -63,6 +66,16 @@ after GamePlaySceneSelection +1.0 quit
 SCRIPT
 "$runner" --headless --assets broken --script home.script --data data-broken --trace broken.jsonl --until 60 2>broken.txt
 
+cat > gone.script <<'SCRIPT'
+after MainMenu +1.0 tap playBtn
+after GamePlaySceneSelection +3.5 tap Button_0
+after GamePlaySceneNews +1.0 tap back_btn
+after GamePlaySceneSelection +3.5 tap Button_0
+after GamePlaySceneNews +1.0 tap next_btn
+after GamePlaySceneDressUp +1.0 quit
+SCRIPT
+"$runner" --headless --assets gone --script gone.script --data data-gone --trace gone.jsonl --until 60 2>gone.txt
+
 PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
 from tracecheck import effects, first, load, no_missing, scene_time, shows
 
@@ -90,4 +103,10 @@ for line in ['level data levels/GamePlaySceneNews.json: "frame.popupDelay" is mi
 # Both levels still leave by home.
 assert shows(trace) == ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "GamePlaySceneNews",
                         "GamePlaySceneSelection", "GamePlaySceneSpa", "GamePlaySceneSelection"], shows(trace)
+
+# The news level without its data file: reported once per visit, and home and next still lead on.
+trace = load("gone.jsonl")
+assert {e["name"] for e in trace if e["ev"] == "missing"} >= {"levels/GamePlaySceneNews.json"}
+assert shows(trace) == ["Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "GamePlaySceneNews",
+                        "GamePlaySceneSelection", "GamePlaySceneNews", "GamePlaySceneDressUp"], shows(trace)
 PY
