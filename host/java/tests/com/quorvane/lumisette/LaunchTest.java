@@ -16,6 +16,14 @@ public class LaunchTest {
         return rgba[0] < 8 && rgba[1] < 8 && rgba[2] < 8;
     }
 
+    /** `expected` is a subsequence of `actual`. */
+    private static void assertInOrder(List<String> actual, List<String> expected) {
+        int at = 0;
+        for (String name : actual)
+            if (at < expected.size() && name.equals(expected.get(at))) ++at;
+        assertEquals("in order: " + expected + " within " + actual, expected.size(), at);
+    }
+
     @Test
     public void playsFromLaunchToALevelAPhotoAndBack() throws Exception {
         Game game = Game.toMainMenu();
@@ -46,6 +54,11 @@ public class LaunchTest {
             assertTrue(game.sentNames().contains("requestAdMobInterstitial"));
             game.step(6.0);
             assertTrue(game.traced("onCloseReturn", "\"dir\":\"in\""));
+            // The ad messages in their order: the menu's hideAd, the banner request, the report's
+            // hideAd, the map shown shrunk (showAd); the level's loading screen hides the banner,
+            // prepares and then shows the interstitial, and its close shows the banner again.
+            assertInOrder(game.sentNames(), List.of("hideAd", "loadAdMobBanner", "hideAd", "showAd", "hideAd",
+                    "requestAdMobInterstitial", "loadAdMobInterstitial", "showAd"));
 
             // A look and a photo: the Java host copies the capture into the gallery.
             game.tapNode("girlBtns/btn0");
