@@ -17,7 +17,6 @@ constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr Vec2 kAtIceCream = {282, 250};
 constexpr int kStillLights = 20;
 constexpr int kStillOuting = 400;
-constexpr float kRackSlide = 0.3f;          // seconds for a gown to move on the rack
 
 // One arrangement of the rack: an optional gown brought forward (z 2), and where each of the
 // four gowns goes (index 0 to 3; a gown not named stays).
@@ -74,14 +73,14 @@ void restartBurst(MiniGameFrame& frame) {
     if (frame.burst) frame.burst->resetSystem();
 }
 
-// The gowns move on the rack, all at once.
-void slide(const std::array<Node*, 4>& gowns, const std::vector<RackMove>& moves) {
+// The gowns move on the rack, all at once, each in `seconds`.
+void slide(const std::array<Node*, 4>& gowns, const std::vector<RackMove>& moves, float seconds) {
     for (const auto& [dress, to] : moves)
-        if (Node* gown = gowns[dress - 1]) gown->runAction(moveTo(kRackSlide, to));
+        if (Node* gown = gowns[dress - 1]) gown->runAction(moveTo(seconds, to));
 }
-void arrange(const std::array<Node*, 4>& gowns, const Rack& rack) {
+void arrange(const std::array<Node*, 4>& gowns, const Rack& rack, float seconds) {
     if (rack.forward && gowns[rack.forward - 1]) gowns[rack.forward - 1]->setLocalZOrder(2);
-    slide(gowns, rack.moves);
+    slide(gowns, rack.moves, seconds);
 }
 
 }  // namespace
@@ -214,7 +213,7 @@ void GamePlaySceneFashion::addShoesStep(int pair) {
                                                          restartBurst(frame_);
                                                          if (v.completionSound)
                                                              playEffect(tunedText("sounds.completion"), false);
-                                                         arrange(hangingDress_, v.rack);
+                                                         arrange(hangingDress_, v.rack, seconds("rack.gownSlides"));
                                                          pointAt(v.hint);
                                                      })};
                    })
@@ -229,7 +228,7 @@ void GamePlaySceneFashion::addDressStep(int n) {
                    .now([this, n] {
                        playTimeline(rootTl_, "dress" + std::to_string(n + 1) + "Ani");
                        hideHint();
-                       slide(hangingDress_, kDressSlides[n]);
+                       slide(hangingDress_, kDressSlides[n], seconds("rack.gownSlides"));
                        if (n == 3 && hangingDress_[3]) hangingDress_[3]->setLocalZOrder(1);
                    })
                    .chain(girl_,
@@ -279,7 +278,7 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                                                   moveTo(seconds("addWalkStep.move1"), tunedPoint("points.dressedAt")),
                                                   call([this, n, &v] {
                                                       show(frame_.hintHand);
-                                                      if (n == 0) arrange(hangingDress_, kAfterWalk1);
+                                                      if (n == 0) arrange(hangingDress_, kAfterWalk1, seconds("rack.gownSlides"));
                                                       pointAt(v.hint);
                                                   })})
                 steps.push_back(std::move(a));

@@ -482,11 +482,13 @@ void GamePlaySceneHairColor::addStylingSteps() {
     const Styling stylings[] = {
         {straightnerDummy_, &straightenerReady_, straightner_, &straightnerTl_, "animation2",
          "sounds/hair-wash/staitner.mp3", "sounds/expressions/goingHelpme.mp3",
-         "sounds/hair-wash/speaking/when-traight-hairs.mp3", 1.66f, 1.33f, 0.4f,
+         "sounds/hair-wash/speaking/when-traight-hairs.mp3", seconds("straightener.firstSideAfter"),
+         seconds("straightener.secondSideAfter"), seconds("straightener.cheerAfter"),
          {straightHairL_}, {colorHair_[1], curls_[1]},
          {straightHairR_}, {colorHair_[2], curls_[0], curls_[2], curls_[3]}},
         {curlerDummy_, &curlerReady_, curler_, &curlerTl_, "curlerAni1", "sounds/hair-wash/hair-roller.mp3",
-         "sounds/hair-wash/speaking/hmmm.mp3", "sounds/hair-wash/speaking/when-rol-hairs.mp3", 1.83f, 2.2f, 0.3f,
+         "sounds/hair-wash/speaking/hmmm.mp3", "sounds/hair-wash/speaking/when-rol-hairs.mp3",
+         seconds("curler.firstSideAfter"), seconds("curler.secondSideAfter"), seconds("curler.cheerAfter"),
          {colorHair_[2], curls_[0], curls_[2], curls_[3]}, {straightHairR_},
          {colorHair_[1], curls_[1]}, {straightHairL_}},
     };

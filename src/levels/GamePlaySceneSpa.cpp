@@ -39,23 +39,30 @@ constexpr TimelineFile kTimelines[GamePlaySceneSpa::TimelineCount] = {
     {"strip.csb", "strip"},
 };
 
-// The strips: where strip1 is laid, how long it rests there, where the hint hand then points,
-// the cheer when it is pulled, and where stripRemove waits for the next one.
+// The strips, from the data's "strips.stripN": where strip1 is laid, how long it rests there,
+// where the hint hand then points, the cheers, and where stripRemove waits for the next one.
 struct StripValues {
-    float delay;  // before strip1 moves
+    float delay = 0;  // before strip1 moves
     Vec2 spot;
-    float rest;   // after the move, before the strip can be pulled
+    float rest = 0;   // after the move, before the strip can be pulled
     Vec2 hint;
-    std::string_view layCheer;   // "" for none
-    std::string_view pullCheer;
-    Vec2 nextRemoveSpot;         // strips 1 and 2
+    std::string layCheer;   // "" for none
+    std::string pullCheer;
+    Vec2 nextRemoveSpot;    // strips 1 and 2
 };
-constexpr StripValues kStrips[3] = {
-    {0.f, {137.f, 152.f}, 3.5f, {126.f, 197.f}, "sounds/expressions/fantsticlook.mp3", "sounds/expressions/ooo.mp3",
-     {37.f, 237.f}},
-    {0.f, {44.f, 175.f}, 3.5f, {45.f, 204.f}, "", "sounds/expressions/socool.mp3", {41.f, 151.f}},
-    {0.1f, {46.f, 130.f}, 3.5f, {33.f, 142.f}, "", "sounds/expressions/lala.mp3", {}},
-};
+
+StripValues stripValues(const LevelData& data, int n) {
+    const std::string at = "strips.strip" + std::to_string(n) + ".";
+    StripValues s;
+    s.delay = data.number(at + "delay", 0.f);
+    s.spot = data.point(at + "spot");
+    s.rest = data.number(at + "rest", 0.f);
+    s.hint = data.point(at + "hint");
+    s.layCheer = data.textOrNone(at + "layCheer");
+    s.pullCheer = data.text(at + "pullCheer");
+    if (n < 3) s.nextRemoveSpot = data.point(at + "nextRemoveSpot");
+    return s;
+}
 
 void showAt(Node* node, Vec2 p) {
     if (!node) return;
@@ -444,7 +451,7 @@ void GamePlaySceneSpa::takeWaxHand() {
 
 // Strip n (1 to 3) goes from the stack to its spot on the leg; touches wait until it is there.
 void GamePlaySceneSpa::layStrip(int n) {
-    const StripValues& s = kStrips[n - 1];
+    const StripValues s = stripValues(frame_.data(), n);
     playEffect(tunedText("sounds.click"), false);
     stripReady_[n - 1] = false;
     touchBusy_ = true;
@@ -473,7 +480,7 @@ void GamePlaySceneSpa::layStrip(int n) {
 
 // Strip n is pulled off with its wax; after the third the level is complete.
 void GamePlaySceneSpa::pullStrip(int n) {
-    const StripValues& s = kStrips[n - 1];
+    const StripValues s = stripValues(frame_.data(), n);
     playEffect(tunedText("sounds.click"), false);
     stripPullReady_[n - 1] = false;
     touchBusy_ = true;
