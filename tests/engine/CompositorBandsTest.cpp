@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -147,4 +148,32 @@ TEST(CompositorBandsTest, OnlyAnOpaqueFullFramePictureHidesWhatIsUnder) {
     // Not hidden: what is under shows through a transparent pixel and through a faded picture.
     EXPECT_NE(frame({holed.get()}, 1.f), alone(holed.get(), 1.f));
     EXPECT_NE(frame({opaque.get()}, 0.9f), alone(opaque.get(), 0.9f));
+}
+
+TEST(CompositorBandsTest, ADrawListsFingerprintChangesWithAnythingItDraws) {
+    // The window skips composing a frame whose list has the last frame's fingerprint.
+    const auto a = pattern(8, 8, true), b = pattern(8, 8, true);
+    auto list = [&](auto change) {
+        DrawList l;
+        l.add(quad(a.get(), {100.f, 50.f}, Affine::translation(10.f, 20.f)));
+        DrawQuad q = quad(a.get(), {30.f, 30.f}, turned(200.f, 100.f, 10.f, 1.f), 0.5f, {255, 200, 100});
+        change(q);
+        l.add(q);
+        return l.fingerprint();
+    };
+    const auto same = list([](DrawQuad&) {});
+    EXPECT_EQ(same, list([](DrawQuad&) {}));
+    const std::vector<std::pair<const char*, std::function<void(DrawQuad&)>>> changes = {
+        {"picture", [&](DrawQuad& q) { q.texture = b.get(); }},
+        {"part shown", [](DrawQuad& q) { q.source.origin.x = 1.f; }},
+        {"size", [](DrawQuad& q) { q.size.height = 31.f; }},
+        {"place", [](DrawQuad& q) { q.world.tx += 0.25f; }},
+        {"turn", [](DrawQuad& q) { q.world.b += 0.01f; }},
+        {"opacity", [](DrawQuad& q) { q.opacity = 0.51f; }},
+        {"tint", [](DrawQuad& q) { q.color.g = 201; }},
+        {"blend", [](DrawQuad& q) { q.additive = true; }},
+    };
+    for (const auto& [what, change] : changes) EXPECT_NE(list(change), same) << what;
+    DrawList shorter;
+    EXPECT_NE(shorter.fingerprint(), same);
 }

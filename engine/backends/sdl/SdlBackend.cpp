@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -28,6 +30,38 @@ bool SdlBackend::displayAvailable() {
     return ok;
 }
 
+namespace {
+
+// A GL renderer drawn by the CPU (Mesa's llvmpipe, softpipe or swrast, as under a virtual
+// display): uploading the frame to it costs more than putting the frame on the window directly.
+bool drawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (!info.name || std::string_view(info.name).find("opengl") == std::string_view::npos) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software"})
+        if (gl.find(soft) != std::string_view::npos) return true;
+    return false;
+}
+
+// Whether GL may be drawn by a GPU here at all: a GPU render node is there and software GL is
+// not asked for. (Making a GL renderer only to find it draws in software costs a slow start.)
+bool mayHaveHardwareGl() {
+    if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::string_view(soft) != "0")
+        return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
+}  // namespace
+
 bool SdlBackend::open(int width, int height, const std::string& title) {
     close();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -35,13 +69,37 @@ bool SdlBackend::open(int width, int height, const std::string& title) {
         return false;
     }
     videoStarted_ = true;
+    openedAt_ = SDL_GetTicks64();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!window_ || !renderer_) {
+    if (!window_) {
         warnf("window: cannot be opened (%s)", SDL_GetError());
         close();
         return false;
+    }
+    // The frame is composed by the CPU; a hardware renderer shows it as one streaming texture.
+    // Where the only renderer is software, the frame goes onto the window's own surface.
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool wantSurface = forced ? std::string_view(forced) == "software" : !mayHaveHardwareGl();
+    if (!wantSurface) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ && !forced && drawsInSoftware(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    // (SDL would otherwise back the surface with a renderer of its own, GL again.)
+    if (!renderer_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!renderer_ && !SDL_GetWindowSurface(window_)) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_ && !SDL_GetWindowSurface(window_)) {
+        warnf("window: nothing to show frames with (%s)", SDL_GetError());
+        close();
+        return false;
+    }
+    if (renderer_) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        logf("window: frames shown through the %s renderer", info.name ? info.name : "?");
+    } else {
+        log("window: frames shown on the window's surface (no hardware renderer)");
     }
     quit_ = false;
     syncFrameSize();
@@ -56,6 +114,7 @@ void SdlBackend::close() {
     renderer_ = nullptr;
     window_ = nullptr;
     textureW_ = textureH_ = 0;
+    shown_.reset();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
 }
@@ -64,17 +123,24 @@ void SdlBackend::close() {
 // coordinates on high-density displays).
 void SdlBackend::syncFrameSize() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        w = surface->w;
+        h = surface->h;
+    }
     if (w <= 0 || h <= 0) return;
     Director& d = Director::instance();
     if (d.frameSize() != Size(static_cast<float>(w), static_cast<float>(h)))
         d.setFrameSize({static_cast<float>(w), static_cast<float>(h)});
-    if (w == textureW_ && h == textureH_ && texture_) return;
+    if (w == textureW_ && h == textureH_ && (texture_ || !renderer_)) return;
+    shown_.reset();
+    textureW_ = w;
+    textureH_ = h;
+    if (!renderer_) return;
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_) warnf("window: no frame texture of %dx%d (%s)", w, h, SDL_GetError());
-    textureW_ = w;
-    textureH_ = h;
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
@@ -97,6 +163,9 @@ void SdlBackend::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             syncFrameSize();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            shown_.reset();  // the window's content was lost: draw it again
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!minimised_ && onForeground) onForeground(false);
@@ -176,15 +245,33 @@ void SdlBackend::present() {
     Director& d = Director::instance();
     compositor_.setDesignSize(d.designSize());
     compositor_.resize(textureW_, textureH_);
+    list_.clear();
     d.buildDrawList(list_);
     if (overlay) overlay(list_);
+    // Nothing on screen changed: the window keeps showing the last frame.
+    const std::uint64_t print = list_.fingerprint();
+    if (shown_ && *shown_ == print) return;
+    shown_ = print;
     compositor_.draw(list_);
-    if (texture_) {
-        SDL_UpdateTexture(texture_, nullptr, compositor_.pixels(), compositor_.width() * 4);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (renderer_) {
+        if (texture_) {
+            SDL_UpdateTexture(texture_, nullptr, compositor_.pixels(), compositor_.width() * 4);
+            SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer_);
+        return;
     }
-    SDL_RenderPresent(renderer_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != compositor_.width() || surface->h != compositor_.height()) {
+        shown_.reset();  // resized under us: drawn again on the next frame
+        return;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, compositor_.pixels(), compositor_.width() * 4,
+                      surface->format->format, surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
 }
 
 void SdlBackend::run(std::function<void(double now)> perFrame) {
@@ -198,6 +285,7 @@ void SdlBackend::run(std::function<void(double now)> perFrame) {
     d.advance(0.f);  // the first frame: the first scene shows
     if (perFrame) perFrame(0.0);
     present();
+    logf("window: first frame shown %.0f ms after the window was asked for", (SDL_GetTicks64() - openedAt_) * 1.0);
     double due = step;  // wall time of the next step
     while (!quit_ && !d.hasEnded()) {
         if (!pumpEvents()) break;

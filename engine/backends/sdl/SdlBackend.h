@@ -4,12 +4,15 @@
 // step.
 //
 // The frame buffer is the window's size in pixels and the design area is stretched onto it with
-// exact fit; SDL's renderer is used only to show that frame as one streaming texture.
+// exact fit. The frame is shown as one streaming texture through a hardware renderer, or, where
+// GL is drawn in software (a virtual display), put straight onto the window's surface. A frame
+// whose draw list is the last one's is neither composed nor shown again.
 
-#include <cstdint>
 #include <functional>
 #include <map>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/Compositor.h"
@@ -74,6 +77,8 @@ private:
     int textureW_ = 0, textureH_ = 0;
     Compositor compositor_;
     DrawList list_;
+    std::optional<std::uint64_t> shown_;  // the fingerprint of the frame on screen
+    std::uint64_t openedAt_ = 0;          // SDL ticks (ms) when open() was called
     bool quit_ = false;
     bool mouseDown_ = false;
     bool minimised_ = false;
