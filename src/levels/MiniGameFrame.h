@@ -1,17 +1,18 @@
 #pragma once
-// The skeleton every mini-game level shares. A level keeps one MiniGameFrame as a member and
-// calls it at fixed points of its own steps; the frame holds the common members (buttons, hint
+// The frame every mini-game level works in. The level skeleton (levels/Level.h) holds one
+// MiniGameFrame and calls it at fixed points; the frame holds the common members (buttons, hint
 // hand, particles, eye lenses, camera state) and does the common work, with the level's values
-// taken from the one table of levels below. The level's own source keeps only its data, set-up,
-// show step, intro and tasks.
+// read from the "frame" object of its data file each time the level is built. The screens a
+// level leaves to (the map, the next level, the completion popup) come from the routes the
+// application hands in (screen/Routes.h).
 //
-// How a level uses it:
-//   create(world):            frame.create(world, [&] { return setUpLevel(); })   (the level's
-//                             set-up loads its scene file with frame.loadScene and looks up its
-//                             nodes; the frame builds its listeners, music, buttons, particles
-//                             and the hint hand around it, in the frame's order)
-//   onEnter():                the level's own show steps, with frame.prepareInterstitial() and
-//                             frame.addParticles() where its row puts them, then frame.closeShow()
+// How the skeleton and a level use it:
+//   create:                   frame.create(world, handlers, set-up)   (the level's set-up loads
+//                             its scene file with frame.loadScene and looks up its nodes; the
+//                             frame reads the level's data and builds its listeners, music,
+//                             buttons, particles and the hint hand around it, in the frame's order)
+//   onEnter():                frame.prepareInterstitial(), frame.addParticles() and, around the
+//                             level's own show steps, frame.closeShow()
 //   onEnterTransitionDidFinish(): frame.runIntro(node, {the level's intro after the voice})
 //   touch began:              auto p = frame.touchPreamble(touch); if (!p) return false; ...
 //   touch moved / ended:      frame.followTouch(touch) / frame.endTouch()
