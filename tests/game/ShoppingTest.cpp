@@ -46,9 +46,13 @@ protected:
         }
     }
 
+    // When the intro ends after the transition: the frame's wait and the level's two, from its data.
+    double introEnds() {
+        return mg().values().introAfter + mg().data().number("intro.wait1", 0.f) + mg().data().number("intro.wait2", 0.f);
+    }
     // The intro and the four things, up to the ring standing ready.
     void playToAccessories() {
-        advanceTo(t0 + 5.75);
+        advanceTo(t0 + introEnds() + 0.05);
         for (int n = 0; n < S::kThings; ++n) {
             ASSERT_TRUE(level->itemReady(n)) << n;
             tap(centreOf(level->thing(n)));
@@ -77,9 +81,9 @@ protected:
 };
 
 TEST_F(ShoppingTest, ThingsAnswerOnlyInTurnAndTheFriendThinksOfTheNext) {
-    advanceTo(t0 + 5.6);
-    EXPECT_FALSE(level->itemReady(0));  // the intro ends 5.7 s after the transition
-    advanceTo(t0 + 5.75);
+    advanceTo(t0 + introEnds() - 0.1);
+    EXPECT_FALSE(level->itemReady(0));
+    advanceTo(t0 + introEnds() + 0.05);
     ASSERT_TRUE(level->itemReady(0));
     tap(centreOf(level->thing(1)));  // the purse before the necklace
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 0);
