@@ -17,7 +17,9 @@ protected:
     void tapNode(const engine::Node* node) { tap(centreOf(node)); }
     engine::Node* categoryButton(int i) { return mg().sceneNode->findPath("girlBtns/btn" + std::to_string(i)); }
     // The category buttons answer from 2.66 s after the show step.
-    void waitForCategories() { advanceTo(2.7); }
+    // The category buttons answer from the data's "show.categoriesLiveAfter" after the show.
+    double categoriesLive() { return mg().data().number("show.categoriesLiveAfter", 0.f); }
+    void waitForCategories() { advanceTo(categoriesLive() + 0.04); }
     // Opens family f (by its button) and turns to page k with "up".
     void openAt(int family, int page) {
         tapNode(categoryButton(family));

@@ -10,12 +10,12 @@ using F = GamePlaySceneMakeUp;
 
 class MakeUpTest : public MakeUpFixture {};
 
-TEST_F(MakeUpTest, CategoryButtonsAnswerOnlyFrom266SecondsAfterTheShow) {
-    advanceTo(2.6);
+TEST_F(MakeUpTest, CategoryButtonsAnswerOnlyFromTheirTimeAfterTheShow) {
+    advanceTo(categoriesLive() - 0.06);
     tapNode(categoryButton(F::Blush));
     EXPECT_FALSE(grid().panel()->isVisible());
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 0);
-    advanceTo(2.7);
+    advanceTo(categoriesLive() + 0.04);
     tapNode(categoryButton(F::Blush));
     EXPECT_TRUE(grid().panel()->isVisible());
     EXPECT_EQ(grid().category, F::Blush);
