@@ -78,7 +78,6 @@ void Recorder::write(const std::string& command) {
     lineAt_ = now;
     lineRunning_ = running_;
     for (const auto& [name, s] : screens_) lineVisits_[name] = s.visits;
-    ++lines_;
 }
 
 void Recorder::input(const engine::InputEvent& event) {
@@ -127,7 +126,6 @@ void Recorder::finish(double endedAt, double frameStep) {
     const double at = std::max(endedAt - frameStep, lineAt_);
     out_ << when(at) << " quit\n";
     out_.flush();
-    ++lines_;
 }
 
 }  // namespace desktop

@@ -46,8 +46,6 @@ public:
     // that played input: writes the "quit" that ends a replay on that same frame.
     void finish(double endedAt, double frameStep);
 
-    int lines() const { return lines_; }
-
 private:
     struct Screen {
         double readyAt = -1.0;  // virtual seconds of the last "ready", as the trace gives them
@@ -67,7 +65,6 @@ private:
     double lineAt_ = 0.0;                 // when the previous line's input was queued
     int finger_ = -1;                     // id of the finger being recorded; -1: none down
     bool backDown_ = false;
-    int lines_ = 0;
 };
 
 }  // namespace desktop

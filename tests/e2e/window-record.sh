@@ -16,12 +16,15 @@ fi
 
 cat > press.py <<'PY'
 # Moves the pointer, clicks and presses keys through the X test extension, as a player would.
+# After each action it waits for the recording to grow, and tries the action again (up to three
+# times) when it does not: on a loaded machine the window may not have been listening yet.
 import ctypes, sys, time
 x11, xtst = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 d = ctypes.c_void_p(x11.XOpenDisplay(sys.argv[1].encode()))
 assert d.value, "no display"
+recording = sys.argv[2]
 def flush(pause):
     x11.XFlush(d)
     time.sleep(pause)
@@ -34,12 +37,27 @@ def key(sym):
     code = x11.XKeysymToKeycode(d, sym)
     xtst.XTestFakeKeyEvent(d, code, 1, 0); flush(0.1)
     xtst.XTestFakeKeyEvent(d, code, 0, 0); flush(0.05)
-for step in sys.argv[2:]:
+def lines():
+    with open(recording) as f:
+        return sum(1 for l in f if l.strip() and not l.startswith("#"))
+for step in sys.argv[3:]:
     kind, _, arg = step.partition(":")
-    if kind == "wait": time.sleep(float(arg))
-    elif kind == "click": click(*map(int, arg.split(",")))
-    elif kind == "f5": key(0xFFC2)
-    elif kind == "escape": key(0xFF1B)
+    if kind == "wait":
+        time.sleep(float(arg))
+        continue
+    for attempt in range(3):
+        before = lines()
+        if kind == "click": click(*map(int, arg.split(",")))
+        elif kind == "f5": key(0xFFC2)
+        elif kind == "escape": key(0xFF1B)
+        deadline = time.time() + 8
+        while lines() == before and time.time() < deadline:
+            time.sleep(0.1)
+        if lines() > before:
+            break
+        print(f"press: {step} reached no recording; again", file=sys.stderr)
+    else:
+        sys.exit(f"press: {step} never reached the window")
 PY
 
 Xvfb -displayfd 3 -screen 0 960x640x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
@@ -62,7 +80,7 @@ lumi=$!
 for _ in $(seq 600); do grep -q "load next scene crash" window.err 2>/dev/null && break; sleep 0.1; done
 grep -q "load next scene crash" window.err || { echo "the window never reached the splash's end"; exit 1; }
 # The play button, F5 on the map, a level button, the exit dialog opened and closed.
-python3 press.py "$display" wait:3 click:374,402 wait:4 f5 wait:5 click:293,513 wait:4 escape wait:1.5 escape wait:1
+python3 press.py "$display" window.script wait:3 click:374,402 wait:4 f5 wait:5 click:293,513 wait:4 escape wait:1.5 escape wait:1
 kill -TERM "$lumi"   # the window closes as if its close button was pressed
 wait "$lumi"
 lumi=
