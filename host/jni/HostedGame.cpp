@@ -169,6 +169,11 @@ void HostedGame::drainQueues() {
 }
 
 void HostedGame::step(double seconds) {
+    // A frame inside a frame would walk the scene tree while it is being changed.
+    if (depth_ > 0) {
+        engine::log("jni: nativeStep from inside a call into the game (the host's onMessage); ignored");
+        return;
+    }
     if (!std::isfinite(seconds) || seconds < 0.0) {
         engine::logf("jni: nativeStep(%g): not a time; ignored", seconds);
         return;
@@ -239,6 +244,10 @@ void HostedGame::resume() {
 }
 
 bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {
+    if (depth_ > 0) {
+        engine::log("jni: nativeDraw from inside a call into the game (the host's onMessage); ignored");
+        return false;
+    }
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (!rgba || capacity < pixels * 4) {
         engine::logf("jni: nativeDraw needs a direct buffer of %zu bytes (%d x %d x 4), got %zu; nothing drawn",

@@ -8,7 +8,8 @@
 // game (the host answering from its onMessage), is queued and delivered at the start of the
 // next step. Texts the game sends from another thread are queued likewise and handed to the
 // host's outlet on the main thread. Touches and keys from another thread are queued too; the
-// other calls refuse to run off the main thread (with a log line).
+// other calls refuse to run off the main thread (with a log line), and a step or a draw from
+// inside a call into the game (the host's onMessage) is refused as well.
 
 #include <cstdint>
 #include <filesystem>

@@ -237,6 +237,25 @@ public class BridgeTest {
         }
         // Every message still went out, each exception was cleared and logged.
         assertEquals(4, game.sent.size() - before);
+        // A host that steps or draws the game from inside onMessage is refused; the game goes on.
+        NativeBridge.setHost(new NativeBridge.Host() {
+            @Override
+            public void onMessage(String json) {
+                game.onMessage(json);
+                Lumisette.nativeStep(1.0);
+                game.draw();
+            }
+
+            @Override
+            public void openUrl(String url) {}
+        });
+        try {
+            NativeBridge.nativeReceive(report("92", "x"));  // answered with "hideAd" at once
+        } finally {
+            NativeBridge.setHost(game);
+        }
+        game.collect();
+        assertTrue(game.traced("jni: nativeStep from inside a call into the game"));
         assertTrue(game.traced("jni: the host's onMessage threw java.lang.IllegalStateException: the host broke; the game goes on"));
         NativeBridge.nativeReceive(report("91", "x"));
         assertEquals("hideAd", game.sentNames().get(game.sentNames().size() - 1));
