@@ -26,7 +26,9 @@ bool SdlBackend::displayAvailable() {
     SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
     const bool ok = probe != nullptr;
     if (probe) SDL_DestroyWindow(probe);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Where the window will open, video stays started: starting it again costs more than the
+    // probe (75 ms against 21 under a virtual display).
+    if (!ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
 

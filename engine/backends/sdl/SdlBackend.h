@@ -33,7 +33,7 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     // True when a display is there and a window can be made; false at once without DISPLAY
-    // and WAYLAND_DISPLAY.
+    // and WAYLAND_DISPLAY. When true, SDL's video stays started for open().
     static bool displayAvailable();
 
     // Opens a resizable window of width x height pixels and sets the director's frame size to
