@@ -68,7 +68,9 @@ std::string Recorder::when(double now) {
         const long ms = wholeMs(now - s.readyAt);
         if (counted == s.visits && ms >= 0) return "after " + running_ + " +" + seconds(ms);
     }
-    return "+" + seconds(std::max(0L, wholeMs(now - lineAt_)));
+    std::string since(1, '+');
+    since += seconds(std::max(0L, wholeMs(now - lineAt_)));
+    return since;
 }
 
 void Recorder::write(const std::string& command) {
