@@ -35,8 +35,10 @@ import javax.swing.Timer;
  * Everything runs on the Swing event thread, which is the game's main thread.
  *
  * <p>Options: --assets DIR, --data DIR, --width PX, --height PX, --banner-height PX,
- * --interstitial-close SECONDS, --tap SECONDS X Y (a tap of finger 0 at that pixel after that
- * long; repeatable), --shot SECONDS FILE (writes the window's picture after that long and quits).
+ * --interstitial-close SECONDS, --tap SECONDS X Y (a tap of finger 0 at that pixel once the game
+ * has run that long; repeatable), --shot SECONDS FILE (writes the window's picture once the game
+ * has run that long, and quits). Both count the game's own clock, not the wall clock, so a slow
+ * machine shows the same moment of the game.
  */
 public final class SwingHost extends JPanel {
     private static final long serialVersionUID = 1L;
@@ -50,6 +52,11 @@ public final class SwingHost extends JPanel {
     private final int[] argb;
     private long lastTick = System.nanoTime();
     private boolean fingerDown;
+    // The seconds the game has been stepped, and what to do once it has run so long.
+    private double gameSeconds;
+    private final transient java.util.List<Cue> cues = new java.util.ArrayList<>();
+
+    private record Cue(double at, Runnable action) {}
 
     private SwingHost(DesktopHost host, int width, int height) {
         this.host = host;
@@ -123,6 +130,25 @@ public final class SwingHost extends JPanel {
         }
         frame.setRGB(0, 0, width, height, argb, 0, width);
         repaint();
+        gameSeconds += seconds;
+        runDueCues();
+    }
+
+    /** Runs `action` on the first tick at which the game has run `seconds` in all. */
+    private void at(double seconds, Runnable action) {
+        cues.add(new Cue(seconds, action));
+    }
+
+    private void runDueCues() {
+        java.util.List<Cue> due = new java.util.ArrayList<>();
+        for (java.util.Iterator<Cue> it = cues.iterator(); it.hasNext();) {
+            Cue cue = it.next();
+            if (cue.at() <= gameSeconds) {
+                due.add(cue);
+                it.remove();
+            }
+        }
+        for (Cue cue : due) cue.action().run();
     }
 
     @Override
@@ -274,15 +300,13 @@ public final class SwingHost extends JPanel {
         panel.requestFocusInWindow();
         timer.start();
         for (double[] tap : taps) {
-            Timer down = new Timer((int) (tap[0] * 1000), e -> {
+            panel.at(tap[0], () -> {
                 Lumisette.nativeTouch(0, 0, (float) tap[1], (float) tap[2]);
                 Lumisette.nativeTouch(2, 0, (float) tap[1], (float) tap[2]);
             });
-            down.setRepeats(false);
-            down.start();
         }
         if (shot != null) {
-            Timer later = new Timer((int) (shotAfter * 1000), e -> {
+            panel.at(shotAfter, () -> {
                 try {
                     ImageIO.write(panel.picture(), "png", new File(shot));
                     System.err.println("lumisette (java): wrote " + shot);
@@ -291,8 +315,6 @@ public final class SwingHost extends JPanel {
                 }
                 quit.run();
             });
-            later.setRepeats(false);
-            later.start();
         }
     }
 }
