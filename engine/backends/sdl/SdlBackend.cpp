@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -270,8 +271,17 @@ void SdlBackend::present() {
         return;
     }
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, compositor_.pixels(), compositor_.width() * 4,
-                      surface->format->format, surface->pixels, surface->pitch);
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        // The frame's own layout (the X server's usual one): rows are copied as they are.
+        const size_t row = static_cast<size_t>(surface->w) * 4;
+        for (int y = 0; y < surface->h; ++y)
+            std::memcpy(static_cast<unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                        compositor_.pixels() + static_cast<size_t>(y) * compositor_.width(), row);
+    } else {
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, compositor_.pixels(),
+                          compositor_.width() * 4, format, surface->pixels, surface->pitch);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
 }
