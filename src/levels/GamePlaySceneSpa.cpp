@@ -171,15 +171,15 @@ void GamePlaySceneSpa::addRubbingRows() {
     // After the first drying the shampoo and sponge leave and the mask bowl and brush come in.
     drying(&towel1Ready_, &towel1Held_, "sounds/expressions/wow.mp3", [this] {
         runOn(shampoo_,
-              sequence(wait(seconds("addRubbingRows.wait1")),
-                       moveBy(seconds("addRubbingRows.move1"), tunedPoint("points.offRight")), call([this] {
-                           runOn(sponge_, moveBy(seconds("addRubbingRows.move2"), tunedPoint("points.offRight")));
+              sequence(wait(seconds("shampoo.leavesAfter")),
+                       moveBy(seconds("shampoo.bottleLeaveTakes"), tunedPoint("points.offRight")), call([this] {
+                           runOn(sponge_, moveBy(seconds("shampoo.spongeLeaveTakes"), tunedPoint("points.offRight")));
                        }),
-                       wait(seconds("addRubbingRows.wait2")), call([this] {
-                           runOn(bowl_, moveBy(seconds("addRubbingRows.move3"), tunedPoint("points.offLeft")));
-                           runOn(brush_, moveBy(seconds("addRubbingRows.move4"), tunedPoint("points.offLeft")));
+                       wait(seconds("mask.comesAfter")), call([this] {
+                           runOn(bowl_, moveBy(seconds("mask.bowlComeTakes"), tunedPoint("points.offLeft")));
+                           runOn(brush_, moveBy(seconds("mask.brushComeTakes"), tunedPoint("points.offLeft")));
                        }),
-                       wait(seconds("addRubbingRows.wait3")), call([this] {
+                       wait(seconds("mask.brushReadyAfter")), call([this] {
                            playTimeline(BrushTl, "brushAni", true);
                            brushReady_ = true;
                        })));
@@ -198,7 +198,7 @@ void GamePlaySceneSpa::addRubbingRows() {
     brush.onDone = [this] {
         if (brush_) {
             brush_->setPosition(tunedPoint("points.brushHome"));
-            brush_->runAction(rotateBy(seconds("addRubbingRows.turn1"), 30.f));
+            brush_->runAction(rotateBy(seconds("mask.brushTurnTakes"), 30.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         shower2Ready_ = true;
@@ -211,14 +211,14 @@ void GamePlaySceneSpa::addRubbingRows() {
 
     // After the second drying the bowl and brush leave and the wax pot comes in.
     drying(&towel2Ready_, &towel2Held_, "sounds/expressions/yei.mp3", [this] {
-        runOn(bowl_, sequence(wait(seconds("addRubbingRows.wait4")),
-                              moveBy(seconds("addRubbingRows.move5"), tunedPoint("points.offRight")), call([this] {
-                                  runOn(brush_, moveBy(seconds("addRubbingRows.move6"), tunedPoint("points.offRight")));
+        runOn(bowl_, sequence(wait(seconds("mask.leavesAfter")),
+                              moveBy(seconds("mask.bowlLeaveTakes"), tunedPoint("points.offRight")), call([this] {
+                                  runOn(brush_, moveBy(seconds("mask.brushLeaveTakes"), tunedPoint("points.offRight")));
                               }),
-                              wait(seconds("addRubbingRows.wait5")), call([this] {
-                                  runOn(wax_, moveBy(seconds("addRubbingRows.move7"), {-129.f, 0.f}));
+                              wait(seconds("wax.potComesAfter")), call([this] {
+                                  runOn(wax_, moveBy(seconds("wax.potComeTakes"), {-129.f, 0.f}));
                               }),
-                              wait(seconds("addRubbingRows.wait6")), call([this] {
+                              wait(seconds("wax.potReadyAfter")), call([this] {
                                   playTimeline(WaxTl, "waxAni1", true);
                                   waxPotReady_ = true;
                               })));
@@ -239,11 +239,11 @@ void GamePlaySceneSpa::addRubbingRows() {
         showNode(handIndication_, false);
         showNode(hand2_, false);
         // The wax pot leaves and the strip stack comes in.
-        runOn(wax_, sequence(wait(seconds("addRubbingRows.wait7")),
-                             moveBy(seconds("addRubbingRows.move8"), tunedPoint("points.offRight")), call([this] {
-                                 runOn(strip_, moveBy(seconds("addRubbingRows.move9"), tunedPoint("points.offLeft")));
+        runOn(wax_, sequence(wait(seconds("wax.potLeavesAfter")),
+                             moveBy(seconds("wax.potLeaveTakes"), tunedPoint("points.offRight")), call([this] {
+                                 runOn(strip_, moveBy(seconds("strips.stackComeTakes"), tunedPoint("points.offLeft")));
                              }),
-                             wait(seconds("addRubbingRows.wait8")), call([this] {
+                             wait(seconds("strips.stackReadyAfter")), call([this] {
                                  playTimeline(StripTl, "stripAni", true);
                                  stripReady_[0] = true;
                              })));
@@ -295,7 +295,8 @@ void GamePlaySceneSpa::showLevel() {
 void GamePlaySceneSpa::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     frame_.runIntro(
-        this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(seconds("intro.wait1")), call([this] {
+        this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(seconds("intro.girlAfter")),
+               call([this] {
                    playTimeline(GirlTl, "animation1", true);
                    playTimeline(CurtainTl, "leftCurtainAni", true);
                    playTimeline(RoseBtnTl, "roseAnimation", true);
@@ -346,7 +347,7 @@ void GamePlaySceneSpa::scatterPetals() {
     stillTimeline(RoseBtnTl);
     showNode(movingRose_, true);
     playTimeline(MovingRoseTl, "roseMoveAni", true);
-    runAction(sequence(wait(seconds("scatterPetals.wait1")), call([this] {
+    runAction(sequence(wait(seconds("petals.shampooAfter")), call([this] {
                            playTimeline(ShampooTl, "shampooAni", true);
                            shampooReady_ = true;
                        })));
@@ -374,15 +375,15 @@ void GamePlaySceneSpa::startShower(int n) {
 
     std::vector<ActionRef> steps;
     if (n == 2) steps.push_back(call([this] { playEffect(tunedText("sounds.lala"), false); }));
-    steps.push_back(wait(seconds("startShower.wait1")));
+    steps.push_back(wait(seconds("shower.rinseAfter")));
     steps.push_back(call([this, n] {
         if (n == 1)
-            for (Node* foam : foam_) runOn(foam, fadeOut(seconds("startShower.fade1")));
+            for (Node* foam : foam_) runOn(foam, fadeOut(seconds("shower.foamFadesOut")));
         else
-            runOn(mask_, fadeOut(seconds("startShower.fade2")));
-        runOn(waterDrops_, fadeIn(seconds("startShower.fade3")));
+            runOn(mask_, fadeOut(seconds("shower.maskFadesOut")));
+        runOn(waterDrops_, fadeIn(seconds("shower.dropsFadeIn")));
     }));
-    steps.push_back(wait(seconds("startShower.wait2")));
+    steps.push_back(wait(seconds("shower.runsFor")));
     steps.push_back(call([this] {
         showNode(shower_, false);
         stopAllEffect();
@@ -391,7 +392,7 @@ void GamePlaySceneSpa::startShower(int n) {
         playEffect(std::string(kCompletion), false);
         playEffect(tunedText("sounds.waterSpeech"), false);
     }));
-    steps.push_back(wait(seconds("startShower.wait3")));
+    steps.push_back(wait(seconds("shower.towelAfter")));
     steps.push_back(call([this, n] {
         playTimeline(TowelBtnTl, "towelBtnAni", true);
         (n == 1 ? towel1Ready_ : towel2Ready_) = true;
@@ -433,7 +434,7 @@ void GamePlaySceneSpa::openWaxPot() {
     stillTimeline(WaxTl);
     playTimeline(WaxTl, "waxAni2", false);
     runOn(bowl_, sequence(call([this] { playEffect(tunedText("sounds.greatjob"), false); }),
-                          wait(seconds("openWaxPot.wait1")), call([this] {
+                          wait(seconds("wax.handAfter")), call([this] {
                               showNode(handIndication_, true);
                               playTimeline(HandIndicationTl, "handAni", true);
                               waxHandReady_ = true;
@@ -459,7 +460,7 @@ void GamePlaySceneSpa::layStrip(int n) {
     if (n == 2) showNode(waxLayer_[1], false);
     showNode(strip_, false);
     showNode(strip1_, true);
-    runOn(strip_, moveBy(seconds("layStrip.move1"), tunedPoint("points.offRight")));
+    runOn(strip_, moveBy(seconds("strips.stackLeaveTakes"), tunedPoint("points.offRight")));
     if (!s.layCheer.empty()) playEffect(std::string(s.layCheer), false);
     if (!strip1_) {
         touchBusy_ = false;  // nothing moves, so nothing may hold the touches
@@ -467,7 +468,7 @@ void GamePlaySceneSpa::layStrip(int n) {
     }
     std::vector<ActionRef> steps;
     if (s.delay > 0.f) steps.push_back(wait(s.delay));
-    steps.push_back(moveTo(seconds("layStrip.move2"), s.spot));
+    steps.push_back(moveTo(seconds("strips.layTakes"), s.spot));
     steps.push_back(wait(s.rest));
     steps.push_back(call([this, n, hint = s.hint] {
         playEffect(std::string(kCompletion), false);
@@ -495,12 +496,12 @@ void GamePlaySceneSpa::pullStrip(int n) {
     if (n == 3) {
         if (stripRemove_)
             stripRemove_->runAction(sequence(call([this, cheer] { playEffect(cheer, false); }),
-                                             moveBy(seconds("pullStrip.move1"), {0.f, 80.f}), call([this] {
+                                             moveBy(seconds("strips.lastPullUpTakes"), {0.f, 80.f}), call([this] {
                                                  playEffect(tunedText("sounds.stripSound"), false);
                                                  playEffect(tunedText("sounds.whenStripsUse"), false);
                                              }),
-                                             moveTo(seconds("pullStrip.move2"), tunedPoint("points.stripGone")),
-                                             wait(seconds("pullStrip.wait1")), call([this] {
+                                             moveTo(seconds("strips.lastFlyOffTakes"), tunedPoint("points.stripGone")),
+                                             wait(seconds("strips.lastBurstAfter")), call([this] {
                                                  if (frame_.burst) frame_.burst->resetSystem();
                                                  playEffect(std::string(kCompletion), false);
                                                  touchBusy_ = false;
@@ -516,19 +517,22 @@ void GamePlaySceneSpa::pullStrip(int n) {
         return;
     }
     stripRemove_->runAction(
-        sequence(call([this, cheer] { playEffect(cheer, false); }), moveBy(seconds("pullStrip.move3"), {0.f, 80.f}),
+        sequence(call([this, cheer] { playEffect(cheer, false); }), moveBy(seconds("strips.pullUpTakes"), {0.f, 80.f}),
                  call([this] { playEffect(tunedText("sounds.stripSound"), false); }),
-                 moveTo(seconds("pullStrip.move4"), tunedPoint("points.stripGone")), wait(seconds("pullStrip.wait2")),
-                 call([this] { runOn(strip_, moveBy(seconds("pullStrip.move5"), tunedPoint("points.offLeft"))); }),
-                 wait(seconds("pullStrip.wait3")), call([this, next = s.nextRemoveSpot] {
+                 moveTo(seconds("strips.flyOffTakes"), tunedPoint("points.stripGone")),
+                 wait(seconds("strips.stackBackAfter")),
+                 call([this] {
+                     runOn(strip_, moveBy(seconds("strips.stackBackTakes"), tunedPoint("points.offLeft")));
+                 }),
+                 wait(seconds("strips.resetAfter")), call([this, next = s.nextRemoveSpot] {
                      showNode(strip1_, false);
                      showNode(stripRemove_, false);
                      showNode(strip_, true);
                      touchBusy_ = false;
-                     runOn(strip1_, moveTo(seconds("pullStrip.move6"), tunedPoint("points.stripHome")));
-                     runOn(stripRemove_, moveTo(seconds("pullStrip.move7"), next));
+                     runOn(strip1_, moveTo(seconds("strips.stripHomeTakes"), tunedPoint("points.stripHome")));
+                     runOn(stripRemove_, moveTo(seconds("strips.removeSpotTakes"), next));
                  }),
-                 wait(seconds("pullStrip.wait4")), call([this, n] {
+                 wait(seconds("strips.nextReadyAfter")), call([this, n] {
                      playTimeline(StripTl, "stripAni", true);
                      stripReady_[n] = true;
                  })));
