@@ -46,27 +46,16 @@ void Recorder::comment(const std::string& text) {
     out_.flush();
 }
 
-void Recorder::observe(const std::string& line) {
-    SceneEvent e;
-    if (!readSceneEvent(line, e)) return;
-    if (e.phase == "ready") {
-        Screen& s = screens_[e.name];
-        s.readyAt = e.t;
-        ++s.visits;
-        running_ = e.name;
-    } else if (e.phase == "exit" && running_ == e.name) {
-        running_.clear();
-    }
-}
+void Recorder::observe(const std::string& line) { seen_.observe(line); }
 
 std::string Recorder::when(double now) {
-    if (!running_.empty()) {
-        const Screen& s = screens_[running_];
+    if (!seen_.running.empty()) {
+        const ScreenVisits::Screen& s = seen_.screens[seen_.running];
         // The player counts from the running screen's current visit, and from the next visit
         // of any other screen, as things stood when the previous line ran.
-        const int counted = lineVisits_[running_] + (lineRunning_ == running_ ? 0 : 1);
+        const int counted = lineVisits_[seen_.running] + (lineRunning_ == seen_.running ? 0 : 1);
         const long ms = wholeMs(now - s.readyAt);
-        if (counted == s.visits && ms >= 0) return "after " + running_ + " +" + seconds(ms);
+        if (counted == s.visits && ms >= 0) return "after " + seen_.running + " +" + seconds(ms);
     }
     std::string since(1, '+');
     since += seconds(std::max(0L, wholeMs(now - lineAt_)));
@@ -78,8 +67,8 @@ void Recorder::write(const std::string& command) {
     out_ << when(now) << ' ' << command << '\n';
     out_.flush();
     lineAt_ = now;
-    lineRunning_ = running_;
-    for (const auto& [name, s] : screens_) lineVisits_[name] = s.visits;
+    lineRunning_ = seen_.running;
+    for (const auto& [name, s] : seen_.screens) lineVisits_[name] = s.visits;
 }
 
 void Recorder::input(const engine::InputEvent& event) {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/events/Events.h"
+#include "host/desktop/ScriptPlayer.h"
 
 namespace desktop {
 
@@ -47,17 +48,12 @@ public:
     void finish(double endedAt, double frameStep);
 
 private:
-    struct Screen {
-        double readyAt = -1.0;  // virtual seconds of the last "ready", as the trace gives them
-        int visits = 0;
-    };
     void write(const std::string& command);
     std::string when(double now);
 
     std::ostream& out_;
     std::function<double()> clock_;
-    std::map<std::string, Screen> screens_;
-    std::string running_;                 // the screen last ready and not yet exited
+    ScreenVisits seen_;
     // What the script player will know when the next line becomes its current one: the state
     // at the previous line.
     std::string lineRunning_;

@@ -41,18 +41,20 @@ bool readSceneEvent(const std::string& line, SceneEvent& out) {
 ScriptPlayer::ScriptPlayer(Script script, Hooks hooks)
     : script_(std::move(script)), hooks_(std::move(hooks)) {}
 
-void ScriptPlayer::observe(const std::string& line) {
+void ScreenVisits::observe(const std::string& traceLine) {
     SceneEvent e;
-    if (!readSceneEvent(line, e)) return;
+    if (!readSceneEvent(traceLine, e)) return;
     if (e.phase == "ready") {
-        Screen& s = screens_[e.name];
+        Screen& s = screens[e.name];
         s.readyAt = e.t;
         ++s.visits;
-        runningScreen_ = e.name;
-    } else if (e.phase == "exit" && runningScreen_ == e.name) {
-        runningScreen_.clear();
+        running = e.name;
+    } else if (e.phase == "exit" && running == e.name) {
+        running.clear();
     }
 }
+
+void ScriptPlayer::observe(const std::string& line) { seen_.observe(line); }
 
 bool ScriptPlayer::isWaitingForScene() const {
     const Command* c = current();
@@ -75,10 +77,10 @@ bool ScriptPlayer::resolveStart(const Command& c, double& due) {
         break;
     }
     if (sceneBase_ < 0.0) {
-        const Screen& s = screens_[c.when.scene];
+        const ScreenVisits::Screen& s = seen_.screens[c.when.scene];
         if (waitVisits_ < 0) {
             // The running screen counts from its current visit; any other from its next one.
-            waitVisits_ = runningScreen_ == c.when.scene ? s.visits - 1 : s.visits;
+            waitVisits_ = seen_.running == c.when.scene ? s.visits - 1 : s.visits;
         }
         if (s.visits <= waitVisits_) return false;
         sceneBase_ = s.readyAt;
@@ -275,10 +277,10 @@ void ScriptPlayer::start(const Command& c) {
     case Verb::Reload:
         steps_.push_back([this, c] {
             // The screen is replaced with the next frame: "after SCENE" waits for the new one.
-            const std::string screen = runningScreen_;
-            runningScreen_.clear();
+            const std::string screen = seen_.running;
+            seen_.running.clear();
             if (hooks_.reload && !hooks_.reload()) {
-                runningScreen_ = screen;  // nothing is rebuilt: the screen runs on
+                seen_.running = screen;  // nothing is rebuilt: the screen runs on
                 cannotAct(c, "reload: the screen on show cannot be built again", "the screen stays as it is");
             }
         });

@@ -36,6 +36,21 @@ struct SceneEvent {
 };
 bool readSceneEvent(const std::string& traceLine, SceneEvent& out);
 
+// The screens a run has seen, as a script counts them: each screen's visits ("ready" events) and
+// its last ready time, and the screen running now. The player and the recorder both keep one, so
+// a recording counts exactly as its replay will.
+struct ScreenVisits {
+    struct Screen {
+        double readyAt = -1.0;  // virtual seconds of the last "ready", as the trace gives them
+        int visits = 0;         // number of "ready" events so far
+    };
+    // Takes one trace line; anything but a "scene" event is passed over.
+    void observe(const std::string& traceLine);
+
+    std::map<std::string, Screen> screens;
+    std::string running;  // the screen last ready and not yet exited
+};
+
 class ScriptPlayer {
 public:
     struct Hooks {
@@ -71,10 +86,6 @@ public:
 
 private:
     using Step = std::function<void()>;
-    struct Screen {
-        double readyAt = -1.0;  // virtual seconds of the last "ready"
-        int visits = 0;         // number of "ready" events so far
-    };
 
     bool resolveStart(const Command& c, double& due);
     void start(const Command& c);
@@ -95,8 +106,7 @@ private:
     std::vector<Step> steps_;    // the current command's remaining steps, one a frame
     size_t nextStep_ = 0;
 
-    std::map<std::string, Screen> screens_;
-    std::string runningScreen_;  // the screen last ready and not yet exited
+    ScreenVisits seen_;
 
     bool fingerDown_ = false;
     engine::Vec2 finger_;        // where the finger is, design points
