@@ -170,7 +170,8 @@ void GamePlaySceneHairColor::showLevel() {
 void GamePlaySceneHairColor::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     frame_.runIntro(
-        this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(seconds("intro.wait1")), call([this] {
+        this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(seconds("intro.bookAfter")),
+               call([this] {
                    playTimeline(curtainTl_, "leftCurtainAni", true);
                    playTimeline(faceTl_, "animation1", true);
                    playTimeline(bookBtnTl_, "bookBtnAni", true);
@@ -223,8 +224,8 @@ void GamePlaySceneHairColor::addBookSteps() {
                    .chain(book_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("addBookSteps.wait1")),
-                                  moveTo(seconds("addBookSteps.move1"), tunedPoint("points.bookOpen")), call([this] {
+                                  wait(seconds("book.opensAfter")),
+                                  moveTo(seconds("book.openTakes"), tunedPoint("points.bookOpen")), call([this] {
                                       if (!frame_.hintHand) return;
                                       frame_.hintHand->setVisible(true);
                                       frame_.hintHand->setPosition(tunedPoint("points.pageHint"));
@@ -242,7 +243,7 @@ void GamePlaySceneHairColor::addBookSteps() {
         });
         if (page < 3) {
             turn.chain(book_, [this, page] {
-                return std::vector<ActionRef>{wait(seconds("addBookSteps.wait2")), call([this, page] {
+                return std::vector<ActionRef>{wait(seconds("book.pageTurnFor")), call([this, page] {
                                                   playEffect(tunedText("sounds.applyHairStyle"), false);
                                                   if (page == 2) playEffect(tunedText("sounds.socool"), false);
                                                   show(frame_.hintHand);
@@ -251,10 +252,10 @@ void GamePlaySceneHairColor::addBookSteps() {
             turn.then({&pageReady_[page + 1]});
         } else {
             turn.chain(book_, [this] {
-                return std::vector<ActionRef>{wait(seconds("addBookSteps.wait3")),
+                return std::vector<ActionRef>{wait(seconds("book.lastPageTurnFor")),
                                               call([this] { playEffect(tunedText("sounds.applyHairStyle"), false); }),
-                                              moveTo(seconds("addBookSteps.move2"), tunedPoint("points.bookGone")),
-                                              wait(seconds("addBookSteps.wait4")), call([this] {
+                                              moveTo(seconds("book.leaveTakes"), tunedPoint("points.bookGone")),
+                                              wait(seconds("book.scissorsAfter")), call([this] {
                                                   if (frame_.burst) frame_.burst->resetSystem();
                                                   playTimeline(scissorTl_, "animation1", true);
                                                   playEffect(tunedText("sounds.completion"), false);
@@ -280,7 +281,7 @@ void GamePlaySceneHairColor::addWashSteps() {
                           [this] {
                               return std::vector<ActionRef>{
                                   call([this] { playEffect(tunedText("sounds.lala"), false); }),
-                                  wait(seconds("addWashSteps.wait1")), call([this] {
+                                  wait(seconds("scissors.cutsFor")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       playEffect(tunedText("sounds.completion"), false);
@@ -302,16 +303,16 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("addWashSteps.wait2")),
+                                  wait(seconds("shower.lalaAfter")),
                                   call([this] { playEffect(tunedText("sounds.lala"), false); }),
-                                  wait(seconds("addWashSteps.wait3")),
+                                  wait(seconds("shower.runsFor")),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       hide(shower_);
                                       show(showerBtn_);
                                   }),
-                                  wait(seconds("addWashSteps.wait4")),
+                                  wait(seconds("shower.combAfter")),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       playEffect(tunedText("sounds.completion"), false);
@@ -331,15 +332,15 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("addWashSteps.wait5")), call([this] {
+                                  wait(seconds("comb.soundAfter")), call([this] {
                                       playEffect(tunedText("sounds.brushHair"), true);
                                       playEffect(tunedText("sounds.wawow"), false);
                                   }),
-                                  wait(seconds("addWashSteps.wait6")), call([this] {
+                                  wait(seconds("comb.combsFor")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                   }),
-                                  wait(seconds("addWashSteps.wait7")), call([this] {
+                                  wait(seconds("comb.bowlAfter")), call([this] {
                                       playEffect(tunedText("sounds.magical"), false);
                                       playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(bowlTl_, "bowlAni", true);
@@ -359,11 +360,11 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  moveTo(seconds("addDyeSteps.move1"), tunedPoint("points.bowlInFront")), call([this] {
+                                  moveTo(seconds("bowl.toFrontTakes"), tunedPoint("points.bowlInFront")), call([this] {
                                       show(bowlPart_);
                                       setZ(bowlPart_, 2);
                                   }),
-                                  wait(seconds("addDyeSteps.wait1")), call([this] {
+                                  wait(seconds("bowl.flowersPulseAfter")), call([this] {
                                       for (Node* flower : flowers_)
                                           if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
                                   })};
@@ -378,7 +379,7 @@ void GamePlaySceneHairColor::addDyeSteps() {
                            if (flowers_[i]) flowers_[i]->stopAllActions();  // its pulse
                        })
                        .chain(flowers_[i], [this, i] {
-                           return std::vector<ActionRef>{moveTo(seconds("addDyeSteps.move2"), kFlowers[i].inBowl),
+                           return std::vector<ActionRef>{moveTo(seconds("bowl.flowerInTakes"), kFlowers[i].inBowl),
                                                          call([this, i] {
                                                              playEffect(tunedText("sounds.addFlowersInBowl"),
                                                                         false);
@@ -395,20 +396,20 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl2_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("addDyeSteps.wait2")),
+                                  wait(seconds("bowl.mixAfter")),
                                   call([this] {
-                                      moveNodeBy(window_, seconds("addDyeSteps.move3"),
+                                      moveNodeBy(window_, seconds("bowl.windowLeaveTakes"),
                                                  tunedPoint("points.windowAway"));
                                       show(bowl2_);
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       for (Node* n : {bowl_, bowlPart_, flowers_[0], flowers_[1], flowers_[2]})
                                           hide(n);
                                   }),
-                                  moveTo(seconds("addDyeSteps.move4"), tunedPoint("points.mixedBowlPlace")),
+                                  moveTo(seconds("bowl.mixedToPlaceTakes"), tunedPoint("points.mixedBowlPlace")),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                   }),
-                                  wait(seconds("addDyeSteps.wait3")),
+                                  wait(seconds("bowl.brushAfter")),
                                   call([this] {
                                       playEffect(tunedText("sounds.completion"), false);
                                       playEffect(tunedText("sounds.yourock"), false);
@@ -416,7 +417,7 @@ void GamePlaySceneHairColor::addDyeSteps() {
                                       playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
                                   }),
-                                  wait(seconds("addDyeSteps.wait4")),
+                                  wait(seconds("bowl.touchesBackAfter")),
                                   call([this] { touchBusy_ = false; })};
                           })
                    .then({&brushReady_}));
@@ -427,28 +428,28 @@ void GamePlaySceneHairColor::addDyeSteps() {
                        setZ(brush2_, 1);
                        still(brushTl_);
                        playTimeline(brush2Tl_, "brushAni1", false);
-                       for (Node* piece : colorHair_) fade(piece, seconds("addDyeSteps.fade1"), 255);
-                       fade(hair_, seconds("addDyeSteps.fade2"), 0);
+                       for (Node* piece : colorHair_) fade(piece, seconds("dye.colourFadesIn"), 255);
+                       fade(hair_, seconds("dye.hairFadesOut"), 0);
                        hide(brush_);
                        show(brush2_);
                    })
                    .chain(brush_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("addDyeSteps.wait5")), call([this] {
+                                  wait(seconds("dye.soundAfter")), call([this] {
                                       playEffect(tunedText("sounds.hairColourApply"), true);
                                       playEffect(tunedText("sounds.girlCome1"), false);
                                   }),
-                                  wait(seconds("addDyeSteps.wait6")), call([this] {
+                                  wait(seconds("dye.dyesFor")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       stopAllEffect();
                                       show(brush_);
                                       hide(brush2_);
                                       playTimeline(straightnerTl_, "animation1", true);
                                       for (Node* n : {bookBtn_, scissor_, comb_, bowl2_, shelf_, brush_})
-                                          moveNodeBy(n, seconds("addDyeSteps.move5"), tunedPoint("points.toolsAway"));
+                                          moveNodeBy(n, seconds("dye.toolsLeaveTakes"), tunedPoint("points.toolsAway"));
                                       frame_.armCamera();
-                                      moveNodeBy(showerBtn_, seconds("addDyeSteps.move6"),
+                                      moveNodeBy(showerBtn_, seconds("dye.showerLeaveTakes"),
                                                  tunedPoint("points.showerAway"));
                                   })};
                           })
@@ -514,7 +515,7 @@ void GamePlaySceneHairColor::addStylingSteps() {
                                     for (Node* n : st.secondShow) show(n);
                                     for (Node* n : st.secondHide) hide(n);
                                 }),
-                                wait(seconds("addStylingSteps.wait1")), call([this] {
+                                wait(seconds("styling.burstAfter")), call([this] {
                                     if (frame_.burst) frame_.burst->resetSystem();
                                     stopAllEffect();
                                 }),
