@@ -119,18 +119,19 @@ void GamePlaySceneDesignerShop::onEnterTransitionDidFinish() {
     frame_.runIntro(girl2_ ? girl2_ : static_cast<Node*>(this), {});
     if (girl2_)
         girl2_->runAction(repeatForever(
-            sequence(wait(seconds("intro.wait1")), call([this] { girlTl_[1]->play("animation2", false); }),
-                     wait(seconds("intro.wait2")), call([this] { girlTl_[0]->play("animation3", false); }),
-                     wait(seconds("intro.wait3")))));
+            sequence(wait(seconds("tailorIdle.hopAfter")), call([this] { girlTl_[1]->play("animation2", false); }),
+                     wait(seconds("tailorIdle.giggleAfter")), call([this] { girlTl_[0]->play("animation3", false); }),
+                     wait(seconds("tailorIdle.repeatAfter")))));
     Node* girl = mainGirl_ ? mainGirl_ : static_cast<Node*>(this);
     girl->runAction(
-        sequence(wait(seconds("intro.wait4")),
-                 mainGirl_ ? moveTo(seconds("intro.move1"), tunedPoint("points.girlIn")) : wait(seconds("intro.wait5")),
-                 call([this] { say(kSeeGirl); }), wait(seconds("intro.wait6")), call([this] {
+        sequence(wait(seconds("intro.girlComesAfter")),
+                 mainGirl_ ? moveTo(seconds("intro.girlWalkTakes"), tunedPoint("points.girlIn"))
+                           : wait(seconds("intro.girlWalkIfNoGirl")),
+                 call([this] { say(kSeeGirl); }), wait(seconds("intro.popupAfter")), call([this] {
                      popUpTl_->play("popAni", false);
                      say(tunedText("sounds.tailorShopPopup"));
                  }),
-                 wait(seconds("intro.wait7")), call([this] {
+                 wait(seconds("intro.popupStays")), call([this] {
                      say(kSeeGirl);
                      showNode(frame_.hintHand, true);
                      ready_.cloth = true;
@@ -182,13 +183,15 @@ void GamePlaySceneDesignerShop::addSteps() {
                    [=, this] {
                        return std::vector<ActionRef>{
                            rootPlay("ani1"),
-                           moveTo(seconds("cloth.move1"), tunedPoint("points.clothOnTable")),
+                           moveTo(seconds("cloth.flyToTableTakes"), tunedPoint("points.clothOnTable")),
                            hide(),
-                           wait(seconds("cloth.wait1")),
+                           wait(seconds("cloth.girlStepsUpAfter")),
                            start(mainGirl_,
-                                 [this] { return moveTo(seconds("cloth.move2"), tunedPoint("points.girlAtTable")); }),
+                                 [this] {
+                                     return moveTo(seconds("cloth.girlStepUpTakes"), tunedPoint("points.girlAtTable"));
+                                 }),
                            call([this] { btnsTl_->play("btnsInAni", false); }),
-                           wait(seconds("cloth.wait2")),
+                           wait(seconds("cloth.pencilRingAfter")),
                            call([this] { btnsTl_->play("ring1Ani", true); }),
                        };
                    })
@@ -205,9 +208,9 @@ void GamePlaySceneDesignerShop::addSteps() {
                           [=, this] {
                               return std::vector<ActionRef>{rootPlay("ani2"),
                                                             looping(kPencil),
-                                                            wait(seconds("pattern.wait1")),
+                                                            wait(seconds("pencil.drawsFor")),
                                                             burstAndQuiet(),
-                                                            wait(seconds("pattern.wait2")),
+                                                            wait(seconds("pencil.cheerAfter")),
                                                             sound(kCompletion),
                                                             pulse(chalk_)};
                           })
@@ -221,7 +224,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                    .chain(selectedCloth_,
                           [=, this] {
                               return std::vector<ActionRef>{looping(kPencil), rootPlay("ani3"),
-                                                            wait(seconds("chalk.wait1")), burstAndQuiet(),
+                                                            wait(seconds("chalk.marksFor")), burstAndQuiet(),
                                                             call([this] { btnsTl_->play("ring2Ani", true); })};
                           })
                    .then({&ready_.scissorRing}));
@@ -236,7 +239,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                    .chain(scissor_,
                           [=, this] {
                               return std::vector<ActionRef>{
-                                  rootPlay("ani4"), looping(kScissorLoop), wait(seconds("scissors.wait1")),
+                                  rootPlay("ani4"), looping(kScissorLoop), wait(seconds("scissors.pickUpFor")),
                                   burstAndQuiet(),  sound(kCompletion),    pulse(scissor_)};
                           })
                    .then({&ready_.cut1}));
@@ -251,7 +254,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                               return std::vector<ActionRef>{sound("sounds/expressions/socool.mp3"),
                                                             rootPlay("ani5"),
                                                             looping(kScissorLoop),
-                                                            wait(seconds("firstCut.wait1")),
+                                                            wait(seconds("scissors.firstCutFor")),
                                                             burstAndQuiet(),
                                                             sound(kCompletion),
                                                             pulse(scissor_)};
@@ -264,7 +267,8 @@ void GamePlaySceneDesignerShop::addSteps() {
                        if (scissor_) scissor_->stopAllActions();
                        for (Node* ring : {rings_[2], rings_[0], rings_[1]})
                            if (ring)
-                               ring->runAction(moveBy(seconds("secondCut.move1"), tunedPoint("points.ringsAway")));
+                               ring->runAction(
+                                   moveBy(seconds("scissors.ringsLeaveTakes"), tunedPoint("points.ringsAway")));
                    })
                    .chain(cloth4Stitch_,
                           [=, this] {
@@ -272,15 +276,16 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   sound("sounds/expressions/hohoi.mp3"),
                                   rootPlay("ani6"),
                                   looping(kScissorLoop),
-                                  wait(seconds("secondCut.wait1")),
+                                  wait(seconds("scissors.secondCutFor")),
                                   burstAndQuiet(),
-                                  wait(seconds("secondCut.wait2")),
+                                  wait(seconds("scissors.cheerAfter")),
                                   sound(kCompletion),
                                   sound("sounds/tailor-shop/speaking/when-cut-dress.mp3"),
-                                  wait(seconds("secondCut.wait3")),
+                                  wait(seconds("scissors.pieceMovesAfter")),
                                   cloth4Stitch_
-                                      ? moveTo(seconds("secondCut.move2"), tunedPoint("points.clothAtMachine"))
-                                      : wait(seconds("secondCut.wait4")),
+                                      ? moveTo(seconds("scissors.pieceToMachineTakes"),
+                                               tunedPoint("points.clothAtMachine"))
+                                      : wait(seconds("scissors.pieceToMachineIfNoPiece")),
                                   call([this] { machineTl_->play("btnAni", true); }),
                               };
                           })
@@ -295,14 +300,14 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   sound("sounds/expressions/wawow.mp3"),
                                   rootPlay("ani7"),
                                   looping("sounds/tailor-shop/sewing-machine.mp3"),
-                                  wait(seconds("sewing.wait1")),
+                                  wait(seconds("sewing.sewsFor")),
                                   burstAndQuiet(),
                                   call([this] { setPicture(popUp1Text_, "designerShop/text2.png"); }),
-                                  wait(seconds("sewing.wait2")),
+                                  wait(seconds("sewing.popupAfter")),
                                   sound(kPopupCome),
                                   sound("sounds/popups3/tailor-shop.mp3"),
                                   call([this] { popUp1Tl_->play("popAni", false); }),
-                                  wait(seconds("sewing.wait3")),
+                                  wait(seconds("sewing.popupStays")),
                                   call([this] { showHint(tunedPoint("points.hintOnTailor")); }),
                               };
                           })
@@ -316,12 +321,12 @@ void GamePlaySceneDesignerShop::addSteps() {
                               return std::vector<ActionRef>{
                                   rootPlay("ani8"),
                                   looping("sounds/tailor-shop/while-measurement.mp3"),
-                                  wait(seconds("measuring.wait1")),
+                                  wait(seconds("measuring.measuresFor")),
                                   call([this] {
                                       rootTl_->play("ani12", true);
                                       stopAllEffect();
                                   }),
-                                  wait(seconds("measuring.wait2")),
+                                  wait(seconds("measuring.speechAfter")),
                                   sound("sounds/tailor-shop/speaking/when-girl-go-on-tailor-seat.mp3"),
                                   call([this] {
                                       setPicture(popUp1Text_, "designerShop/text3.png");
@@ -329,7 +334,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   }),
                                   sound("sounds/popups3/tailor-shop-2.mp3"),
                                   sound(kPopupCome),
-                                  wait(seconds("measuring.wait3")),
+                                  wait(seconds("measuring.popupStays")),
                                   call([this] { showHint(tunedPoint("points.hintOnGirl")); }),
                               };
                           })
@@ -345,20 +350,23 @@ void GamePlaySceneDesignerShop::addSteps() {
             .chain(rings_[2],
                    [=, this] {
                        return std::vector<ActionRef>{
-                           wait(seconds("fitting.wait1")),
+                           wait(seconds("fitting.startsAfter")),
                            rootPlay("ani9"),
-                           wait(seconds("fitting.wait2")),
+                           wait(seconds("fitting.dressOnAfter")),
                            rootPlay("ani10"),
                            call([this] { showNode(dressHanging_, false); }),
-                           wait(seconds("fitting.wait3")),
+                           wait(seconds("fitting.ringBackAfter")),
                            call([this] {
                                showNode(rings_[2], true);
                                showNode(rings_[1], false);
                            }),
-                           rings_[2] ? moveBy(seconds("fitting.move1"), tunedPoint("points.ringBack"))
-                                     : wait(seconds("fitting.wait4")),
+                           rings_[2] ? moveBy(seconds("fitting.ringBackTakes"), tunedPoint("points.ringBack"))
+                                     : wait(seconds("fitting.ringBackIfNoRing")),
                            start(mainGirl_,
-                                 [this] { return moveTo(seconds("fitting.move2"), tunedPoint("points.girlAtTable")); }),
+                                 [this] {
+                                     return moveTo(seconds("fitting.girlStepUpTakes"),
+                                                   tunedPoint("points.girlAtTable"));
+                                 }),
                            call([this] {
                                btnsTl_->play("ring3Ani", true);
                                showNode(rings_[1], false);
