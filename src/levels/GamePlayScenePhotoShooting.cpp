@@ -161,11 +161,11 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
     // the whole round for as long as the level runs.
     auto friendTalks = [this] {
         return std::vector<ActionRef>{
-            call([this] { playTimeline(girl2Tl_, "animation1"); }), wait(seconds("intro.wait1")),
-            call([this] { playTimeline(girl2Tl_, "animation2"); }), wait(seconds("intro.wait2")),
-            call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(seconds("intro.wait3"))};
+            call([this] { playTimeline(girl2Tl_, "animation1"); }), wait(seconds("friend.waveFor")),
+            call([this] { playTimeline(girl2Tl_, "animation2"); }), wait(seconds("friend.hopFor")),
+            call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(seconds("friend.giggleFor"))};
     };
-    std::vector<ActionRef> round = {wait(seconds("intro.wait4")),
+    std::vector<ActionRef> round = {wait(seconds("friend.talksAgainAfter")),
                                     call([this] { playEffect(frame_.values().introVoice, false); })};
     for (auto& a : friendTalks()) round.push_back(std::move(a));
     std::vector<ActionRef> firstRound = friendTalks();
@@ -177,17 +177,17 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
     // At the same moment: the curtains, the bubble, and the photographer walks in.
     if (!cameraGirl_) return;
     cameraGirl_->runAction(sequence(
-        wait(seconds("intro.wait5")), call([this] {
+        wait(seconds("intro.curtainsAfter")), call([this] {
             playTimeline(curtainsTl_, "curtainAni", true);
             setPicture(popUpText_, "photoShooting/popup.png");
         }),
-        wait(seconds("intro.wait6")), call([this] {
+        wait(seconds("intro.bubbleAfter")), call([this] {
             playEffect(tunedText("sounds.popup"), false);
             playEffect(std::string(kPopUpCome), false);
             playTimeline(popUpTl_, "popAni");
         }),
-        wait(seconds("speechBubbleStays")), call([this] { moveNodeBy(statu_, seconds("intro.move1"), kLampIn); }),
-        moveBy(seconds("intro.move2"), tunedPoint("points.photographerIn")),
+        wait(seconds("speechBubbleStays")), call([this] { moveNodeBy(statu_, seconds("intro.lampInTakes"), kLampIn); }),
+        moveBy(seconds("intro.photographerInTakes"), tunedPoint("points.photographerIn")),
         call([this] { pointAt(tunedPoint("points.atPhotographer")); }), TapSteps::setFlags({&shotReady_[0]})));
 }
 
@@ -225,16 +225,16 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
     const ShotValues& shot = kShots[n];
     auto ending = [this, n]() -> std::vector<ActionRef> {
         if (n < 3)
-            return {call([this, n] { playTimeline(rootTl_, kShots[n].rackSwing); }), wait(seconds("addShotStep.wait1")),
-                    call([this] { pointAt(tunedPoint("points.atRack")); })};
+            return {call([this, n] { playTimeline(rootTl_, kShots[n].rackSwing); }),
+                    wait(seconds("shot.rackHintAfter")), call([this] { pointAt(tunedPoint("points.atRack")); })};
         return {call([this] {
                     popUpSays("photoShooting/popup2.png", {"sounds/popups2/photoshoot/popups2.mp3", kPopUpCome});
                 }),
                 wait(seconds("speechBubbleStays")), call([this] {
-                    if (model_) model_->runAction(moveTo(seconds("addShotStep.move1"), {-500, 0}));
+                    if (model_) model_->runAction(moveTo(seconds("shot.modelLeaveTakes"), {-500, 0}));
                     playTimeline(rootTl_, "magzineAni");
                 }),
-                wait(seconds("addShotStep.wait2")), call([this] { pointAt(kAtTable); })};
+                wait(seconds("shot.tableHintAfter")), call([this] { pointAt(kAtTable); })};
     };
     steps_.add(TapStep(cameraGirl_, &shotReady_[n])
                    .now([this, shot] {
@@ -246,13 +246,13 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
                    .chain(cameraGirl_,
                           [this, shot, ending] {
                               std::vector<ActionRef> steps = {
-                                  wait(seconds("addShotStep.wait3")), call([this, shot] {
+                                  wait(seconds("shot.cheerAfter")), call([this, shot] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       playEffect(std::string(kCompletion), false);
                                       playEffect(std::string(shot.comment), false);
-                                      moveNodeBy(statu_, seconds("addShotStep.move2"), shot.lampBy);
+                                      moveNodeBy(statu_, seconds("shot.lampMoveTakes"), shot.lampBy);
                                   }),
-                                  moveBy(seconds("addShotStep.move3"), tunedPoint("points.photographerOut"))};
+                                  moveBy(seconds("shot.photographerOutTakes"), tunedPoint("points.photographerOut"))};
                               for (auto& a : ending()) steps.push_back(std::move(a));
                               return steps;
                           })
@@ -269,7 +269,7 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                    })
                    .chain(rackDress, [this, n, rackDress] {
                        const DressValues& change = kDressChanges[n];
-                       return std::vector<ActionRef>{moveTo(seconds("addDressStep.move1"), kDressLanding),
+                       return std::vector<ActionRef>{moveTo(seconds("dress.flyOnTakes"), kDressLanding),
                                                      call([this, n, rackDress, change] {
                                                          hide(rackDress);
                                                          hide(dresses_[n]);
@@ -284,14 +284,14 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                                                          if (change.completionSound)
                                                              playEffect(std::string(kCompletion), false);
                                                      }),
-                                                     wait(seconds("addDressStep.wait1")),
+                                                     wait(seconds("dress.photographerBackAfter")),
                                                      call([this, change] {
-                                                         moveNodeBy(statu_, seconds("addDressStep.move2"), kLampIn);
-                                                         moveNodeBy(cameraGirl_, seconds("addDressStep.move3"),
+                                                         moveNodeBy(statu_, seconds("dress.lampInTakes"), kLampIn);
+                                                         moveNodeBy(cameraGirl_, seconds("dress.photographerInTakes"),
                                                                     tunedPoint("points.photographerIn"));
                                                          setPicture(pic_, change.photo);
                                                      }),
-                                                     wait(seconds("addDressStep.wait2")),
+                                                     wait(seconds("dress.hintAfter")),
                                                      call([this] { pointAt(tunedPoint("points.atPhotographer")); })};
                    })
                    .then({&shotReady_[n + 1]}));
@@ -310,7 +310,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                            hide(frame_.hintHand);
                        })
                        .chain(this, [this, i] {
-                           return std::vector<ActionRef>{wait(seconds("addMagazineSteps.wait1")), call([this, i] {
+                           return std::vector<ActionRef>{wait(seconds("magazines.hintAfter")), call([this, i] {
                                                              if (frame_.burst) frame_.burst->resetSystem();
                                                              for (std::string_view s : kMagazineSteps[i].sounds)
                                                                  playEffect(std::string(s), false);
@@ -327,32 +327,32 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                        hide(frame_.hintHand);
                        if (mainGirl_)
                            mainGirl_->runAction(
-                               repeatForever(sequence(wait(seconds("addMagazineSteps.wait2")),
+                               repeatForever(sequence(wait(seconds("girlIdle.hopAfter")),
                                                       call([this] { playTimeline(mainGirlTl_, "animation2"); }),
-                                                      wait(seconds("addMagazineSteps.wait3")),
+                                                      wait(seconds("girlIdle.giggleAfter")),
                                                       call([this] { playTimeline(mainGirlTl_, "animation3"); }),
-                                                      wait(seconds("addMagazineSteps.wait4")))));
+                                                      wait(seconds("girlIdle.repeatAfter")))));
                        frame_.completeLevel();
                    })
                    .chain(this, [this] {
                        return std::vector<ActionRef>{
-                           wait(seconds("addMagazineSteps.wait5")),
+                           wait(seconds("magazines.girlComesAfter")),
                            call([this] {
                                if (frame_.burst) frame_.burst->resetSystem();
                                playEffect(std::string(kSeeOnPaper), false);
                                if (mainGirl_)
                                    mainGirl_->runAction(
-                                       moveTo(seconds("addMagazineSteps.move1"), tunedPoint("points.mainGirlIn")));
+                                       moveTo(seconds("magazines.girlComeTakes"), tunedPoint("points.mainGirlIn")));
                            }),
-                           wait(seconds("addMagazineSteps.wait6")),
+                           wait(seconds("magazines.lastPageAfter")),
                            call([this] { playTimeline(rootTl_, "moagzineMove9"); }),
-                           wait(seconds("addMagazineSteps.wait7")),
+                           wait(seconds("magazines.popupAfter")),
                            call([this] {
                                setPicture(popUpText_, "photoShooting/popup3.png");
                                playEffect(tunedText("sounds.popup"), false);
                                playTimeline(popUpTl_, "popAni");
                                playEffect(std::string(kPopUpCome), false);
                            }),
-                           wait(seconds("addMagazineSteps.wait8"))};
+                           wait(seconds("magazines.popupStays"))};
                    }));
 }
