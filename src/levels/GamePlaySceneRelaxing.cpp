@@ -164,8 +164,8 @@ void GamePlaySceneRelaxing::addRubbingRows() {
 
     // After the first drying the brush comes upright out of its bowl.
     drying(Towel1, DragTowel1, "sounds/expressions/exactlyIwanted.mp3", [this] {
-        runOn(brush_, sequence(wait(seconds("addRubbingRows.wait1")), rotateTo(seconds("addRubbingRows.turn1"), 0.f),
-                               moveTo(seconds("addRubbingRows.move1"), tunedPoint("points.brushHome")), call([this] {
+        runOn(brush_, sequence(wait(seconds("mask.brushUpAfter")), rotateTo(seconds("mask.brushUprightTakes"), 0.f),
+                               moveTo(seconds("mask.brushHomeTakes"), tunedPoint("points.brushHome")), call([this] {
                                    playTimeline(BrushTl, "brushAni", true);
                                    taskLive_[Brush] = true;
                                })));
@@ -185,7 +185,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     brush.onDone = [this] {
         if (brush_) {
             brush_->setPosition(tunedPoint("points.brushRest"));
-            brush_->runAction(rotateBy(seconds("addRubbingRows.turn2"), 109.f));
+            brush_->runAction(rotateBy(seconds("mask.brushTurnTakes"), 109.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         taskLive_[Shower2] = true;
@@ -202,7 +202,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
         const auto& sponge = timelines_[SpongeTl];
         if (!oilSponge_) return;
         if (sponge) oilSponge_->stopAction(sponge.get());
-        oilSponge_->runAction(sequence(wait(seconds("addRubbingRows.wait2")), call([this] {
+        oilSponge_->runAction(sequence(wait(seconds("oil.spongeAfter")), call([this] {
                                            if (const auto& t = timelines_[SpongeTl]) {
                                                oilSponge_->runAction(t);
                                                t->play("spongeAni", true);
@@ -270,7 +270,8 @@ void GamePlaySceneRelaxing::showLevel() {
 void GamePlaySceneRelaxing::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     frame_.runIntro(
-        this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(seconds("intro.wait1")), call([this] {
+        this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(seconds("intro.soapAfter")),
+               call([this] {
                    playTimeline(SoapTl, "soapAni", true);
                    playTimeline(RootIdle, "animation2", true);
                })});
@@ -344,17 +345,17 @@ void GamePlaySceneRelaxing::runShower(Task which) {
     const bool first = which == Shower1;
     Node* washedOff = first ? soapMask_ : greenMask_;
     const Task next = first ? Towel1 : Towel2;
-    runAction(sequence(wait(seconds("runShower.wait1")), call([this, first, washedOff] {
+    runAction(sequence(wait(seconds("shower.rinseAfter")), call([this, first, washedOff] {
                            if (!first) playEffect(tunedText("sounds.lala"), false);
-                           runOn(washedOff, fadeOut(seconds("runShower.fade1")));
-                           runOn(waterDrops_, fadeIn(seconds("runShower.fade2")));
+                           runOn(washedOff, fadeOut(seconds("shower.maskFadesOut")));
+                           runOn(waterDrops_, fadeIn(seconds("shower.dropsFadeIn")));
                        }),
-                       wait(seconds("runShower.wait2")), call([this] {
+                       wait(seconds("shower.runsFor")), call([this] {
                            showNode(shower_, false);
                            stopAllEffect();
                            showNode(showerBtn_, true);
                        }),
-                       wait(seconds("runShower.wait3")), call([this, next] {
+                       wait(seconds("shower.towelAfter")), call([this, next] {
                            if (frame_.burst) frame_.burst->resetSystem();
                            playEffect(std::string(kCompletion), false);
                            playEffect(tunedText("sounds.water"), false);
@@ -393,11 +394,11 @@ void GamePlaySceneRelaxing::takeSponge() {
     pauseTimeline(SpongeTl, kPausedPose);
     playTimeline(SpongeTl, "spongeAni1", false);
     taskLive_[Sponge] = false;
-    runAction(sequence(wait(seconds("takeSponge.wait1")), call([this] {
-                           runOn(oilDrop_, fadeIn(seconds("takeSponge.fade1")));
+    runAction(sequence(wait(seconds("oil.dropAfter")), call([this] {
+                           runOn(oilDrop_, fadeIn(seconds("oil.dropFadesIn")));
                            playEffect(tunedText("sounds.goingHelpme"), false);
                        }),
-                       wait(seconds("takeSponge.wait2")), call([this] {
+                       wait(seconds("oil.handAfter")), call([this] {
                            showNode(handIndication_, true);
                            playTimeline(HandTl, "handAni", true);
                            taskLive_[Massage] = true;
@@ -422,7 +423,7 @@ void GamePlaySceneRelaxing::placeRock(int k) {
     rock->setLocalZOrder(1);
     rock->stopAllActions();
     reSetNode(rock);
-    rock->runAction(moveTo(seconds("placeRock.move1"), kRockTable[k].target));
+    rock->runAction(moveTo(seconds("stones.placeTakes"), kRockTable[k].target));
     taskLive_[Rock1 + k] = false;
     if (kRockTable[k].voice) playEffect(kRockTable[k].voice, false);
     if (k + 1 == kRocks) {
@@ -433,7 +434,7 @@ void GamePlaySceneRelaxing::placeRock(int k) {
     std::vector<ActionRef> cue;
     for (const char* sound : kRockTable[k].nextCue)
         cue.push_back(call([this, sound] { playEffect(sound, false); }));
-    cue.push_back(wait(seconds("placeRock.wait1")));
+    cue.push_back(wait(seconds("stones.nextLiveAfter")));
     cue.push_back(call([this, k] { taskLive_[Rock1 + k + 1] = true; }));
     runOn(rocks_[k + 1], sequenceOf(std::move(cue)));
 }
@@ -444,9 +445,9 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
     if (!rock) return;
     std::vector<ActionRef> hop;
     if (k + 1 == kRocks) hop.push_back(call([this] { playEffect(tunedText("sounds.magical"), false); }));
-    for (auto a : {wait(seconds("startRockCue.wait1")), moveBy(seconds("startRockCue.move1"), {0, 20}),
-                   rotateBy(seconds("startRockCue.turn1"), 360.f), moveBy(seconds("startRockCue.move2"), {0, -20}),
-                   wait(seconds("startRockCue.wait2"))})
+    for (auto a : {wait(seconds("stones.hopAfter")), moveBy(seconds("stones.hopUpTakes"), {0, 20}),
+                   rotateBy(seconds("stones.spinTakes"), 360.f), moveBy(seconds("stones.hopDownTakes"), {0, -20}),
+                   wait(seconds("stones.hopAgainAfter"))})
         hop.push_back(a);
     rock->runAction(repeatForever(sequenceOf(std::move(hop))));
 }
@@ -458,9 +459,10 @@ void GamePlaySceneRelaxing::finish() {
                                   playEffect(tunedText("sounds.greatjob"), false);
                                   if (rockSmoke_) rockSmoke_->resetSystem();
                               }),
-                              wait(seconds("finish.wait1")), call([this] {
+                              wait(seconds("stones.smokeFor")), call([this] {
                                   if (rockSmoke_) rockSmoke_->stopSystem();
-                                  for (Node* rock : rocks_) runOn(rock, moveBy(seconds("finish.move1"), {-600, 0}));
+                                  for (Node* rock : rocks_)
+                                      runOn(rock, moveBy(seconds("stones.leaveTakes"), {-600, 0}));
                                   if (frame_.burst) frame_.burst->resetSystem();
                                   playEffect(std::string(kCompletion), false);
                               })));
