@@ -166,8 +166,8 @@ void GamePlaySceneShopping::showLevel() {
 // The intro: the street slides to the counter and the friend asks for the first thing.
 void GamePlaySceneShopping::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { sceneTl_->play("bgStart", false); }), wait(seconds("intro.wait1")),
-                           wait(seconds("intro.wait2")), call([this] {
+    frame_.runIntro(this, {call([this] { sceneTl_->play("bgStart", false); }), wait(seconds("intro.streetSlidesFor")),
+                           wait(seconds("intro.popupAfter")), call([this] {
                                setPicture(popUp1Text_, "Shopping/pop1.png");
                                friendTl_->play("animation4", true);
                                say(kPopupCome);
@@ -235,11 +235,11 @@ void GamePlaySceneShopping::tapThing(int n) {
     friendTl_->play("animation3", false);
 
     auto praised = [this] {
-        return std::vector<ActionRef>{wait(seconds("tapThing.wait1")), call([this] {
+        return std::vector<ActionRef>{wait(seconds("things.cheerAfter")), call([this] {
                                           restartBurst();
                                           say(kCompletion);
                                       }),
-                                      wait(seconds("tapThing.wait2")),
+                                      wait(seconds("things.pleasedAfter")),
                                       call([this] { friendPausedAt(kFriendPleased); })};
     };
     std::vector<ActionRef> steps = praised();
@@ -261,13 +261,13 @@ void GamePlaySceneShopping::tapThing(int n) {
             nextWish();
             sceneTl_->play("bgAni2", false);
         }));
-        steps.push_back(wait(seconds("tapThing.wait3")));
+        steps.push_back(wait(seconds("things.streetToShoesFor")));
         steps.push_back(call(askNext));
     } else {
         // The end of the first task: back to the first shop, where the trolley waits.
-        steps.push_back(wait(seconds("tapThing.wait4")));
+        steps.push_back(wait(seconds("things.backToShopAfter")));
         steps.push_back(call([this] { sceneTl_->play("bgAni3", false); }));
-        steps.push_back(wait(seconds("tapThing.wait5")));
+        steps.push_back(wait(seconds("things.popupAfter")));
         steps.push_back(call([this] {
             setPicture(popUpText_, "Shopping/pop2.png");
             showNode(traliPart_, true);
@@ -276,11 +276,11 @@ void GamePlaySceneShopping::tapThing(int n) {
             say(tunedText("sounds.popup"));
             say(kPopupCome);
         }));
-        steps.push_back(wait(seconds("tapThing.wait6")));
+        steps.push_back(wait(seconds("things.popupStays")));
         steps.push_back(call([this] { girlTl_->play("animation3", false); }));
-        steps.push_back(wait(seconds("tapThing.wait7")));
+        steps.push_back(wait(seconds("things.thinkAfter")));
         steps.push_back(call([this] { thinkTl_->play("popAni1", false); }));
-        steps.push_back(wait(seconds("tapThing.wait8")));
+        steps.push_back(wait(seconds("things.firstAccessoryAfter")));
         steps.push_back(call([this] {
             placeAt(popUpThink_, tunedPoint("points.thinkShop1"));
             thinkTl_->play("popAni2", true);
@@ -288,7 +288,7 @@ void GamePlaySceneShopping::tapThing(int n) {
             if (spark_) spark_->resetSystem();
             drag_.setLive(0, true);
         }));
-        steps.push_back(wait(seconds("tapThing.wait9")));
+        steps.push_back(wait(seconds("things.girlIdleAfter")));
         steps.push_back(call([this] { girlTl_->play("animation1", true); }));
     }
     runAction(sequenceOf(std::move(steps)));
@@ -322,10 +322,10 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     Node* item = drag_.item(i);
     showNode(frame_.hintHand, false);
     if (!item) return;
-    std::vector<ActionRef> steps{moveTo(seconds("dropAccessory.move1"), kShops[row.shop - 1].spin),
-                                 rotateBy(seconds("dropAccessory.turn1"), 360.f),
+    std::vector<ActionRef> steps{moveTo(seconds("trolley.toSpinTakes"), kShops[row.shop - 1].spin),
+                                 rotateBy(seconds("trolley.spinTakes"), 360.f),
                                  call([item] { item->setLocalZOrder(1); }),
-                                 moveTo(seconds("dropAccessory.move2"), row.final)};
+                                 moveTo(seconds("trolley.sinkTakes"), row.final)};
 
     if (i == kBag) {
         showNode(popUpThink_, false);
@@ -365,10 +365,10 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     }));
     if (i == kBottle) {
         // The street slides on to the third shop first.
-        steps.push_back(wait(seconds("dropAccessory.wait1")));
+        steps.push_back(wait(seconds("trolley.streetSlidesFor")));
         steps.push_back(call(think));
     }
-    steps.push_back(wait(seconds("dropAccessory.wait2")));
+    steps.push_back(wait(seconds("trolley.nextAccessoryAfter")));
     steps.push_back(call([this, row, i] {
         thinkTl_->play("popAni2", true);
         setZ(spark_, 1);
@@ -376,7 +376,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         if (spark_) spark_->resetSystem();
         drag_.setLive(i + 1, true);
     }));
-    steps.push_back(wait(seconds("dropAccessory.wait3")));
+    steps.push_back(wait(seconds("trolley.girlIdleAfter")));
     steps.push_back(call([this] { girlTl_->play("animation1", true); }));
     item->runAction(sequenceOf(std::move(steps)));
 }

@@ -48,7 +48,8 @@ protected:
 
     // When the intro ends after the transition: the frame's wait and the level's two, from its data.
     double introEnds() {
-        return mg().values().introAfter + mg().data().number("intro.wait1", 0.f) + mg().data().number("intro.wait2", 0.f);
+        return mg().values().introAfter + mg().data().number("intro.streetSlidesFor", 0.f) +
+               mg().data().number("intro.popupAfter", 0.f);
     }
     // The intro and the four things, up to the ring standing ready.
     void playToAccessories() {
