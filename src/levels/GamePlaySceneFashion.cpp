@@ -157,7 +157,8 @@ void GamePlaySceneFashion::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     frame_.runIntro(
         girl_,
-        {moveTo(seconds("intro.move1"), tunedPoint("points.dressedAt")), wait(seconds("intro.wait1")), call([this] {
+        {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.dressedAt")), wait(seconds("intro.popupAfter")),
+         call([this] {
              setPicture(popUpText_, "fashion/1.png");
              playEffect(tunedText("sounds.popUpCome"), false);
              playTimeline(popUpTl_, "popAni");
@@ -209,7 +210,7 @@ void GamePlaySceneFashion::addShoesStep(int pair) {
                        hideHint();
                    })
                    .chain(this, [this, &v] {
-                       return std::vector<ActionRef>{wait(seconds("addShoesStep.wait1")), call([this, &v] {
+                       return std::vector<ActionRef>{wait(seconds("shoes.onAfter")), call([this, &v] {
                                                          restartBurst(frame_);
                                                          if (v.completionSound)
                                                              playEffect(tunedText("sounds.completion"), false);
@@ -234,14 +235,14 @@ void GamePlaySceneFashion::addDressStep(int n) {
                    .chain(girl_,
                           [this, n] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("addDressStep.wait1")), call([this, n] {
+                                  wait(seconds("dress.onAfter")), call([this, n] {
                                       if (frame_.homeBtn) frame_.homeBtn->setLocalZOrder(1);
                                       restartBurst(frame_);
                                       if (n < 3) playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(rootTl_, "contestAni" + std::to_string(n + 1));
                                   }),
-                                  wait(seconds("addDressStep.wait2")),
-                                  moveTo(seconds("addDressStep.move1"), tunedPoint("points.offStage")), call([this] {
+                                  wait(seconds("dress.offStageAfter")),
+                                  moveTo(seconds("dress.offStageTakes"), tunedPoint("points.offStage")), call([this] {
                                       show(frame_.hintHand);
                                       playTimeline(lightsTl_, "lightAni", true);
                                       pointAt(tunedPoint("points.atRunway"));
@@ -256,8 +257,8 @@ void GamePlaySceneFashion::addWalkStep(int n) {
     const WalkValues& v = kWalks[n];
     auto walking = [this] {
         return std::vector<ActionRef>{call([this] { playEffect(tunedText("sounds.takingStep"), true); }),
-                                      wait(seconds("addWalkStep.wait1")), call([this] { stopAllEffect(); }),
-                                      wait(seconds("addWalkStep.wait2"))};
+                                      wait(seconds("walk.stepsSoundFor")), call([this] { stopAllEffect(); }),
+                                      wait(seconds("walk.endsAfter"))};
     };
     TapStep step(dummy_, &walkReady_[n]);
     step.now([this, n, &v] {
@@ -274,8 +275,8 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                                                           playEffect(tunedText("sounds.completion"), false);
                                                       if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
                                                   }),
-                                                  wait(seconds("addWalkStep.wait3")),
-                                                  moveTo(seconds("addWalkStep.move1"), tunedPoint("points.dressedAt")),
+                                                  wait(seconds("walk.backAfter")),
+                                                  moveTo(seconds("walk.backTakes"), tunedPoint("points.dressedAt")),
                                                   call([this, n, &v] {
                                                       show(frame_.hintHand);
                                                       if (n == 0) arrange(hangingDress_, kAfterWalk1, seconds("rack.gownSlides"));
@@ -303,11 +304,11 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                          playEffect(tunedText("sounds.whenWin"), false);
                          restartBurst(frame_);
                      }),
-                     wait(seconds("addWalkStep.wait4")), call([this] {
+                     wait(seconds("win.cameraAfter")), call([this] {
                          if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
                          frame_.armCamera();
                      }),
-                     moveTo(seconds("addWalkStep.move2"), tunedPoint("points.outingSpot")), call([this] {
+                     moveTo(seconds("win.toOutingTakes"), tunedPoint("points.outingSpot")), call([this] {
                          playTimeline(mainGirlTl_, "animation3", true);
                          playEffect(tunedText("sounds.whenSheGoOnTrip"), false);
                          show(frame_.hintHand);
@@ -333,10 +334,10 @@ void GamePlaySceneFashion::addIceCreamStep() {
                 hideHint();
             })
             .chain(this, [this] {
-                return std::vector<ActionRef>{wait(seconds("addIceCreamStep.wait1")), call([this] {
+                return std::vector<ActionRef>{wait(seconds("iceCream.eatingAfter")), call([this] {
                                                   playEffect(tunedText("sounds.girlEating"), true);
                                               }),
-                                              wait(seconds("addIceCreamStep.wait2")), call([this] {
+                                              wait(seconds("iceCream.eatsFor")), call([this] {
                                                   playTimeline(mainGirlTl_, "animation3", true);
                                                   stopAllEffect();
                                                   restartBurst(frame_);
