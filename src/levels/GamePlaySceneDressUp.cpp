@@ -117,8 +117,9 @@ void GamePlaySceneDressUp::showLevel() {
 void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     frame_.runIntro(girl_,
-                    {moveTo(seconds("intro.move1"), tunedPoint("points.girlPlace")), wait(seconds("intro.wait1")),
-                     call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds("intro.wait2")),
+                    {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.girlPlace")),
+                     wait(seconds("intro.girlWavesAfter")),
+                     call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds("intro.buttonsAfter")),
                      call([this] { btnsTimeline_->play("girlsBtnAnimation", true); })});
 }
 
@@ -218,9 +219,9 @@ void GamePlaySceneDressUp::goToGym() {
     playEffect(std::string(kClick), false);
     // A grid opened while the girl was still reacting would stay over the gym, its items live.
     if (grid_.panel() && grid_.panel()->isVisible()) gridFunOut();
-    if (gymBg_) gymBg_->runAction(fadeIn(seconds("goToGym.fade1")));
+    if (gymBg_) gymBg_->runAction(fadeIn(seconds("gym.fadesIn")));
     if (!gymGirl_) return;
-    gymGirl_->runAction(sequence(wait(seconds("goToGym.wait1")), call([this] {
+    gymGirl_->runAction(sequence(wait(seconds("gym.popupAfter")), call([this] {
                                      gymGirl_->setVisible(true);
                                      clockTimeline_->play("clockAni", true);
                                      if (auto* text = dynamic_cast<Sprite*>(popText_))
@@ -229,7 +230,7 @@ void GamePlaySceneDressUp::goToGym() {
                                      playEffect(tunedText("sounds.popupCome"), false);
                                      popTimeline_->play("popAni", false);
                                  }),
-                                 wait(seconds("goToGym.wait2")), call([this] {
+                                 wait(seconds("gym.popupStays")), call([this] {
                                      exerciseTimeline_->play("eBtnAni", true);
                                      exerciseLive_ = true;
                                  })));
