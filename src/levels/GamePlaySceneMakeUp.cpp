@@ -93,8 +93,8 @@ void GamePlaySceneMakeUp::showLevel() {
 
 void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(seconds("intro.move1"), tunedPoint("points.girlPlace")),
-                            wait(seconds("intro.wait1")), call([this] {
+    frame_.runIntro(girl_, {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.girlPlace")),
+                            wait(seconds("intro.buttonsAfter")), call([this] {
                                 if (girlTimeline_) girlTimeline_->play("animation1", true);
                                 if (btnsTimeline_) btnsTimeline_->play("girlsBtnAnimation", true);
                             })});
