@@ -67,7 +67,7 @@ public:
 protected:
     Level() : frame_(*this, entry()) {}
 
-    // The level's own tuning from its data file, by name ("takeSponge.wait1": the first wait of the sponge's task); what is
+    // The level's own tuning from its data file, by name ("shower.towelAfter": the wait before the towel); what is
     // missing or of the wrong type is reported by the data and gives 0, an empty text or (0, 0).
     float seconds(std::string_view key) const { return frame_.data().number(key, 0.f); }
     engine::Vec2 tunedPoint(std::string_view key) const { return frame_.data().point(key); }
