@@ -19,11 +19,16 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/events/Events.h"
 #include "host/desktop/Script.h"
+
+namespace engine {
+class Node;
+}
 
 namespace desktop {
 
@@ -50,6 +55,10 @@ struct ScreenVisits {
     std::map<std::string, Screen> screens;
     std::string running;  // the screen last ready and not yet exited
 };
+
+// The names below `root` nearest to the part of `path` that is not found (a slip of one or
+// two letters), as "roseBtn" or "a or b"; empty when none is near.
+std::string nearestNames(const engine::Node& root, std::string_view path);
 
 class ScriptPlayer {
 public:
