@@ -64,16 +64,20 @@ def main_ad(ctx):
     ctx.picture("mainAd/cross.png", 56, 56, ui.round_button("cross", CORAL, 56))
     ctx.picture("mainAd/newTile.png", 150, 150, tiles_picture(150).replace('width="300" height="300" viewBox="0 0 300 300"',
                                                                        'width="150" height="150" viewBox="0 0 150 150"'))
+    # The frame sits on the thumbnail at (75.9, 85.76): the tile fills its lower 150 x 150
+    # points, so the "NEW" badge rides on the rim above the tile, clear of the app's name.
     ctx.picture("mainAd/newFrame.png", 164, 176, svg.doc(164, 176, [
-        svg.rect(3, 3, 158, 158, 26, "none", PINK, 6),
-        svg.rect(42, 146, 80, 28, 14, PINK), svg.text(82, 167, "NEW", 18, WHITE)]))
+        svg.rect(3, 21, 158, 152, 26, "none", PINK, 6),
+        svg.rect(42, 1, 80, 28, 14, PINK), svg.text(82, 22, "NEW", 18, WHITE)]))
     ctx.picture("mainAd/privacy.png", 72, 72, ui.round_button("info", LILAC, 72))
-    # The notice's text sits above the link, which the panel places at (13, 220) from the
-    # modal's bottom-left corner, across the modal's width.
+    # The panel places the link at (13, 220) from the modal's bottom-left corner, across the
+    # modal's width (from 144 to 200 down from the top here): the title and a line above it,
+    # two lines between it and OK, so the notice reads down to its button with no empty band.
     ctx.picture("mainAd/modal.png", 600, 420, ui.panel(600, 420, CREAM, LILAC, extra=[
         svg.text(300, 76, "Privacy", 40, LILAC_DARK, None),
-        svg.text(300, 120, "We care about your privacy: this game", 22, OUTLINE, None),
-        svg.text(300, 150, "keeps no personal data.", 22, OUTLINE, None)]))
+        svg.text(300, 124, "We care about your privacy.", 22, OUTLINE, None),
+        svg.text(300, 240, "This game keeps no personal data.", 22, OUTLINE, None),
+        svg.text(300, 272, "Ask a grown-up before opening the link.", 22, OUTLINE, None)]))
     # 56 high, so a finger finds it: the words sit a little above the middle.
     ctx.picture("mainAd/link.png", 574, 56, svg.doc(574, 56, [
         svg.text(287, 34, "Read our privacy policy", 22, SKY, None),
