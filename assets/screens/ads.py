@@ -1,7 +1,11 @@
 """The ad loading screen pictures ("Adloading/"), the built-in promotion pictures
 ("adImage.png" 600 x 400, "exitImage.png" 2 x 2 tiles of 200, "newImage.png" 2 x 2 tiles of
 150), the more-apps panel "mainAd.csb" and the exit dialogs "exitMenu.csb" and
-"exitMenuLand.csb". Each dialog's frame 0 is its "out" pose; the "in" animations bring it in."""
+"exitMenuLand.csb". Each dialog's frame 0 is its "out" pose; the "in" animations bring it in.
+
+"sample-feed/" is a promotion server's content for the runner's --sample-feed: the two lists
+at the server's paths and the three pictures they name. The runner serves the folder on
+127.0.0.1 and writes its own address where a list says {server}."""
 from lib import scene as s
 from lib import svg, ui
 from lib.palette import (OUTLINE, WHITE, PINK, PINK_DARK, LILAC, LILAC_DARK, MINT, SKY, BUTTER, CORAL,
@@ -10,6 +14,8 @@ from lib.particles import emitter, hex_rgb
 
 APP_COLOURS = [PINK, SKY, MINT, BUTTER]
 APP_NAMES = ["Cupcakes", "Ponies", "Pets", "Stars"]
+# The sample feed's store ids, in tile order (the same order as APP_NAMES).
+SAMPLE_IDS = [f"com.quorvane.sample.{name.lower()}" for name in APP_NAMES]
 
 
 def app_tile(x, y, size, colour, label, i):
@@ -142,7 +148,23 @@ def exit_menus(ctx):
     ctx.scene("exitMenuLand.csb", s.scene(s.node("root", size=(960, 640), children=[shade, land]), anims, tracks()))
 
 
+def sample_feed(ctx):
+    """The lists: the privacy button shown and the promotion picture as the entry popup (first
+    switch on, second off), the interstitial's start-up timings (2, 5, 1), four thumbnails and
+    four exit tiles in tile order."""
+    ctx.picture("sample-feed/pictures/newImage.png", 300, 300, tiles_picture(150))
+    ctx.picture("sample-feed/pictures/adImage.png", 600, 400, ad_picture())
+    ctx.picture("sample-feed/pictures/exitImage.png", 400, 400, tiles_picture(200))
+    fields = ["first=on", "second=off", "useCase=2", "load=5", "show=1", "ids=" + ",".join(SAMPLE_IDS),
+              "thumb={server}/pictures/newImage.png", "promoId=com.quorvane.sample.games",
+              "promo={server}/pictures/adImage.png"]
+    ctx.text("sample-feed/quorvane_extra/universal/start_universal_landscape.txt", "|".join(fields))
+    ctx.text("sample-feed/quorvane_extra/universal/back_exit.xml",
+             "<ids>" + ",".join(SAMPLE_IDS) + "</ids><img>{server}/pictures/exitImage.png</img>")
+
+
 def build(ctx):
+    sample_feed(ctx)
     loading_pictures(ctx)
     ctx.picture("adImage.png", 600, 400, ad_picture())
     ctx.picture("exitImage.png", 400, 400, tiles_picture(200))

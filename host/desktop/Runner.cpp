@@ -28,6 +28,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/Recorder.h"
 #include "host/desktop/Reload.h"
+#include "host/desktop/SampleFeed.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/TraceWriter.h"
 
@@ -109,15 +110,19 @@ bool runsDemo(const Options& o) {
 #endif
 }
 
-// Hands the promotion server to the feed: the one named by --promo-server; otherwise the
-// built-in one in a window, and none on the virtual clock (scripted and test runs stay off
-// the network).
-void handPromotionServer(const Options& o, bool window) {
+// Hands the promotion server to the feed: the sample feed (--sample-feed) or the one named by
+// --promo-server; none with --offline; otherwise the built-in one in a window, and none on the
+// virtual clock (scripted and test runs stay off the network).
+void handPromotionServer(const Options& o, bool window, const SampleFeed* sample) {
 #ifdef LUMI_HAVE_GAME
-    Promotion::setServer(!o.promoServer.empty() ? o.promoServer : window ? std::string(Promotion::kDefaultServer) : "");
+    std::string server = window && !o.offline ? std::string(Promotion::kDefaultServer) : "";
+    if (sample) server = sample->base();
+    else if (!o.promoServer.empty()) server = o.promoServer;
+    Promotion::setServer(server);
 #else
     (void)o;
     (void)window;
+    (void)sample;
 #endif
 }
 
@@ -181,6 +186,12 @@ int Runner::setUp() {
     if (assets.empty())
         engine::warn("lumisette: no assets folder found beside the executable; give one with --assets");
     director.files().setDefaultRoot(assets);
+    if (options_.sampleFeed) {
+        std::string why;
+        sampleFeed_ = SampleFeed::start(assets / SampleFeed::kFolder, &why);
+        if (!sampleFeed_) return fail("--sample-feed: " + why, 1);
+        engine::log("lumisette: the sample feed is served at " + sampleFeed_->base());
+    }
 
     const fs::path data = fs::absolute(options_.data.empty() ? defaultDataFolder() : fs::path(options_.data));
     fs::create_directories(data, ec);
@@ -225,6 +236,7 @@ int Runner::startRecording() {
     std::snprintf(close, sizeof close, "%g", options_.interstitialClose);
     again += std::string(" --interstitial-close ") + close;
     if (!options_.promoServer.empty()) again += " --promo-server " + options_.promoServer;
+    if (options_.sampleFeed) again += " --sample-feed";
     recorder_->comment("What the player did, recorded by lumisette --record. Play it again with\n  " + again);
     engine::Director::instance().setInputObserver([this](const engine::InputEvent& e) { recorder_->input(e); });
     return 0;
@@ -361,7 +373,7 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
         hooks.lenient = options_.lenient;
         player_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
     }
-    handPromotionServer(options_, false);
+    handPromotionServer(options_, false, sampleFeed_.get());
     if (options_.draw) drawn_ = std::make_unique<engine::Compositor>();
     if (!launch()) return 1;
 
@@ -456,7 +468,7 @@ int Runner::runWindow() {
         };
         backend.onReload = [this] { reload(); };
         engine::AudioEngine::install(std::make_unique<engine::SdlAudioEngine>());
-        handPromotionServer(options_, true);
+        handPromotionServer(options_, true, sampleFeed_.get());
         if (!launch()) return 1;
         backend.run([this](double) {
             auto& director = engine::Director::instance();
