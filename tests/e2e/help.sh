@@ -4,6 +4,6 @@ set -euo pipefail
 runner=$1
 help=$("$runner" --help)
 for option in --headless --script --until --trace --shots --data --assets --seed --window \
-              --promo-server --banner-height --interstitial-close --lenient --parental-gate --demo --record --help; do
+              --promo-server --offline --sample-feed --banner-height --interstitial-close --lenient --parental-gate --demo --record --help; do
   grep -q -- "^  $option\b" <<<"$help" || { echo "--help does not list $option"; exit 1; }
 done
