@@ -35,13 +35,15 @@ std::string excerpt(std::string_view text) {
 }  // namespace
 
 std::optional<int> bannerHeightOf(std::string_view bundleid) {
-    const auto digitsEnd = std::find_if(bundleid.begin(), bundleid.end(), [](char c) { return c < '0' || c > '9'; });
-    if (digitsEnd == bundleid.begin()) return 0;
+    const auto digits = std::find_if(bundleid.begin(), bundleid.end(), [](char c) { return c < '0' || c > '9'; });
+    if (digits == bundleid.begin()) return 0;
     int height = 0;
-    const auto [end, error] = std::from_chars(bundleid.data(), bundleid.data() + (digitsEnd - bundleid.begin()), height);
+    const char* first = bundleid.data();
+    const auto [end, error] = std::from_chars(first, first + (digits - bundleid.begin()), height);
     (void)end;
     if (error != std::errc{}) {
-        engine::warnf("banner: refused the host's banner height \"%s\": the number does not fit; the scene stays as it was",
+        engine::warnf("banner: refused the host's banner height \"%s\": the number does not fit; the scene stays as "
+                      "it was",
                       excerpt(bundleid).c_str());
         return std::nullopt;
     }

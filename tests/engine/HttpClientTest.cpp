@@ -53,7 +53,8 @@ TEST_F(HttpClientTest, AnswersAndFaultsReachTheCallbackOnTheMainThread) {
     server.route("/cut", Route(200, big).cut());
     server.route("/silent", Route().silent());
     // Cut inside the head: in the status line, after it, inside a header, before the blank line.
-    for (const int bytes : {5, 16, 25, 54}) server.route("/head" + std::to_string(bytes), Route(200, "hello").cutHead(bytes));
+    for (const int bytes : {5, 16, 25, 54})
+        server.route("/head" + std::to_string(bytes), Route(200, "hello").cutHead(bytes));
     server.route("/late", Route(200, "late").late(2.5));
     server.route("/toFile", Route(302).redirect("file:///etc/hostname"));
     server.route("/toFtp", Route(302).redirect("ftp://127.0.0.1:" + std::to_string(server.port()) + "/ok"));
