@@ -17,11 +17,15 @@ import java.awt.event.MouseEvent;
 import java.awt.event.WindowAdapter;
 import java.awt.event.WindowEvent;
 import java.awt.image.BufferedImage;
+import java.awt.image.DataBufferInt;
 import java.io.File;
 import java.io.IOException;
 import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
+import java.nio.IntBuffer;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.Arrays;
 import javax.imageio.ImageIO;
 import javax.swing.JFrame;
 import javax.swing.JPanel;
@@ -52,8 +56,12 @@ public final class SwingHost extends JPanel {
     private final int height;
     private final transient ByteBuffer pixels;
     private final transient BufferedImage frame;
-    private final int[] argb;
-    private final byte[] rgba;
+    // The picture's own pixels (0xAARRGGBB, premultiplied); the frame as nativeDraw wrote it,
+    // as words, now and the last time.
+    private final int[] shown;
+    private final transient IntBuffer words;
+    private int[] incoming;
+    private int[] taken;
     private long lastTick = System.nanoTime();
     private boolean fingerDown;
     // The seconds the game has been stepped, and what to do once it has run so long.
@@ -70,8 +78,13 @@ public final class SwingHost extends JPanel {
         this.height = height;
         this.pixels = ByteBuffer.allocateDirect(width * height * 4);
         this.frame = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB_PRE);
-        this.argb = new int[width * height];
-        this.rgba = new byte[width * height * 4];
+        this.shown = ((DataBufferInt) frame.getRaster().getDataBuffer()).getData();
+        this.words = pixels.order(ByteOrder.LITTLE_ENDIAN).asIntBuffer();
+        this.incoming = new int[width * height];
+        this.taken = new int[width * height];
+        // Nothing taken yet: a word no frame of the game has (alpha 1 over black), so the first
+        // frame is taken whole.
+        Arrays.fill(taken, 0x01000000);
         setPreferredSize(new Dimension(width, height));
         setFocusable(true);
         MouseAdapter mouse = new MouseAdapter() {
@@ -130,28 +143,50 @@ public final class SwingHost extends JPanel {
         lastTick = nowNanos;
         host.advance(seconds);
         Lumisette.nativeStep(seconds);
-        boolean changed = false;
-        if (Lumisette.nativeDraw(pixels)) {
-            pixels.rewind();
-            pixels.get(rgba);
-            for (int i = 0; i < argb.length; ++i) {
-                int r = rgba[4 * i] & 0xff;
-                int g = rgba[4 * i + 1] & 0xff;
-                int b = rgba[4 * i + 2] & 0xff;
-                int a = rgba[4 * i + 3] & 0xff;
-                argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
-            }
-            frame.setRGB(0, 0, width, height, argb, 0, width);
-            changed = true;
-        }
+        if (Lumisette.nativeDraw(pixels)) showChanges();
         Object standIns = java.util.List.of(host.bannerShown(), host.interstitialShown(), host.urlCards());
         if (!standIns.equals(standInsShown)) {
             standInsShown = standIns;
-            changed = true;
+            repaint();
         }
-        if (changed) repaint();
         gameSeconds += seconds;
         runDueCues();
+    }
+
+    /**
+     * Takes the new frame into the window's picture and draws again only the part that changed
+     * (a menu's one bobbing button is a small box, not the whole window).
+     */
+    private void showChanges() {
+        words.rewind();
+        words.get(incoming);
+        int x0 = width, y0 = height, x1 = -1, y1 = -1;
+        for (int y = 0; y < height; ++y) {
+            int row = y * width;
+            int first = Arrays.mismatch(incoming, row, row + width, taken, row, row + width);
+            if (first < 0) continue;
+            int last = width - 1;
+            while (last > first && incoming[row + last] == taken[row + last]) --last;
+            for (int i = row + first; i <= row + last; ++i) {
+                // R, G, B, A bytes read as a little-endian word are 0xAABBGGRR; the picture's
+                // words are 0xAARRGGBB.
+                int p = incoming[i];
+                shown[i] = (p & 0xff00ff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
+            }
+            x0 = Math.min(x0, first);
+            x1 = Math.max(x1, last);
+            y0 = Math.min(y0, y);
+            y1 = y;
+        }
+        int[] swap = taken;
+        taken = incoming;
+        incoming = swap;
+        if (x1 < 0) return;
+        double sx = getWidth() / (double) width;
+        double sy = getHeight() / (double) height;
+        int left = (int) Math.floor(x0 * sx) - 1;
+        int top = (int) Math.floor(y0 * sy) - 1;
+        repaint(left, top, (int) Math.ceil((x1 + 1) * sx) + 1 - left, (int) Math.ceil((y1 + 1) * sy) + 1 - top);
     }
 
     /** Runs `action` on the first tick at which the game has run `seconds` in all. */
