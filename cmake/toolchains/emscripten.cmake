@@ -8,6 +8,8 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 set(LUMI_WEB_DEPS "$ENV{LUMI_WEB_DEPS}" CACHE PATH "The wasm libraries scripts/build-web built")
 set(LUMI_EM_CACHE "$ENV{EM_CACHE}" CACHE PATH "A writable copy of emcc's cache")
+# try_compile projects read this file again: they are given the same two.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LUMI_WEB_DEPS LUMI_EM_CACHE)
 if(NOT LUMI_WEB_DEPS OR NOT EXISTS "${LUMI_WEB_DEPS}/lib/libpixman-1.a")
   message(FATAL_ERROR "No wasm libraries at '${LUMI_WEB_DEPS}': build them with scripts/build-web --deps-only "
                       "and give its prefix as LUMI_WEB_DEPS")
