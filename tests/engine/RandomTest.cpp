@@ -58,7 +58,9 @@ TEST(Random, RangesStayWithinTheirBoundsAndReachBoth) {
             sawLo |= v == s.lo;
             sawHi |= v == s.hi;
         }
-        if (static_cast<long long>(s.hi) - s.lo < 10) EXPECT_TRUE(sawLo && sawHi) << s.lo << ".." << s.hi;
+        if (static_cast<long long>(s.hi) - s.lo < 10) {
+            EXPECT_TRUE(sawLo && sawHi) << s.lo << ".." << s.hi;
+        }
     }
     EXPECT_EQ(r.range(4, 2), 4);  // an empty range gives its low end
 }
