@@ -189,6 +189,11 @@ TEST_F(MixerTest, MusicAtVolumeZeroIsSilentWithinTheRampAndRunsOnToBeHeardAgain)
     f = mixed(m, 3000);
     // Where the track had got to, as if it had never been muted.
     for (int i = kRamp; i < 3000; ++i) ASSERT_EQ(f[2 * i], heard[2 * (6000 + i)]) << "frame " << i;
+
+    // The volume is the music's: effects are heard whatever it is.
+    m.setMusicVolume(0.f);
+    m.playEffect(1, kStereo);
+    EXPECT_NEAR(rms(mixed(m, 3000), kRamp, 3000), kToneRms, kToneRms * 0.1);
 }
 
 TEST_F(MixerTest, NewMusicReplacesTheOldWhichFadesOut) {
