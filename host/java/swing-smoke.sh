@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Swing host under a virtual display: it starts the game with its sample feed, draws frames
 # and writes the window's picture, which must show the game (not a black or empty window). Then
-# a second run plays to the level map, opens the exit dialog with the back key and says yes: the window
-# must close and the process exit with 0 by itself (a host that freezes there fails; `timeout`
-# only keeps such a host from hanging the suite).
+# a second run plays to the level map, opens the exit dialog with the back key and says yes: the
+# window must close and the process exit with 0 by itself (a host that freezes there fails;
+# `timeout` only keeps such a host from hanging the suite).
 # Usage: swing-smoke.sh JAVA CLASSPATH LIBRARY ASSETS PRELOAD WORK
 set -euo pipefail
 java=$1 classpath=$2 library=$3 assets=$4 preload=$5 work=$6
