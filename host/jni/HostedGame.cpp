@@ -113,7 +113,7 @@ HostedGame::~HostedGame() = default;
 
 void HostedGame::setPromotionServer(std::optional<std::string> server) {
     if (server && !server->empty() && !server->starts_with("http://") && !server->starts_with("https://")) {
-        engine::log("jni: nativeSetPromotionServer(\"" + *server + "\"): not an http:// or https:// address; ignored");
+        engine::warn("jni: nativeSetPromotionServer(\"" + *server + "\"): not an http:// or https:// address; ignored");
         return;
     }
     std::lock_guard lock(slotMutex());
