@@ -79,10 +79,6 @@ std::string nearestNames(const engine::Node& root, std::string_view path) {
     return out;
 }
 
-namespace {
-
-}  // namespace
-
 bool readSceneEvent(const std::string& line, SceneEvent& out) {
     // Cheap test first: this sees every trace line.
     if (line.find("\"ev\":\"scene\"") == std::string::npos) return false;
