@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The script forms a newcomer reaches for: `rub TOOL on TARGET` takes the spa's sponge, rubs it
-# across the girl until the shampoo is done and lets go; a misspelt node ends the run with one
-# error that names the line and the nearest names, and no other line before it.
+# across the girl until the shampoo is done and lets go, and plays the relaxing level's five
+# rubbing tasks as docs/script-nodes.md lists them (a towel taken by its button, the massage
+# hand by the girl's back); a misspelt node ends the run with one error that names the line and
+# the nearest names, and no other line before it.
 set -euo pipefail
 e2e=$(cd "$(dirname "$0")" && pwd)
 runner=$1
@@ -24,6 +26,30 @@ no_missing(t)
 files = [e["file"] for e in effect_events(t, 0, 1e9)]
 shampoo = files.index("sounds/spa-scene/shampoo.mp3")
 assert files[shampoo + 1:shampoo + 3] == ["sounds/completion.mp3", "sounds/spa-scene/speaking/when-shampoo-rub.mp3"], files
+PY
+
+cat > relaxing.script <<'S'
+after MainMenu +1 tap playBtn
+after GamePlaySceneSelection +3.5 tap Button_3
+after GamePlaySceneRelaxing +5.7 rub soap on dummy
++0.5 tap showerBtn
++5 rub towelBtn on dummy
++1.6 rub brush on dummy
++0.5 tap showerBtn
++5 rub towelBtn on dummy
++1 tap oilSponge
++3.2 rub dummy on dummy
++1 quit
+S
+"$runner" --headless --data data --script relaxing.script --trace relaxing.jsonl 2>relaxing.err ||
+  { cat relaxing.err >&2; exit 1; }
+PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+from tracecheck import effect_events, load, no_missing
+t = load("relaxing.jsonl")
+no_missing(t)
+files = [e["file"] for e in effect_events(t, 0, 1e9)]
+# Soap, two showers, two towels, the mask and the massage: each ends with the completion sound.
+assert files.count("sounds/completion.mp3") == 7, files
 PY
 
 cat > typo.script <<'S'
