@@ -3,7 +3,8 @@
 
 namespace engine::net {
 
-// Transfers queued or running (HTTP requests and downloads), from any thread.
+// Transfers queued or running (HTTP requests and downloads) on the running engine's worker;
+// 0 when no engine runs. Main thread.
 int pendingTransfers();
 
 }  // namespace engine::net

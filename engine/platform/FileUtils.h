@@ -13,6 +13,9 @@ namespace engine {
 
 class FileUtils {
 public:
+    // The running engine's files; null when no engine runs.
+    static FileUtils* current();
+
     void setDefaultRoot(const std::filesystem::path& root);
     const std::filesystem::path& defaultRoot() const { return root_; }
     // Appends a search path (relative to the root, or absolute) behind the existing ones.

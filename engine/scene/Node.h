@@ -153,13 +153,13 @@ private:
     int localZOrder_ = 0;
     float globalZOrder_ = 0.f;
     bool running_ = false;
-    bool stepping_ = false;       // listed with the director for action stepping
+    bool stepping_ = false;       // listed with the stage for action stepping
     unsigned actionGeneration_ = 0;  // bumped by stopAllActions
     size_t steppingIndex_ = 0;
     std::vector<Ref<Action>> actions_;
 
     friend class Scene;
-    friend class Director;
+    friend class Stage;
 };
 
 // Looks a child up by name below `root` (depth-first); reports a missing child when absent.

@@ -16,6 +16,10 @@ namespace engine {
 
 class Settings {
 public:
+    // A store in memory until opened; closed when destroyed.
+    Settings();
+    ~Settings();
+    // Kept while the game's call sites move to engine::settings().
     static Settings& instance();
 
     // --- The store's file ---
@@ -61,11 +65,11 @@ public:
     Settings& operator=(const Settings&) = delete;
 
 private:
-    Settings();
-    ~Settings();
-
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The running engine's settings store; only while an engine runs.
+Settings& settings();
 
 }  // namespace engine
