@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, scene.
+//
 // Timed actions: small objects a node runs to change itself over time. Durations are in seconds
 // of virtual time; the director steps the actions of every running node by the frame's dt.
 // Actions are built with the factory functions at the end of this header and composed into

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, platform.
+//
 // The audio engine: one background-music track and any number of effects. The engine object
 // owns one (a silent one unless its start-up hands in another); a backend (SDL2_mixer)
 // implements the play/stop hooks; this class resolves file

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, render.
+//
 // Screen capture: the frame the player sees, drawn offscreen with the same compositor as the
 // window, so it needs no display.
 

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, events, platform, render, scene.
+//
 // The director runs the game: the view and its design resolution, the running scene and the
 // 0.5 s fade between scenes, the frame loop on a fixed step, and the services every screen uses
 // (event dispatcher, files, texture cache, host bridge, random source).

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, scene.
+//
 // Delivers input to listeners. Order for touches: fixed-priority listeners with a negative
 // priority (lowest first), then scene-graph listeners from the top-most drawn node down, then
 // positive fixed priorities. Scene-graph listeners hear only while their node is running.

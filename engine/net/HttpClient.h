@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, director.
+//
 // The HTTP client: GET requests with a tag and a response callback, run on the network worker
 // and answered on the main thread. The engine object owns one (engine::http()). Only http and https addresses are fetched,
 // redirects included. Each request is capped: the connect timeout, a total time, a stall time

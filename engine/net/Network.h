@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: none.
+//
 // The state of the network worker as a whole, for runners that pace a virtual clock.
 
 namespace engine::net {

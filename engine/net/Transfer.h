@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // The network worker shared by the HTTP client and the downloader: one thread running every
 // GET on libcurl, with the limits each transfer carries. Its completions run on the worker
 // thread; the callers hand them on to the main thread. The engine object owns the worker;

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // Finding the game's files: a default root (the assets folder) and search paths appended behind
 // it, tried in order; and the writable folder for the settings store, captures and downloads.
 

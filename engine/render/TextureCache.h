@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, platform.
+//
 // The texture cache: every picture is decoded once and shared by all sprites that show it, until
 // the cache is emptied (every screen empties it when it is built).
 

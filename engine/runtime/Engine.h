@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: audio, core, director, net, storage, timeline.
+//
 // The engine object: everything one running game shares, made at start-up and destroyed at the
 // end. It owns the director (with its scheduler, event dispatcher, files, texture cache, host
 // bridge and random source), the scene-file cache, the audio engine, the settings store, the

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // The scene graph node. Nodes are owned by their parent through Ref (shared ownership); a node
 // that is not in a tree is owned by whoever created it. Positions and sizes are in design points
 // in the parent's space (origin at the parent's bottom-left corner), rotation in degrees

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // What the nodes of one engine share: the design size every screen is laid out in, the running
 // nodes whose actions are stepped each frame, and who is told when a node goes (the touch
 // dispatcher forgets its listeners). The director owns the stage and steps it; nodes reach it

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // The stored settings: a small persistent key-value store of bools, 32-bit ints and texts that
 // survives a crash. One store per process. Used from the main thread only.
 //

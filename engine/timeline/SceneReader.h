@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, platform, render, scene, ui.
+//
 // Loading scene files (our JSON format, docs/scene-format.md) by bare name through the search
 // paths. A file that is missing or breaks the format is refused: null, a log line naming the
 // file and the fault, and a "missing" trace event for the file.
