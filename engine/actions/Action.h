@@ -12,7 +12,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Action.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/scene/Action.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"

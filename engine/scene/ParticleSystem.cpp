@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Action.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextureCache.h"
 
