@@ -21,15 +21,11 @@ protected:
     void SetUp() override {
         TestGame::SetUp();
         for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) director().files().addSearchPath(path);
-        dropPromotion();
-        engine::http().cancelAll();
         Promotion::setServer(server.base());
         keys::writeAll(keys::promotionResetValues());
     }
     void TearDown() override {
-        dropPromotion();
-        engine::http().cancelAll();
-        Promotion::setServer("");
+        dropPromotion();  // its downloads' callbacks go before the server does
         server.stop();
         TestGame::TearDown();
     }
