@@ -31,6 +31,7 @@
 #include "menus/LevelUp.h"
 #include "menus/MainMenu.h"
 #include "menus/Splash.h"
+#include "screen/Animations.h"
 #include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 
@@ -80,7 +81,8 @@ public:
     }
     // Plays until the level's loading screen has gone (at most `seconds`).
     void untilLoaded(double seconds = 20.0) {
-        auto* level = dynamic_cast<loadAd*>(layer());
+        auto* screen = dynamic_cast<Animations*>(layer());
+        const loadAd* level = screen ? screen->interstitial() : nullptr;
         const double end = Director::instance().time() + seconds;
         while (level && level->isLoadingScreenUp() && Director::instance().time() < end) frame();
     }

@@ -34,7 +34,7 @@ public:
         self().showGirl();
         this->runAction(engine::act::sequence(engine::act::wait(this->seconds("show.categoriesLiveAfter")),
                                               engine::act::call([this] { categoryBtnLive_.fill(true); })));
-        startDressingChatter(*this, chatterIndex_);
+        startDressingChatter(*this, this->sound_, chatterIndex_);
         grid_.addItemsTo(this, 2);
         frame.addSpriteButtons(this->tunedPoint("buttons.home"), this->tunedPoint("buttons.next"),
                                this->tunedPoint("buttons.camera"), 1);
@@ -86,7 +86,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             if (!applying_ && categoryBtnLive_[i] && categoryBtn_[i] && categoryBtn_[i]->boundingBox().containsPoint(p)) {
                 grid_.category = i;
-                this->playEffect(grid_.values().click, false);
+                this->sound_.playEffect(grid_.values().click, false);
                 self().gridFun();
             }
         }

@@ -115,7 +115,7 @@ void GamePlaySceneDesignerShop::showLevel() {
 // The intro: the tailor speaks and starts her idle loop; the girl walks in, is greeted, says
 // what she wants in her bubble, and the cloth on the shelf becomes the first thing to tap.
 void GamePlaySceneDesignerShop::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(girl2_ ? girl2_ : static_cast<Node*>(this), {});
     if (girl2_)
         girl2_->runAction(repeatForever(
@@ -166,7 +166,7 @@ void GamePlaySceneDesignerShop::addSteps() {
     auto burstAndQuiet = [this] {
         return call([this] {
             restartBurst();
-            stopAllEffect();
+            sound_.stopAllEffect();
         });
     };
     auto pulse = [this](Node* node) { return call([this, node] { scaleUpDown(node, 0.5f, 1.3f, 1.0f); }); };
@@ -324,7 +324,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   wait(seconds("measuring.measuresFor")),
                                   call([this] {
                                       rootTl_->play("ani12", true);
-                                      stopAllEffect();
+                                      sound_.stopAllEffect();
                                   }),
                                   wait(seconds("measuring.speechAfter")),
                                   sound("sounds/tailor-shop/speaking/when-girl-go-on-tailor-seat.mp3"),
@@ -422,9 +422,9 @@ void GamePlaySceneDesignerShop::finish() {
 
 // ---------------------------------------------------------------- small helpers
 
-void GamePlaySceneDesignerShop::say(std::string_view file) { playEffect(std::string(file), false); }
+void GamePlaySceneDesignerShop::say(std::string_view file) { sound_.playEffect(std::string(file), false); }
 
-void GamePlaySceneDesignerShop::loopSound(std::string_view file) { playEffect(std::string(file), true); }
+void GamePlaySceneDesignerShop::loopSound(std::string_view file) { sound_.playEffect(std::string(file), true); }
 
 void GamePlaySceneDesignerShop::restartBurst() {
     if (frame_.burst) frame_.burst->resetSystem();

@@ -115,7 +115,7 @@ void GamePlaySceneDressUp::showLevel() {
 }
 
 void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(girl_,
                     {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.girlPlace")),
                      wait(seconds("intro.girlWavesAfter")),
@@ -133,7 +133,7 @@ bool GamePlaySceneDressUp::onTouchBegan(Touch& touch) {
     if (tickLive_ && tickBtn_ && tickBtn_->boundingBox().containsPoint(p)) goToGym();
     if (exerciseLive_ && dummy_ && dummy_->boundingBox().containsPoint(p)) exercise();
     tapCategory(p);
-    if (grid_.pageAt(p, *this)) return false;
+    if (grid_.pageAt(p, sound_)) return false;
     if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
 
     frame_.sparkleAt(p);
@@ -159,7 +159,7 @@ void GamePlaySceneDressUp::chooseItem(int family, int n) {
 
     if (family == HairBand) {
         for (std::string_view voice : {std::string_view("expressions/aPerfect.mp3"), kDressClick, kOnDress})
-            playEffect(std::string(voice), false);
+            sound_.playEffect(std::string(voice), false);
         if (auto* band = dynamic_cast<Sprite*>(dressNodes_[HairBand])) {
             band->setVisible(true);
             band->setTexture(picture);
@@ -172,14 +172,14 @@ void GamePlaySceneDressUp::chooseItem(int family, int n) {
     }
 
     gridFunOut();
-    playEffect(std::string(kDressClick), false);
+    sound_.playEffect(std::string(kDressClick), false);
     applying_ = true;
     btnsTimeline_->gotoFrameAndPause(90);
     flights_[family].fly(picture, [this, family, picture] {
         applying_ = false;
         if (frame_.burst) frame_.burst->resetSystem();
-        playEffect(std::string(kOnDress), false);
-        playEffect(std::string(kFamilies[family].applyVoice), false);
+        sound_.playEffect(std::string(kOnDress), false);
+        sound_.playEffect(std::string(kFamilies[family].applyVoice), false);
         if (auto* node = dynamic_cast<Sprite*>(dressNodes_[family])) {
             node->setTexture(picture);
             // The bottoms keep the visibility they have (the girl's own shorts show from the start).
@@ -216,7 +216,7 @@ void GamePlaySceneDressUp::goToGym() {
         frame_.cameraBtn->setScale(1.f, 1.f);
     }
     categoryBtnLive_.fill(false);
-    playEffect(std::string(kClick), false);
+    sound_.playEffect(std::string(kClick), false);
     // A grid opened while the girl was still reacting would stay over the gym, its items live.
     if (grid_.panel() && grid_.panel()->isVisible()) gridFunOut();
     if (gymBg_) gymBg_->runAction(fadeIn(seconds("gym.fadesIn")));
@@ -226,8 +226,8 @@ void GamePlaySceneDressUp::goToGym() {
                                      clockTimeline_->play("clockAni", true);
                                      if (auto* text = dynamic_cast<Sprite*>(popText_))
                                          text->setTexture("exercise/gym.png");
-                                     playEffect(tunedText("sounds.popup"), false);
-                                     playEffect(tunedText("sounds.popupCome"), false);
+                                     sound_.playEffect(tunedText("sounds.popup"), false);
+                                     sound_.playEffect(tunedText("sounds.popupCome"), false);
                                      popTimeline_->play("popAni", false);
                                  }),
                                  wait(seconds("gym.popupStays")), call([this] {
@@ -239,8 +239,8 @@ void GamePlaySceneDressUp::goToGym() {
 void GamePlaySceneDressUp::exercise() {
     exerciseLive_ = false;
     frame_.cameraLive = false;
-    playEffect(tunedText("sounds.whileDoingExercise1"), false);
-    playEffect(tunedText("sounds.careful"), false);
+    sound_.playEffect(tunedText("sounds.whileDoingExercise1"), false);
+    sound_.playEffect(tunedText("sounds.careful"), false);
     exerciseTimeline_->gotoFrameAndPause(20);
     gymTimeline_->play("animation1", true);
     if (!exerciseBtn_) return;

@@ -88,7 +88,7 @@ void arrange(const std::array<Node*, 4>& gowns, const Rack& rack, float seconds)
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneFashion::GamePlaySceneFashion()
-    : steps_(*this, [this] { playEffect(std::string(kClick), false); }) {
+    : steps_(*this, [this] { sound_.playEffect(std::string(kClick), false); }) {
     flags_ = {&shoes1Ready_,   &dressReady_[0], &walkReady_[0], &dressReady_[1], &walkReady_[1], &shoes2Ready_,
               &dressReady_[2], &walkReady_[2],  &shoes3Ready_,  &dressReady_[3], &walkReady_[3], &icecreamReady_};
 }
@@ -154,15 +154,15 @@ void GamePlaySceneFashion::showLevel() {
 // ---------------------------------------------------------------- intro
 
 void GamePlaySceneFashion::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
         girl_,
         {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.dressedAt")), wait(seconds("intro.popupAfter")),
          call([this] {
              setPicture(popUpText_, "fashion/1.png");
-             playEffect(tunedText("sounds.popUpCome"), false);
+             sound_.playEffect(tunedText("sounds.popUpCome"), false);
              playTimeline(popUpTl_, "popAni");
-             playEffect(tunedText("sounds.popups1"), false);
+             sound_.playEffect(tunedText("sounds.popups1"), false);
          }),
          wait(seconds("speechBubbleStays")), call([this] { pointAt(tunedPoint("points.atFirstShoes")); }),
          TapSteps::setFlags({&shoes1Ready_})});
@@ -213,7 +213,7 @@ void GamePlaySceneFashion::addShoesStep(int pair) {
                        return std::vector<ActionRef>{wait(seconds("shoes.onAfter")), call([this, &v] {
                                                          restartBurst(frame_);
                                                          if (v.completionSound)
-                                                             playEffect(tunedText("sounds.completion"), false);
+                                                             sound_.playEffect(tunedText("sounds.completion"), false);
                                                          arrange(hangingDress_, v.rack, seconds("rack.gownSlides"));
                                                          pointAt(v.hint);
                                                      })};
@@ -238,7 +238,7 @@ void GamePlaySceneFashion::addDressStep(int n) {
                                   wait(seconds("dress.onAfter")), call([this, n] {
                                       if (frame_.homeBtn) frame_.homeBtn->setLocalZOrder(1);
                                       restartBurst(frame_);
-                                      if (n < 3) playEffect(tunedText("sounds.completion"), false);
+                                      if (n < 3) sound_.playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(rootTl_, "contestAni" + std::to_string(n + 1));
                                   }),
                                   wait(seconds("dress.offStageAfter")),
@@ -256,15 +256,15 @@ void GamePlaySceneFashion::addDressStep(int n) {
 void GamePlaySceneFashion::addWalkStep(int n) {
     const WalkValues& v = kWalks[n];
     auto walking = [this] {
-        return std::vector<ActionRef>{call([this] { playEffect(tunedText("sounds.takingStep"), true); }),
-                                      wait(seconds("walk.stepsSoundFor")), call([this] { stopAllEffect(); }),
+        return std::vector<ActionRef>{call([this] { sound_.playEffect(tunedText("sounds.takingStep"), true); }),
+                                      wait(seconds("walk.stepsSoundFor")), call([this] { sound_.stopAllEffect(); }),
                                       wait(seconds("walk.endsAfter"))};
     };
     TapStep step(dummy_, &walkReady_[n]);
     step.now([this, n, &v] {
         playTimeline(rootTl_, "girlMove" + std::to_string(n + 1));
         hideHint();
-        playEffect(std::string(v.words), false);
+        sound_.playEffect(std::string(v.words), false);
     });
     if (n < 3) {
         step.chain(girl_, [this, n, &v, walking] {
@@ -272,7 +272,7 @@ void GamePlaySceneFashion::addWalkStep(int n) {
             for (auto& a : std::vector<ActionRef>{call([this, &v] {
                                                       restartBurst(frame_);
                                                       if (v.completionSound)
-                                                          playEffect(tunedText("sounds.completion"), false);
+                                                          sound_.playEffect(tunedText("sounds.completion"), false);
                                                       if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
                                                   }),
                                                   wait(seconds("walk.backAfter")),
@@ -296,12 +296,12 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                          if (popUp_) popUp_->setPosition(tunedPoint("points.popUpAway"));
                          setPicture(popUp1Text_, "fashion/2.png");
                          playTimeline(popUp1Tl_, "popAni");
-                         playEffect(tunedText("sounds.popUpCome"), false);
-                         playEffect(tunedText("sounds.popups2"), false);
+                         sound_.playEffect(tunedText("sounds.popUpCome"), false);
+                         sound_.playEffect(tunedText("sounds.popups2"), false);
                      }),
                      wait(seconds("speechBubbleStays")), call([this] {
-                         playEffect(tunedText("sounds.whenSheWon"), false);
-                         playEffect(tunedText("sounds.whenWin"), false);
+                         sound_.playEffect(tunedText("sounds.whenSheWon"), false);
+                         sound_.playEffect(tunedText("sounds.whenWin"), false);
                          restartBurst(frame_);
                      }),
                      wait(seconds("win.cameraAfter")), call([this] {
@@ -310,7 +310,7 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                      }),
                      moveTo(seconds("win.toOutingTakes"), tunedPoint("points.outingSpot")), call([this] {
                          playTimeline(mainGirlTl_, "animation3", true);
-                         playEffect(tunedText("sounds.whenSheGoOnTrip"), false);
+                         sound_.playEffect(tunedText("sounds.whenSheGoOnTrip"), false);
                          show(frame_.hintHand);
                          pointAt(kAtIceCream);
                      })})
@@ -335,11 +335,11 @@ void GamePlaySceneFashion::addIceCreamStep() {
             })
             .chain(this, [this] {
                 return std::vector<ActionRef>{wait(seconds("iceCream.eatingAfter")), call([this] {
-                                                  playEffect(tunedText("sounds.girlEating"), true);
+                                                  sound_.playEffect(tunedText("sounds.girlEating"), true);
                                               }),
                                               wait(seconds("iceCream.eatsFor")), call([this] {
                                                   playTimeline(mainGirlTl_, "animation3", true);
-                                                  stopAllEffect();
+                                                  sound_.stopAllEffect();
                                                   restartBurst(frame_);
                                               })};
             }));

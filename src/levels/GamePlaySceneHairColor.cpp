@@ -66,7 +66,7 @@ Node* rootChild(Node* root, std::string_view name) {
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneHairColor::GamePlaySceneHairColor()
-    : steps_(*this, [this] { playEffect(std::string(kClick), false); }) {}
+    : steps_(*this, [this] { sound_.playEffect(std::string(kClick), false); }) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
@@ -168,7 +168,7 @@ void GamePlaySceneHairColor::showLevel() {
 // ---------------------------------------------------------------- intro
 
 void GamePlaySceneHairColor::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
         this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(seconds("intro.bookAfter")),
                call([this] {
@@ -217,7 +217,7 @@ void GamePlaySceneHairColor::addSteps() {
 void GamePlaySceneHairColor::addBookSteps() {
     steps_.add(TapStep(bookBtn_, &bookReady_)
                    .now([this] {
-                       playEffect(tunedText("sounds.chooseHairStyle"), false);
+                       sound_.playEffect(tunedText("sounds.chooseHairStyle"), false);
                        setZ(book_, 1);
                        still(bookBtnTl_);
                    })
@@ -238,14 +238,14 @@ void GamePlaySceneHairColor::addBookSteps() {
         turn.now([this, page] {
             hide(frame_.hintHand);
             playTimeline(bookTl_, kPageTurns[page], false);
-            if (page == 0) playEffect(tunedText("sounds.greatstyle"), false);
-            if (page == 3) playEffect(tunedText("sounds.fantsticlook"), false);
+            if (page == 0) sound_.playEffect(tunedText("sounds.greatstyle"), false);
+            if (page == 3) sound_.playEffect(tunedText("sounds.fantsticlook"), false);
         });
         if (page < 3) {
             turn.chain(book_, [this, page] {
                 return std::vector<ActionRef>{wait(seconds("book.pageTurnFor")), call([this, page] {
-                                                  playEffect(tunedText("sounds.applyHairStyle"), false);
-                                                  if (page == 2) playEffect(tunedText("sounds.socool"), false);
+                                                  sound_.playEffect(tunedText("sounds.applyHairStyle"), false);
+                                                  if (page == 2) sound_.playEffect(tunedText("sounds.socool"), false);
                                                   show(frame_.hintHand);
                                               })};
             });
@@ -253,12 +253,12 @@ void GamePlaySceneHairColor::addBookSteps() {
         } else {
             turn.chain(book_, [this] {
                 return std::vector<ActionRef>{wait(seconds("book.lastPageTurnFor")),
-                                              call([this] { playEffect(tunedText("sounds.applyHairStyle"), false); }),
+                                              call([this] { sound_.playEffect(tunedText("sounds.applyHairStyle"), false); }),
                                               moveTo(seconds("book.leaveTakes"), tunedPoint("points.bookGone")),
                                               wait(seconds("book.scissorsAfter")), call([this] {
                                                   if (frame_.burst) frame_.burst->resetSystem();
                                                   playTimeline(scissorTl_, "animation1", true);
-                                                  playEffect(tunedText("sounds.completion"), false);
+                                                  sound_.playEffect(tunedText("sounds.completion"), false);
                                               })};
             });
             turn.then({&scissorReady_});
@@ -273,18 +273,18 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .now([this] {
                        hide(frame_.hintHand);
                        still(scissorTl_);
-                       playEffect(tunedText("sounds.scissorWoking"), false);
+                       sound_.playEffect(tunedText("sounds.scissorWoking"), false);
                        playTimeline(scissorTl_, "animation2", false);
-                       playEffect(tunedText("sounds.scissor"), true);
+                       sound_.playEffect(tunedText("sounds.scissor"), true);
                    })
                    .chain(showerBtn_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
+                                  call([this] { sound_.playEffect(tunedText("sounds.lala"), false); }),
                                   wait(seconds("scissors.cutsFor")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      stopAllEffect();
-                                      playEffect(tunedText("sounds.completion"), false);
+                                      sound_.stopAllEffect();
+                                      sound_.playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(showerBtnTl_, "showerBtnAni", true);
                                   })};
                           })
@@ -298,25 +298,25 @@ void GamePlaySceneHairColor::addWashSteps() {
                        hide(showerBtn_);
                        show(shower_);
                        playTimeline(showerTl_, "showerAni", false);
-                       playEffect(tunedText("sounds.shower"), true);
+                       sound_.playEffect(tunedText("sounds.shower"), true);
                    })
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
                                   wait(seconds("shower.lalaAfter")),
-                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
+                                  call([this] { sound_.playEffect(tunedText("sounds.lala"), false); }),
                                   wait(seconds("shower.runsFor")),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      stopAllEffect();
+                                      sound_.stopAllEffect();
                                       hide(shower_);
                                       show(showerBtn_);
                                   }),
                                   wait(seconds("shower.combAfter")),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      playEffect(tunedText("sounds.completion"), false);
-                                      playEffect(tunedText("sounds.water"), false);
+                                      sound_.playEffect(tunedText("sounds.completion"), false);
+                                      sound_.playEffect(tunedText("sounds.water"), false);
                                       playTimeline(combTl_, "combAni1", true);
                                   })};
                           })
@@ -325,7 +325,7 @@ void GamePlaySceneHairColor::addWashSteps() {
     steps_.add(TapStep(comb_, &combReady_)
                    .now([this] {
                        setZ(comb_, 1);
-                       playEffect(tunedText("sounds.combUsing"), false);
+                       sound_.playEffect(tunedText("sounds.combUsing"), false);
                        still(combTl_);
                        playTimeline(combTl_, "combAni2", false);
                    })
@@ -333,16 +333,16 @@ void GamePlaySceneHairColor::addWashSteps() {
                           [this] {
                               return std::vector<ActionRef>{
                                   wait(seconds("comb.soundAfter")), call([this] {
-                                      playEffect(tunedText("sounds.brushHair"), true);
-                                      playEffect(tunedText("sounds.wawow"), false);
+                                      sound_.playEffect(tunedText("sounds.brushHair"), true);
+                                      sound_.playEffect(tunedText("sounds.wawow"), false);
                                   }),
                                   wait(seconds("comb.combsFor")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      stopAllEffect();
+                                      sound_.stopAllEffect();
                                   }),
                                   wait(seconds("comb.bowlAfter")), call([this] {
-                                      playEffect(tunedText("sounds.magical"), false);
-                                      playEffect(tunedText("sounds.completion"), false);
+                                      sound_.playEffect(tunedText("sounds.magical"), false);
+                                      sound_.playEffect(tunedText("sounds.completion"), false);
                                       playTimeline(bowlTl_, "bowlAni", true);
                                   })};
                           })
@@ -381,9 +381,9 @@ void GamePlaySceneHairColor::addDyeSteps() {
                        .chain(flowers_[i], [this, i] {
                            return std::vector<ActionRef>{moveTo(seconds("bowl.flowerInTakes"), kFlowers[i].inBowl),
                                                          call([this, i] {
-                                                             playEffect(tunedText("sounds.addFlowersInBowl"),
+                                                             sound_.playEffect(tunedText("sounds.addFlowersInBowl"),
                                                                         false);
-                                                             playEffect(std::string(kFlowers[i].cheer), false);
+                                                             sound_.playEffect(std::string(kFlowers[i].cheer), false);
                                                          })};
                        }));
     }
@@ -411,8 +411,8 @@ void GamePlaySceneHairColor::addDyeSteps() {
                                   }),
                                   wait(seconds("bowl.brushAfter")),
                                   call([this] {
-                                      playEffect(tunedText("sounds.completion"), false);
-                                      playEffect(tunedText("sounds.yourock"), false);
+                                      sound_.playEffect(tunedText("sounds.completion"), false);
+                                      sound_.playEffect(tunedText("sounds.yourock"), false);
                                       show(brush_);
                                       playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
@@ -437,12 +437,12 @@ void GamePlaySceneHairColor::addDyeSteps() {
                           [this] {
                               return std::vector<ActionRef>{
                                   wait(seconds("dye.soundAfter")), call([this] {
-                                      playEffect(tunedText("sounds.hairColourApply"), true);
-                                      playEffect(tunedText("sounds.girlCome1"), false);
+                                      sound_.playEffect(tunedText("sounds.hairColourApply"), true);
+                                      sound_.playEffect(tunedText("sounds.girlCome1"), false);
                                   }),
                                   wait(seconds("dye.dyesFor")), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      stopAllEffect();
+                                      sound_.stopAllEffect();
                                       show(brush_);
                                       hide(brush2_);
                                       playTimeline(straightnerTl_, "animation1", true);
@@ -502,12 +502,12 @@ void GamePlaySceneHairColor::addStylingSteps() {
                             setZ(st.tool, 1);
                             if (straighten) setZ(brush2_, 1);
                             playTimeline(*st.timeline, st.animation, false);
-                            playEffect(std::string(st.loopSound), true);
+                            sound_.playEffect(std::string(st.loopSound), true);
                         })
                        .chain(brush_, [this, st] {
                             return std::vector<ActionRef>{
                                 wait(st.firstWait), call([this, st] {
-                                    playEffect(std::string(st.speech), false);
+                                    sound_.playEffect(std::string(st.speech), false);
                                     for (Node* n : st.firstShow) show(n);
                                     for (Node* n : st.firstHide) hide(n);
                                 }),
@@ -517,10 +517,10 @@ void GamePlaySceneHairColor::addStylingSteps() {
                                 }),
                                 wait(seconds("styling.burstAfter")), call([this] {
                                     if (frame_.burst) frame_.burst->resetSystem();
-                                    stopAllEffect();
+                                    sound_.stopAllEffect();
                                 }),
                                 wait(st.lastWait), call([this, st] {
-                                    playEffect(std::string(st.after), false);
+                                    sound_.playEffect(std::string(st.after), false);
                                     loopTools();
                                 })};
                         })
@@ -564,9 +564,9 @@ void GamePlaySceneHairColor::wearBand(int n) {
     for (Node* m : {grid_, bandNextBtn_, bandBackBtn_}) hide(m);
     for (Node* band : smallBands_) hide(band);
     const std::string cheer(kBandCheers[n - 1]);
-    if (n <= 2) playEffect(cheer, false);
+    if (n <= 2) sound_.playEffect(cheer, false);
     if (auto* sprite = dynamic_cast<Sprite*>(wornBand_)) sprite->setTexture(bandPicture(n));
     loopTools();
     straightenerReady_ = hairBandReady_ = curlerReady_ = true;
-    if (n > 2) playEffect(cheer, false);
+    if (n > 2) sound_.playEffect(cheer, false);
 }

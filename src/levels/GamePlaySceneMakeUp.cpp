@@ -92,7 +92,7 @@ void GamePlaySceneMakeUp::showLevel() {
 }
 
 void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(girl_, {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.girlPlace")),
                             wait(seconds("intro.buttonsAfter")), call([this] {
                                 if (girlTimeline_) girlTimeline_->play("animation1", true);
@@ -109,11 +109,11 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch& touch) {
 
     if (dummy_ && dummy_->boundingBox().containsPoint(p)) {
         grid_.category = EyeLashes;
-        playEffect(std::string(kClick), false);
+        sound_.playEffect(std::string(kClick), false);
         gridFun();
     }
     tapCategory(p);
-    if (grid_.pageAt(p, *this)) return false;
+    if (grid_.pageAt(p, sound_)) return false;
     if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
 
     frame_.sparkleAt(p);
@@ -140,7 +140,7 @@ void GamePlaySceneMakeUp::chooseItem(int family, int n) {
         frame_.armCamera();
         for (const char* voice : {"dress-up/speaking/1.mp3", "sounds/makeup/selection.mp3",
                                   "sounds/makeup/speaking/1.mp3"})
-            playEffect(voice, false);
+            sound_.playEffect(voice, false);
         putOnFace();
         if (frame_.burst) frame_.burst->resetSystem();
         gridFunOut();
@@ -148,14 +148,14 @@ void GamePlaySceneMakeUp::chooseItem(int family, int n) {
     }
 
     gridFunOut();
-    playEffect(tunedText("sounds.makeUpClick"), false);
+    sound_.playEffect(tunedText("sounds.makeUpClick"), false);
     applying_ = true;
     frame_.armCamera();
     if (btnsTimeline_) btnsTimeline_->gotoFrameAndPause(20);
     flights_[family].fly(picture, [this, family, putOnFace] {
         applying_ = false;
         if (frame_.burst) frame_.burst->resetSystem();
-        for (std::string_view voice : kFamilies[family].applyVoices) playEffect(std::string(voice), false);
+        for (std::string_view voice : kFamilies[family].applyVoices) sound_.playEffect(std::string(voice), false);
         putOnFace();
     });
 }

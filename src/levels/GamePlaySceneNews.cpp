@@ -156,7 +156,7 @@ void GamePlaySceneNews::showLevel() {
 }
 
 void GamePlaySceneNews::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(this, {call([this] { playTimeline(btnsTimelines_[0], "btnsInAni", false); }),
                            wait(tune_.barEntersFor), call([this] {
                                playTimeline(btnsTimelines_[1], kRingAnimations[0], true);
@@ -202,18 +202,18 @@ void GamePlaySceneNews::onTouchEnded(Touch&) {
 // ---------------------------------------------------------------- act 1: the news on the TV
 
 void GamePlaySceneNews::watchNews() {
-    playEffect(tune_.click, false);
+    sound_.playEffect(tune_.click, false);
     pauseTimeline(btnsTimelines_[1], kRingPausedAt[0]);
     ringLive_[0] = false;
     if (display_) display_->runAction(fadeIn(tune_.tvFadesIn));
-    playEffect(tune_.tvVoice, false);
-    playEffect(tune_.tvSound, true);
+    sound_.playEffect(tune_.tvVoice, false);
+    sound_.playEffect(tune_.tvSound, true);
     if (!popUp_) return;
     popUp_->runAction(sequence(wait(tune_.tvPopupAfter), call([this] {
-                                   stopAllEffect();
+                                   sound_.stopAllEffect();
                                    playTimeline(popUpTimeline_, "popAni", false);
-                                   playEffect(tune_.tvPopupVoice, false);
-                                   playEffect(tune_.popupComes, false);
+                                   sound_.playEffect(tune_.tvPopupVoice, false);
+                                   sound_.playEffect(tune_.popupComes, false);
                                }),
                                wait(tune_.speechPopupStays), call([this] {
                                    if (frame_.burst) frame_.burst->resetSystem();
@@ -225,7 +225,7 @@ void GamePlaySceneNews::watchNews() {
 // ---------------------------------------------------------------- act 2: the phone call
 
 void GamePlaySceneNews::openPhone() {
-    playEffect(tune_.click, false);
+    sound_.playEffect(tune_.click, false);
     pauseTimeline(btnsTimelines_[2], kRingPausedAt[1]);
     ringLive_[1] = false;
     if (mobileBg_) mobileBg_->runAction(fadeIn(tune_.phoneBackdropFadesIn));
@@ -242,7 +242,7 @@ void GamePlaySceneNews::openPhone() {
 }
 
 void GamePlaySceneNews::pressKey(int k) {
-    playEffect(tune_.keySound, false);
+    sound_.playEffect(tune_.keySound, false);
     keyLive_[k] = false;
     showNode(digits_[k], true);
     if (k + 1 < kKeys) {
@@ -256,20 +256,20 @@ void GamePlaySceneNews::pressKey(int k) {
 // The last digit: the phone rings, slides aside for the caller's bubble, then leaves.
 void GamePlaySceneNews::takeCall() {
     playTimeline(mobileTimeline_, "vibrateAni", true);
-    playEffect(tune_.ringing, true);
+    sound_.playEffect(tune_.ringing, true);
     showNode(frame_.hintHand, false);
     if (!mobile_) return;
     mobile_->runAction(sequence(
         wait(tune_.ringsFor), call([this] {
             pauseTimeline(mobileTimeline_, kPhoneAtRest);
-            stopAllEffect();
+            sound_.stopAllEffect();
         }),
         wait(tune_.slidesAfter), eased(Curve::BackInOut, moveBy(tune_.slideTakes, tune_.slideBy)),
         wait(tune_.bubbleAfter), call([this] {
             setPicture(popText_, tune_.bubblePicture);
             playTimeline(popUpTimeline_, "popAni", false);
-            playEffect(tune_.callVoice, false);
-            playEffect(tune_.popupComes, false);
+            sound_.playEffect(tune_.callVoice, false);
+            sound_.playEffect(tune_.popupComes, false);
         }),
         wait(tune_.speechPopupStays), call([this] {
             if (frame_.burst) frame_.burst->resetSystem();
@@ -284,7 +284,7 @@ void GamePlaySceneNews::takeCall() {
 // ---------------------------------------------------------------- act 3: packing the bag
 
 void GamePlaySceneNews::openBag() {
-    playEffect(tune_.click, false);
+    sound_.playEffect(tune_.click, false);
     ringLive_[2] = false;
     pauseTimeline(btnsTimelines_[3], kRingPausedAt[2]);
     playTimeline(bagTimeline_, "bagAni", false);
@@ -293,15 +293,15 @@ void GamePlaySceneNews::openBag() {
     for (int i = 0; i < kItems; ++i)
         if (Node* n = items_.item(i)) n->setLocalZOrder(2);
     runAction(sequence(wait(tune_.bagOpensFor), call([this] {
-                           playEffect(tune_.bagTouchSound, false);
-                           playEffect(tune_.bagVoice, false);
+                           sound_.playEffect(tune_.bagTouchSound, false);
+                           sound_.playEffect(tune_.bagVoice, false);
                            showNode(bagPart_, true);
                            for (int i = 0; i < kItems; ++i) playTimeline(itemTimelines_[i], kItemTable[i].idle, true);
                        })));
 }
 
 void GamePlaySceneNews::pickItem(int i) {
-    playEffect(tune_.click, false);
+    sound_.playEffect(tune_.click, false);
     pauseTimeline(itemTimelines_[i], 20);
     if (frame_.hintHand) {
         frame_.hintHand->setVisible(true);
@@ -319,16 +319,16 @@ void GamePlaySceneNews::dropItem(int i) {
                              call([item] { item->setLocalZOrder(1); }), moveTo(tune_.sinkTakes, tune_.sinkTo),
                              call([this, &v] {
                                  if (frame_.burst) frame_.burst->resetSystem();
-                                 playEffect(tune_.dropSound, false);
-                                 playEffect(v.voice, false);
+                                 sound_.playEffect(tune_.dropSound, false);
+                                 sound_.playEffect(v.voice, false);
                              })));
     if (!v.laterVoice.empty())
-        runAction(sequence(wait(tune_.laterVoiceAfter), call([this, &v] { playEffect(v.laterVoice, false); })));
+        runAction(sequence(wait(tune_.laterVoiceAfter), call([this, &v] { sound_.playEffect(v.laterVoice, false); })));
 }
 
 // Released away from the bag: back to its shelf, bouncing again, still to be packed.
 void GamePlaySceneNews::sendItemHome(int i) {
-    stopAllEffect();
+    sound_.stopAllEffect();
     showNode(frame_.hintHand, false);
     playTimeline(itemTimelines_[i], kItemTable[i].idle, true);
 }

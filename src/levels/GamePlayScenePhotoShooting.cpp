@@ -156,7 +156,7 @@ void GamePlayScenePhotoShooting::showLevel() {
 // ---------------------------------------------------------------- intro
 
 void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     // The friend's round of 9.1 s: the frame plays the first voice, the rounds after it repeat
     // the whole round for as long as the level runs.
     auto friendTalks = [this] {
@@ -166,7 +166,7 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
             call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(seconds("friend.giggleFor"))};
     };
     std::vector<ActionRef> round = {wait(seconds("friend.talksAgainAfter")),
-                                    call([this] { playEffect(frame_.values().introVoice, false); })};
+                                    call([this] { sound_.playEffect(frame_.values().introVoice, false); })};
     for (auto& a : friendTalks()) round.push_back(std::move(a));
     std::vector<ActionRef> firstRound = friendTalks();
     firstRound.push_back(call([this, again = repeatForever(sequenceOf(std::move(round)))] {
@@ -182,8 +182,8 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
             setPicture(popUpText_, "photoShooting/popup.png");
         }),
         wait(seconds("intro.bubbleAfter")), call([this] {
-            playEffect(tunedText("sounds.popup"), false);
-            playEffect(std::string(kPopUpCome), false);
+            sound_.playEffect(tunedText("sounds.popup"), false);
+            sound_.playEffect(std::string(kPopUpCome), false);
             playTimeline(popUpTl_, "popAni");
         }),
         wait(seconds("speechBubbleStays")), call([this] { moveNodeBy(statu_, seconds("intro.lampInTakes"), kLampIn); }),
@@ -217,7 +217,7 @@ void GamePlayScenePhotoShooting::pointAt(Vec2 p) {
 void GamePlayScenePhotoShooting::popUpSays(const std::string& text, std::initializer_list<std::string_view> sounds) {
     setPicture(popUpText_, text);
     playTimeline(popUpTl_, "popAni");
-    for (std::string_view s : sounds) playEffect(std::string(s), false);
+    for (std::string_view s : sounds) sound_.playEffect(std::string(s), false);
 }
 
 // Shot n + 1.
@@ -238,18 +238,18 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
     };
     steps_.add(TapStep(cameraGirl_, &shotReady_[n])
                    .now([this, shot] {
-                       playEffect(tunedText("sounds.camera"), false);
+                       sound_.playEffect(tunedText("sounds.camera"), false);
                        playTimeline(rootTl_, "picAni");
                        hide(frame_.hintHand);
-                       playEffect(std::string(shot.speech), false);
+                       sound_.playEffect(std::string(shot.speech), false);
                    })
                    .chain(cameraGirl_,
                           [this, shot, ending] {
                               std::vector<ActionRef> steps = {
                                   wait(seconds("shot.cheerAfter")), call([this, shot] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      playEffect(std::string(kCompletion), false);
-                                      playEffect(std::string(shot.comment), false);
+                                      sound_.playEffect(std::string(kCompletion), false);
+                                      sound_.playEffect(std::string(shot.comment), false);
                                       moveNodeBy(statu_, seconds("shot.lampMoveTakes"), shot.lampBy);
                                   }),
                                   moveBy(seconds("shot.photographerOutTakes"), tunedPoint("points.photographerOut"))};
@@ -264,7 +264,7 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
     Node* rackDress = rackDresses_[n];
     steps_.add(TapStep(rackDress, &dressReady_[n])
                    .now([this] {
-                       playEffect(tunedText("sounds.click"), false);
+                       sound_.playEffect(tunedText("sounds.click"), false);
                        hide(frame_.hintHand);
                    })
                    .chain(rackDress, [this, n, rackDress] {
@@ -282,7 +282,7 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                                                          }
                                                          if (frame_.burst) frame_.burst->resetSystem();
                                                          if (change.completionSound)
-                                                             playEffect(std::string(kCompletion), false);
+                                                             sound_.playEffect(std::string(kCompletion), false);
                                                      }),
                                                      wait(seconds("dress.photographerBackAfter")),
                                                      call([this, change] {
@@ -305,7 +305,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
         Node* target = step.magazine ? magazines_[step.magazine - 1] : table_;
         steps_.add(TapStep(target, &magazineReady_[i])
                        .now([this, i] {
-                           playEffect(tunedText("sounds.click"), false);
+                           sound_.playEffect(tunedText("sounds.click"), false);
                            playTimeline(rootTl_, kMagazineSteps[i].animation);
                            hide(frame_.hintHand);
                        })
@@ -313,7 +313,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                            return std::vector<ActionRef>{wait(seconds("magazines.hintAfter")), call([this, i] {
                                                              if (frame_.burst) frame_.burst->resetSystem();
                                                              for (std::string_view s : kMagazineSteps[i].sounds)
-                                                                 playEffect(std::string(s), false);
+                                                                 sound_.playEffect(std::string(s), false);
                                                              pointAt(kMagazineSteps[i].hint);
                                                          })};
                        })
@@ -322,7 +322,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
 
     steps_.add(TapStep(magazines_[3], &magazineReady_[7])
                    .now([this] {
-                       playEffect(tunedText("sounds.click"), false);
+                       sound_.playEffect(tunedText("sounds.click"), false);
                        playTimeline(rootTl_, "moagzineMove8");
                        hide(frame_.hintHand);
                        if (mainGirl_)
@@ -339,7 +339,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                            wait(seconds("magazines.girlComesAfter")),
                            call([this] {
                                if (frame_.burst) frame_.burst->resetSystem();
-                               playEffect(std::string(kSeeOnPaper), false);
+                               sound_.playEffect(std::string(kSeeOnPaper), false);
                                if (mainGirl_)
                                    mainGirl_->runAction(
                                        moveTo(seconds("magazines.girlComeTakes"), tunedPoint("points.mainGirlIn")));
@@ -349,9 +349,9 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                            wait(seconds("magazines.popupAfter")),
                            call([this] {
                                setPicture(popUpText_, "photoShooting/popup3.png");
-                               playEffect(tunedText("sounds.popup"), false);
+                               sound_.playEffect(tunedText("sounds.popup"), false);
                                playTimeline(popUpTl_, "popAni");
-                               playEffect(std::string(kPopUpCome), false);
+                               sound_.playEffect(std::string(kPopUpCome), false);
                            }),
                            wait(seconds("magazines.popupStays"))};
                    }));

@@ -60,7 +60,7 @@ void runOn(Node* node, Ref<Action> action) {
 // ---------------------------------------------------------------- creation
 
 // The soap is the first task: live from the start.
-GamePlaySceneRelaxing::GamePlaySceneRelaxing() : rubbing_(frame_, *this) {
+GamePlaySceneRelaxing::GamePlaySceneRelaxing() : rubbing_(frame_, sound_) {
     taskLive_[Soap] = true;
 }
 
@@ -111,7 +111,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     soap.onStep = [this] {
         if (soapVoiceDone_ == 0) {
             soapVoiceDone_ = 1;
-            playEffect(tunedText("sounds.soapUse"), false);
+            sound_.playEffect(tunedText("sounds.soapUse"), false);
         }
         if (soapBubble_ && !soapBubble_->isActive()) soapBubble_->resetSystem();
     };
@@ -268,7 +268,7 @@ void GamePlaySceneRelaxing::showLevel() {
 }
 
 void GamePlaySceneRelaxing::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
         this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(seconds("intro.soapAfter")),
                call([this] {
@@ -323,7 +323,7 @@ bool GamePlaySceneRelaxing::isDragging(Task t) const {
 // ---------------------------------------------------------------- the soap, the showers and the towels
 
 void GamePlaySceneRelaxing::takeSoap() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     pauseTimeline(SoapTl, kPausedPose);
     setZ({soap_}, 1);
     taskDragging_[DragSoap] = true;
@@ -334,38 +334,38 @@ void GamePlaySceneRelaxing::takeSoap() {
 // The shower washes one layer off the back (the lather, then the mask) and wets it.
 void GamePlaySceneRelaxing::runShower(Task which) {
     setZ({shower_, showerBtn_}, 1);
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     taskLive_[which] = false;
     pauseTimeline(ShowerBtnTl, kPausedPose);
     showNode(showerBtn_, false);
     showNode(shower_, true);
     playTimeline(ShowerTl, "showerAni", false);
-    playEffect(tunedText("sounds.shower"), true);
+    sound_.playEffect(tunedText("sounds.shower"), true);
 
     const bool first = which == Shower1;
     Node* washedOff = first ? soapMask_ : greenMask_;
     const Task next = first ? Towel1 : Towel2;
     runAction(sequence(wait(seconds("shower.rinseAfter")), call([this, first, washedOff] {
-                           if (!first) playEffect(tunedText("sounds.lala"), false);
+                           if (!first) sound_.playEffect(tunedText("sounds.lala"), false);
                            runOn(washedOff, fadeOut(seconds("shower.maskFadesOut")));
                            runOn(waterDrops_, fadeIn(seconds("shower.dropsFadeIn")));
                        }),
                        wait(seconds("shower.runsFor")), call([this] {
                            showNode(shower_, false);
-                           stopAllEffect();
+                           sound_.stopAllEffect();
                            showNode(showerBtn_, true);
                        }),
                        wait(seconds("shower.towelAfter")), call([this, next] {
                            if (frame_.burst) frame_.burst->resetSystem();
-                           playEffect(std::string(kCompletion), false);
-                           playEffect(tunedText("sounds.water"), false);
+                           sound_.playEffect(std::string(kCompletion), false);
+                           sound_.playEffect(tunedText("sounds.water"), false);
                            playTimeline(TowelBtnTl, "towelBtnAni", true);
                            taskLive_[next] = true;
                        })));
 }
 
 void GamePlaySceneRelaxing::takeTowel(Task which) {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     setZ({towelBtn_, towel_}, 1);
     pauseTimeline(TowelBtnTl, kPausedPose);
     showNode(towelBtn_, false);
@@ -377,7 +377,7 @@ void GamePlaySceneRelaxing::takeTowel(Task which) {
 // ---------------------------------------------------------------- the mask brush, the oil and the massage
 
 void GamePlaySceneRelaxing::takeBrush() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     setZ({bowl_, brush_}, 1);
     pauseTimeline(BrushTl, kPausedPose);
     showHint();
@@ -385,10 +385,10 @@ void GamePlaySceneRelaxing::takeBrush() {
 }
 
 void GamePlaySceneRelaxing::takeSponge() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     if (oilVoiceDone_ == 0) {
         oilVoiceDone_ = 1;
-        playEffect(tunedText("sounds.oilRub"), false);
+        sound_.playEffect(tunedText("sounds.oilRub"), false);
     }
     setZ({oilSponge_}, 1);
     pauseTimeline(SpongeTl, kPausedPose);
@@ -396,18 +396,18 @@ void GamePlaySceneRelaxing::takeSponge() {
     taskLive_[Sponge] = false;
     runAction(sequence(wait(seconds("oil.dropAfter")), call([this] {
                            runOn(oilDrop_, fadeIn(seconds("oil.dropFadesIn")));
-                           playEffect(tunedText("sounds.goingHelpme"), false);
+                           sound_.playEffect(tunedText("sounds.goingHelpme"), false);
                        }),
                        wait(seconds("oil.handAfter")), call([this] {
                            showNode(handIndication_, true);
                            playTimeline(HandTl, "handAni", true);
                            taskLive_[Massage] = true;
-                           playEffect(tunedText("sounds.lala"), false);
+                           sound_.playEffect(tunedText("sounds.lala"), false);
                        })));
 }
 
 void GamePlaySceneRelaxing::takeMassageHand() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     setZ({handIndication_}, 1);
     pauseTimeline(HandTl, kPausedPose);
     taskDragging_[DragMassage] = true;
@@ -418,14 +418,14 @@ void GamePlaySceneRelaxing::takeMassageHand() {
 // Each stone flies to its place on the spine; the next one starts to hop and becomes live after
 // its cue.
 void GamePlaySceneRelaxing::placeRock(int k) {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     Node* rock = rocks_[k];
     rock->setLocalZOrder(1);
     rock->stopAllActions();
     reSetNode(rock);
     rock->runAction(moveTo(seconds("stones.placeTakes"), kRockTable[k].target));
     taskLive_[Rock1 + k] = false;
-    if (kRockTable[k].voice) playEffect(kRockTable[k].voice, false);
+    if (kRockTable[k].voice) sound_.playEffect(kRockTable[k].voice, false);
     if (k + 1 == kRocks) {
         finish();
         return;
@@ -433,7 +433,7 @@ void GamePlaySceneRelaxing::placeRock(int k) {
     startRockCue(k + 1);
     std::vector<ActionRef> cue;
     for (const char* sound : kRockTable[k].nextCue)
-        cue.push_back(call([this, sound] { playEffect(sound, false); }));
+        cue.push_back(call([this, sound] { sound_.playEffect(sound, false); }));
     cue.push_back(wait(seconds("stones.nextLiveAfter")));
     cue.push_back(call([this, k] { taskLive_[Rock1 + k + 1] = true; }));
     runOn(rocks_[k + 1], sequenceOf(std::move(cue)));
@@ -444,7 +444,7 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
     Node* rock = rocks_[k];
     if (!rock) return;
     std::vector<ActionRef> hop;
-    if (k + 1 == kRocks) hop.push_back(call([this] { playEffect(tunedText("sounds.magical"), false); }));
+    if (k + 1 == kRocks) hop.push_back(call([this] { sound_.playEffect(tunedText("sounds.magical"), false); }));
     for (auto a : {wait(seconds("stones.hopAfter")), moveBy(seconds("stones.hopUpTakes"), {0, 20}),
                    rotateBy(seconds("stones.spinTakes"), 360.f), moveBy(seconds("stones.hopDownTakes"), {0, -20}),
                    wait(seconds("stones.hopAgainAfter"))})
@@ -455,8 +455,8 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
 // All five stones are on: a warm puff of smoke, then they slide away; the popup follows.
 void GamePlaySceneRelaxing::finish() {
     runOn(rocks_[0], sequence(call([this] {
-                                  playEffect(tunedText("sounds.applyStones"), false);
-                                  playEffect(tunedText("sounds.greatjob"), false);
+                                  sound_.playEffect(tunedText("sounds.applyStones"), false);
+                                  sound_.playEffect(tunedText("sounds.greatjob"), false);
                                   if (rockSmoke_) rockSmoke_->resetSystem();
                               }),
                               wait(seconds("stones.smokeFor")), call([this] {
@@ -464,7 +464,7 @@ void GamePlaySceneRelaxing::finish() {
                                   for (Node* rock : rocks_)
                                       runOn(rock, moveBy(seconds("stones.leaveTakes"), {-600, 0}));
                                   if (frame_.burst) frame_.burst->resetSystem();
-                                  playEffect(std::string(kCompletion), false);
+                                  sound_.playEffect(std::string(kCompletion), false);
                               })));
     frame_.completeLevel();
 }

@@ -165,7 +165,7 @@ void GamePlaySceneShopping::showLevel() {
 
 // The intro: the street slides to the counter and the friend asks for the first thing.
 void GamePlaySceneShopping::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(this, {call([this] { sceneTl_->play("bgStart", false); }), wait(seconds("intro.streetSlidesFor")),
                            wait(seconds("intro.popupAfter")), call([this] {
                                setPicture(popUp1Text_, "Shopping/pop1.png");
@@ -310,7 +310,7 @@ void GamePlaySceneShopping::takeAccessory(int i) {
 
 void GamePlaySceneShopping::sendHome(int i) {
     (void)i;  // the drag mechanism has put it back at its home
-    stopAllEffect();
+    sound_.stopAllEffect();
     showNode(frame_.hintHand, false);
     if (spark_) spark_->resetSystem();
 }
@@ -383,7 +383,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
 
 // ---------------------------------------------------------------- small helpers
 
-void GamePlaySceneShopping::say(std::string_view file) { playEffect(std::string(file), false); }
+void GamePlaySceneShopping::say(std::string_view file) { sound_.playEffect(std::string(file), false); }
 
 void GamePlaySceneShopping::restartBurst() {
     if (frame_.burst) frame_.burst->resetSystem();

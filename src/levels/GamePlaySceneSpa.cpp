@@ -73,7 +73,7 @@ void showAt(Node* node, Vec2 p) {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneSpa::GamePlaySceneSpa() : rubbing_(frame_, *this) {}
+GamePlaySceneSpa::GamePlaySceneSpa() : rubbing_(frame_, sound_) {}
 
 // The rubbing rows need the frame's particles and hint hand, made around the set-up.
 bool GamePlaySceneSpa::afterSetUp() {
@@ -293,7 +293,7 @@ void GamePlaySceneSpa::showLevel() {
 }
 
 void GamePlaySceneSpa::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
         this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(seconds("intro.girlAfter")),
                call([this] {
@@ -341,7 +341,7 @@ void GamePlaySceneSpa::onTouchEnded(Touch&) {
 // ---------------------------------------------------------------- the head: petals, shampoo, showers, towels, brush
 
 void GamePlaySceneSpa::scatterPetals() {
-    playEffect(tunedText("sounds.flowersAdd"), false);
+    sound_.playEffect(tunedText("sounds.flowersAdd"), false);
     setZ(shampoo_, 1);
     roseReady_ = false;
     stillTimeline(RoseBtnTl);
@@ -354,7 +354,7 @@ void GamePlaySceneSpa::scatterPetals() {
 }
 
 void GamePlaySceneSpa::takeSponge() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     stillTimeline(ShampooTl);
     setZ(sponge_, 1);
     spongeHeld_ = true;
@@ -363,7 +363,7 @@ void GamePlaySceneSpa::takeSponge() {
 
 // The first shower rinses the foam off, the second the mask; both leave her wet.
 void GamePlaySceneSpa::startShower(int n) {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     setZ(shower_, n);
     setZ(showerBtn_, n);
     (n == 1 ? shower1Ready_ : shower2Ready_) = false;
@@ -371,10 +371,10 @@ void GamePlaySceneSpa::startShower(int n) {
     showNode(showerBtn_, false);
     showNode(shower_, true);
     playTimeline(ShowerTl, "showerAni", false);
-    playEffect(tunedText("sounds.shower"), true);
+    sound_.playEffect(tunedText("sounds.shower"), true);
 
     std::vector<ActionRef> steps;
-    if (n == 2) steps.push_back(call([this] { playEffect(tunedText("sounds.lala"), false); }));
+    if (n == 2) steps.push_back(call([this] { sound_.playEffect(tunedText("sounds.lala"), false); }));
     steps.push_back(wait(seconds("shower.rinseAfter")));
     steps.push_back(call([this, n] {
         if (n == 1)
@@ -386,11 +386,11 @@ void GamePlaySceneSpa::startShower(int n) {
     steps.push_back(wait(seconds("shower.runsFor")));
     steps.push_back(call([this] {
         showNode(shower_, false);
-        stopAllEffect();
+        sound_.stopAllEffect();
         showNode(showerBtn_, true);
         if (frame_.burst) frame_.burst->resetSystem();
-        playEffect(std::string(kCompletion), false);
-        playEffect(tunedText("sounds.waterSpeech"), false);
+        sound_.playEffect(std::string(kCompletion), false);
+        sound_.playEffect(tunedText("sounds.waterSpeech"), false);
     }));
     steps.push_back(wait(seconds("shower.towelAfter")));
     steps.push_back(call([this, n] {
@@ -402,7 +402,7 @@ void GamePlaySceneSpa::startShower(int n) {
 
 // The towel speech plays at the first taking of each towel only.
 void GamePlaySceneSpa::takeTowel(int n) {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     setZ(towelBtn_, n);
     setZ(towel_, n);
     stillTimeline(TowelBtnTl);
@@ -412,12 +412,12 @@ void GamePlaySceneSpa::takeTowel(int n) {
     (n == 1 ? towel1Held_ : towel2Held_) = true;
     if (towelSpeechCount_ == n - 1) {
         towelSpeechCount_ = n;
-        playEffect(tunedText("sounds.towelSpeech"), false);
+        sound_.playEffect(tunedText("sounds.towelSpeech"), false);
     }
 }
 
 void GamePlaySceneSpa::takeBrush() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     setZ(bowl_, 1);
     setZ(brush_, 1);
     stillTimeline(BrushTl);
@@ -428,12 +428,12 @@ void GamePlaySceneSpa::takeBrush() {
 // ---------------------------------------------------------------- the leg: wax pot, wax hand, strips
 
 void GamePlaySceneSpa::openWaxPot() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     setZ(wax_, 2);
     waxPotReady_ = false;
     stillTimeline(WaxTl);
     playTimeline(WaxTl, "waxAni2", false);
-    runOn(bowl_, sequence(call([this] { playEffect(tunedText("sounds.greatjob"), false); }),
+    runOn(bowl_, sequence(call([this] { sound_.playEffect(tunedText("sounds.greatjob"), false); }),
                           wait(seconds("wax.handAfter")), call([this] {
                               showNode(handIndication_, true);
                               playTimeline(HandIndicationTl, "handAni", true);
@@ -442,7 +442,7 @@ void GamePlaySceneSpa::openWaxPot() {
 }
 
 void GamePlaySceneSpa::takeWaxHand() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     setZ(handIndication_, 2);
     showNode(handIndication_, false);
     showNode(hand2_, true);
@@ -453,7 +453,7 @@ void GamePlaySceneSpa::takeWaxHand() {
 // Strip n (1 to 3) goes from the stack to its spot on the leg; touches wait until it is there.
 void GamePlaySceneSpa::layStrip(int n) {
     const StripValues s = stripValues(frame_.data(), n);
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     stripReady_[n - 1] = false;
     touchBusy_ = true;
     setZ(strip1_, 2);
@@ -461,7 +461,7 @@ void GamePlaySceneSpa::layStrip(int n) {
     showNode(strip_, false);
     showNode(strip1_, true);
     runOn(strip_, moveBy(seconds("strips.stackLeaveTakes"), tunedPoint("points.offRight")));
-    if (!s.layCheer.empty()) playEffect(std::string(s.layCheer), false);
+    if (!s.layCheer.empty()) sound_.playEffect(std::string(s.layCheer), false);
     if (!strip1_) {
         touchBusy_ = false;  // nothing moves, so nothing may hold the touches
         return;
@@ -471,7 +471,7 @@ void GamePlaySceneSpa::layStrip(int n) {
     steps.push_back(moveTo(seconds("strips.layTakes"), s.spot));
     steps.push_back(wait(s.rest));
     steps.push_back(call([this, n, hint = s.hint] {
-        playEffect(std::string(kCompletion), false);
+        sound_.playEffect(std::string(kCompletion), false);
         showAt(frame_.hintHand, hint);
         stripPullReady_[n - 1] = true;
         touchBusy_ = false;
@@ -482,7 +482,7 @@ void GamePlaySceneSpa::layStrip(int n) {
 // Strip n is pulled off with its wax; after the third the level is complete.
 void GamePlaySceneSpa::pullStrip(int n) {
     const StripValues s = stripValues(frame_.data(), n);
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText("sounds.click"), false);
     stripPullReady_[n - 1] = false;
     touchBusy_ = true;
     setZ(strip1_, 2);
@@ -495,15 +495,15 @@ void GamePlaySceneSpa::pullStrip(int n) {
 
     if (n == 3) {
         if (stripRemove_)
-            stripRemove_->runAction(sequence(call([this, cheer] { playEffect(cheer, false); }),
+            stripRemove_->runAction(sequence(call([this, cheer] { sound_.playEffect(cheer, false); }),
                                              moveBy(seconds("strips.lastPullUpTakes"), {0.f, 80.f}), call([this] {
-                                                 playEffect(tunedText("sounds.stripSound"), false);
-                                                 playEffect(tunedText("sounds.whenStripsUse"), false);
+                                                 sound_.playEffect(tunedText("sounds.stripSound"), false);
+                                                 sound_.playEffect(tunedText("sounds.whenStripsUse"), false);
                                              }),
                                              moveTo(seconds("strips.lastFlyOffTakes"), tunedPoint("points.stripGone")),
                                              wait(seconds("strips.lastBurstAfter")), call([this] {
                                                  if (frame_.burst) frame_.burst->resetSystem();
-                                                 playEffect(std::string(kCompletion), false);
+                                                 sound_.playEffect(std::string(kCompletion), false);
                                                  touchBusy_ = false;
                                              })));
         else
@@ -517,8 +517,8 @@ void GamePlaySceneSpa::pullStrip(int n) {
         return;
     }
     stripRemove_->runAction(
-        sequence(call([this, cheer] { playEffect(cheer, false); }), moveBy(seconds("strips.pullUpTakes"), {0.f, 80.f}),
-                 call([this] { playEffect(tunedText("sounds.stripSound"), false); }),
+        sequence(call([this, cheer] { sound_.playEffect(cheer, false); }), moveBy(seconds("strips.pullUpTakes"), {0.f, 80.f}),
+                 call([this] { sound_.playEffect(tunedText("sounds.stripSound"), false); }),
                  moveTo(seconds("strips.flyOffTakes"), tunedPoint("points.stripGone")),
                  wait(seconds("strips.stackBackAfter")),
                  call([this] {

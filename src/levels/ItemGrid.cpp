@@ -7,7 +7,6 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "screen/Music.h"
-#include "screen/loadAd.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -141,14 +140,14 @@ std::array<Node*, 4> findCategoryButtons(Node* girlBtns) {
     return buttons;
 }
 
-void startDressingChatter(loadAd& level, int& chatterIndex) {
-    level.playEffect("dress-up/speaking/start.mp3", false);
+void startDressingChatter(Node& level, Music& sound, int& chatterIndex) {
+    sound.playEffect("dress-up/speaking/start.mp3", false);
     level.runAction(repeatForever(sequence(
         wait(1.f),
         call([&chatterIndex] { chatterIndex = Director::instance().random().range(0, INT_MAX) % 4; }),
         wait(2.f),
-        call([&level, &chatterIndex] {
-            level.playEffect("dress-up/speaking/" + std::to_string(chatterIndex) + ".mp3", false);
+        call([&sound, &chatterIndex] {
+            sound.playEffect("dress-up/speaking/" + std::to_string(chatterIndex) + ".mp3", false);
         }),
         wait(10.f))));
 }

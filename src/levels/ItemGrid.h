@@ -20,7 +20,6 @@ class Sprite;
 }  // namespace engine
 
 class Music;
-class loadAd;
 
 struct ItemGridValues {
     std::vector<engine::Vec2> slots;       // slot positions in the layer, top to bottom
@@ -104,5 +103,6 @@ struct SelectorFlight {
 std::array<engine::Node*, 4> findCategoryButtons(engine::Node* girlBtns);
 
 // The girl's chatter of the dressing levels: her opening line at once, then over and over a
-// pick of one of four lines (1 s in, kept in `chatterIndex`) said 2 s later, then 10 s quiet.
-void startDressingChatter(loadAd& level, int& chatterIndex);
+// pick of one of four lines (1 s in, kept in `chatterIndex`) said 2 s later, then 10 s quiet;
+// run on the level's layer, said through its sound manager.
+void startDressingChatter(engine::Node& level, Music& sound, int& chatterIndex);

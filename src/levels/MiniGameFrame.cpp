@@ -12,8 +12,8 @@
 #include "engine/timeline/SceneReader.h"
 #include "levels/Capture.h"
 #include "levels/LevelRegistry.h"
-#include "menus/GamePlaySceneSelection.h"
-#include "menus/LevelUp.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
 #include "screen/Routes.h"
 #include "screen/exitMenu.h"
 #include "screen/loadAd.h"
@@ -115,7 +115,8 @@ void pauseTimeline(const Ref<Timeline>& timeline, int frame) {
     if (timeline) timeline->gotoFrameAndPause(frame);
 }
 
-MiniGameFrame::MiniGameFrame(loadAd& level, const LevelEntry& entry) : level_(level), entry_(entry) {}
+MiniGameFrame::MiniGameFrame(Animations& level, Music& sound, const LevelEntry& entry)
+    : level_(level), sound_(sound), interstitial_(level), entry_(entry) {}
 
 // ---------------------------------------------------------------- building
 
@@ -155,8 +156,8 @@ bool MiniGameFrame::create(PhysicsWorld* world, Handlers handlers, const std::fu
         cameraBtn = cameraRef_.get();
     }
 
-    level_.playbackGroundMusic(row_.music);
-    level_.addSoundButton(row_.soundButton, &level_);
+    sound_.playbackGroundMusic(row_.music);
+    sound_.addSoundButton(row_.soundButton, &level_);
 
     burstRef_ = ParticleSystem::create(row_.burstFile);
     trailRef_ = ParticleSystem::create(row_.trailFile);
@@ -221,7 +222,7 @@ Node* MiniGameFrame::addLensNode(Node* lens) {
 
 // ---------------------------------------------------------------- show
 
-void MiniGameFrame::prepareInterstitial() { level_.loadInterAd(&level_, nullptr); }
+void MiniGameFrame::prepareInterstitial() { interstitial_.loadInterAd(&level_, nullptr); }
 
 void MiniGameFrame::addParticles() {
     for (const auto& [system, z] : {std::pair{burstRef_, 5}, std::pair{trailRef_, 6}}) {
@@ -262,11 +263,11 @@ void MiniGameFrame::attachExitDialog() {
 // ---------------------------------------------------------------- intro
 
 void MiniGameFrame::runIntro(Node* node, std::vector<ActionRef> rest) {
-    level_.stopAllEffect();
+    sound_.stopAllEffect();
     if (!node) return;
     std::vector<ActionRef> steps;
     steps.push_back(wait(row_.introAfter));
-    steps.push_back(call([this] { level_.playEffect(row_.introVoice, false); }));
+    steps.push_back(call([this] { sound_.playEffect(row_.introVoice, false); }));
     for (auto& a : rest) steps.push_back(std::move(a));
     node->runAction(sequenceOf(std::move(steps)));
 }
@@ -333,9 +334,9 @@ void MiniGameFrame::leave(const std::function<Ref<Scene>()>& makeTarget, bool st
     leaving_ = true;
     level_.disableSceneTouch();
     if (stopLayer) level_.stopAllActions();
-    level_.stopAllEffect();
-    level_.playEffect(row_.click, false);
-    if (cutClick) level_.stopAllEffect();
+    sound_.stopAllEffect();
+    sound_.playEffect(row_.click, false);
+    if (cutClick) sound_.stopAllEffect();
     Director::instance().eventDispatcher().removeAllEventListeners();
     // Built only now: building a screen opens the touch gate again, which the lines above shut.
     if (Ref<Scene> target = makeTarget()) level_.runWithInterScene(std::move(target));
@@ -356,7 +357,7 @@ void MiniGameFrame::armCamera() {
 void MiniGameFrame::takePhoto() {
     if (row_.cameraOnce) cameraLive = false;
     if (cameraBtn) cameraBtn->setScale(1.f, 1.f);  // the pulse keeps running
-    Capture::takePhoto(level_, &level_, screenShot_, row_.cameraSound);
+    Capture::takePhoto(sound_, &level_, screenShot_, row_.cameraSound);
 }
 
 void MiniGameFrame::savePhotoWhen(bool succeeded) { Capture::onScreenShot(succeeded, {}); }

@@ -32,6 +32,7 @@
 #include "engine/events/Events.h"
 #include "levels/LevelData.h"
 #include "levels/LevelRegistry.h"
+#include "screen/loadAd.h"
 
 namespace engine {
 class Node;
@@ -42,7 +43,8 @@ class Sprite;
 class Timeline;
 }  // namespace engine
 
-class loadAd;
+class Animations;
+class Music;
 
 // ---------------------------------------------------------------- the frame's values of a level
 
@@ -110,14 +112,17 @@ public:
         std::function<void(bool succeeded, const std::string& path)> screenShot;
     };
 
-    // The frame of the level `entry` (its values are read from its data file in create).
-    MiniGameFrame(loadAd& level, const LevelEntry& entry);
+    // The frame of the level `entry` on the level's layer, playing through its sound manager
+    // (its values are read from its data file in create); it holds the level's interstitial hooks.
+    MiniGameFrame(Animations& level, Music& sound, const LevelEntry& entry);
     MiniGameFrame(const MiniGameFrame&) = delete;
     MiniGameFrame& operator=(const MiniGameFrame&) = delete;
 
     const LevelFrameValues& values() const { return row_; }
     // The level's data file, read afresh at each create.
     const LevelData& data() const { return data_; }
+    // The level's interstitial hooks: the loading screen the show step puts up.
+    const loadAd& interstitial() const { return interstitial_; }
 
     // --- building (the layer-creation step)
     // Reads the level's data file and its frame values; empties the texture cache, stores the physics world with its edge box, registers the
@@ -218,7 +223,9 @@ private:
     void eyesFollow(engine::Vec2 p);
     void leave(const std::function<engine::Ref<engine::Scene>()>& makeTarget, bool stopLayer, bool cutClick);
 
-    loadAd& level_;
+    Animations& level_;
+    Music& sound_;
+    loadAd interstitial_;
     const LevelEntry& entry_;
     LevelData data_;
     LevelFrameValues row_;

@@ -20,7 +20,7 @@
 //     onRelease puts the tool back. The opacity reached is kept.
 //
 // How a level uses it:
-//   member:        Rubbing rubbing_{frame_, *this};
+//   member:        Rubbing rubbing_{frame_, sound_};
 //   after create:  rubbing_.add(RubRow{...}) for each task (the flags are the level's members)
 //   touch moved:   rubbing_.moved(frame_.followTouch(touch));
 //   touch ended:   frame_.endTouch(); rubbing_.released();

@@ -1,5 +1,6 @@
 #include "screen/Animations.h"
 
+#include "screen/Music.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -8,7 +9,10 @@
 using namespace engine;
 using namespace engine::act;
 
-Animations::Animations() { keys::touchState.set(true); }
+Animations::Animations() {
+    Music::applyStoredState();
+    keys::touchState.set(true);
+}
 
 void Animations::enableSceneTouch() { keys::touchState.set(true); }
 void Animations::disableSceneTouch() { keys::touchState.set(false); }

@@ -10,6 +10,8 @@ Music::Music() : musicOn_(keys::soundState.get()), effectsOn_(keys::effectState.
     AudioEngine::instance().setBackgroundMusicVolume(musicOn_ ? 1.f : 0.f);
 }
 
+void Music::applyStoredState() { AudioEngine::instance().setBackgroundMusicVolume(keys::soundState.get() ? 1.f : 0.f); }
+
 void Music::playbackGroundMusic(const std::string& file) {
     if (musicOn_) AudioEngine::instance().playBackgroundMusic(file, true);
 }
