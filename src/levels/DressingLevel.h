@@ -4,9 +4,10 @@
 // fly a chosen item to the girl, the chatter, the camera's photo, and their show order (the
 // level's own show steps come first and the frame's steps follow them).
 //
-// A dressing level is `class X : public DressingLevel<X>`; besides what Level<X> asks for it
-// writes showGirl() (her timelines, run right after the grid is hidden), gridFun() and
-// chooseItem(family, n), and calls lookUpDressing from its set-up.
+// A dressing level is `class X : public DressingLevel<X>`, made with its DressingGrid (slots,
+// pages, the four families); besides what Level<X> asks for it writes showGirl() (her timelines,
+// run right after the grid is hidden), gridFun() and chooseItem(family, n), and calls
+// lookUpFamilies and lookUpDressing from its set-up.
 
 #include <array>
 #include <string>
@@ -64,7 +65,20 @@ public:
     engine::Node* girl() const { return girl_; }
 
 protected:
-    explicit DressingLevel(ItemGridValues grid) : grid_(std::move(grid)) {}
+    explicit DressingLevel(const DressingGrid& table) : table_(table), grid_(table.gridValues()) {}
+
+    // Per family, in order: `familyNode(f)` (the level looks up what the family changes on the
+    // girl), then the family's selector below `root` with its flight (none without a selector).
+    template <class F>
+    void lookUpFamilies(engine::Node* root, F&& familyNode) {
+        for (int f = 0; f < 4; ++f) {
+            familyNode(f);
+            const DressingFamily& family = table_.families[f];
+            if (!family.selector.empty()) flights_[f] = flightTo(findChild(root, family.selector), family.target);
+        }
+    }
+    // The picture item n of a family puts on the girl.
+    std::string appliedPicture(int family, int n) const { return table_.families[family].appliedPicture(n); }
 
     // The button bar "girlBtns" with its timeline file and its four category buttons, then the
     // grid's nodes below `root`; the grid's item sprites are created.
@@ -93,6 +107,7 @@ protected:
     }
     void showGirl() {}
 
+    const DressingGrid& table_;
     ItemGrid grid_;
     int chatterIndex_ = 1;
     bool applying_ = false;

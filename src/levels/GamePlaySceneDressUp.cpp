@@ -13,56 +13,42 @@ using namespace engine::act;
 
 namespace {
 
-constexpr int kSlots = 3;
-constexpr int kPages = 2;
-constexpr Vec2 kSlotPos[kSlots] = {{740, 432}, {740, 293}, {740, 153}};
 // Bare sound names are found through the "sounds" search path.
 constexpr std::string_view kClick = "selection.mp3";
 constexpr std::string_view kDressClick = "sounds/makeup/selection.mp3";
 constexpr std::string_view kOnDress = "gym/selection-on-dress.mp3";
 
-// One family of items: its pictures, the girl's node it changes along her bones, and its
-// selector (hair bands have none and go on at once).
+// Three slots, two pages; hair bands have no selector and go on at once. Tops travel on
+// "selecLowerDress" and bottoms on "selecUpperDress"; the scene file matches.
+const DressingGrid kGrid{
+    {{740, 432}, {740, 293}, {740, 153}},
+    2,
+    {{{"dressUp/smallHairBands/", "dressUp/hairBands/", "", {}},
+      {"dressUp/smallUpperDress/", "dressUp/upperDress/", "selecLowerDress", {441, 371}},
+      {"dressUp/smallLowerDress/", "dressUp/lowerDress/", "selecUpperDress", {441, 181}},
+      {"dressUp/smallShoes/", "dressUp/shoes/", "selecShoes", {446, 34}}}},
+    {GamePlaySceneDressUp::HairBand, GamePlaySceneDressUp::Top, GamePlaySceneDressUp::Bottom,
+     GamePlaySceneDressUp::Shoes},
+    kClick,
+};
+
+// Per family: the girl's node it changes, along her bones, and her words when it lands.
 struct FamilyValues {
-    std::string_view gridPictures;
-    std::string_view applied;
     std::initializer_list<std::string_view> bones;  // from the girl down to the dress node
-    std::string_view selector;
-    Vec2 target;
     std::string_view applyVoice;
 };
-
-// Tops travel on "selecLowerDress" and bottoms on "selecUpperDress"; the scene file matches.
 const FamilyValues kFamilies[4] = {
-    {"dressUp/smallHairBands/", "dressUp/hairBands/", {"centreBone", "faceBone", "hairBone", "hairBand"}, "", {}, ""},
-    {"dressUp/smallUpperDress/", "dressUp/upperDress/", {"centreBone", "dressBone", "shirt"}, "selecLowerDress",
-     {441, 371}, "expressions/fab.mp3"},
-    {"dressUp/smallLowerDress/", "dressUp/lowerDress/", {"centreBone", "dressBone", "pent"}, "selecUpperDress",
-     {441, 181}, "expressions/wow.mp3"},
-    {"dressUp/smallShoes/", "dressUp/shoes/", {"leftThaiBone", "leftLegBone", "leftFootBone", "shoes"}, "selecShoes",
-     {446, 34}, "expressions/lookingGood.mp3"},
+    {{"centreBone", "faceBone", "hairBone", "hairBand"}, ""},
+    {{"centreBone", "dressBone", "shirt"}, "expressions/fab.mp3"},
+    {{"centreBone", "dressBone", "pent"}, "expressions/wow.mp3"},
+    {{"leftThaiBone", "leftLegBone", "leftFootBone", "shoes"}, "expressions/lookingGood.mp3"},
 };
-
-std::string appliedPicture(int family, int n) {
-    return std::string(kFamilies[family].applied) + std::to_string(n) + ".png";
-}
-
-ItemGridValues gridValues() {
-    ItemGridValues v;
-    v.slots.assign(std::begin(kSlotPos), std::end(kSlotPos));
-    v.pages = kPages;
-    for (const auto& f : kFamilies) v.gridPictures.emplace_back(f.gridPictures);
-    v.hitOrder = {GamePlaySceneDressUp::HairBand, GamePlaySceneDressUp::Top, GamePlaySceneDressUp::Bottom,
-                  GamePlaySceneDressUp::Shoes};
-    v.click = kClick;
-    return v;
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneDressUp::GamePlaySceneDressUp() : DressingLevel(gridValues()) {}
+GamePlaySceneDressUp::GamePlaySceneDressUp() : DressingLevel(kGrid) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on) rather than leaving the player on a black screen.
@@ -81,11 +67,7 @@ bool GamePlaySceneDressUp::setUpLevel() {
     popUp_ = findChild(root, "popUp");
     popTimeline_ = SceneReader::createTimeline("popUp_0.csb");
     popText_ = findAlong(popUp_, {"popBg", "text"});
-    for (int f = 0; f < 4; ++f) {
-        dressNodes_[f] = findAlong(girl_, kFamilies[f].bones);
-        if (!kFamilies[f].selector.empty())
-            flights_[f] = flightTo(findChild(root, kFamilies[f].selector), kFamilies[f].target);
-    }
+    lookUpFamilies(root, [this](int f) { dressNodes_[f] = findAlong(girl_, kFamilies[f].bones); });
     lookUpDressing(root, "girlBtns.csb");
     clock_ = findAlong(gymBg_, {"bg", "clock"});
     clockTimeline_ = SceneReader::createTimeline("clock.csb");

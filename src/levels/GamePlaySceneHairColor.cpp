@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "levels/ChildNames.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -90,24 +91,14 @@ bool GamePlaySceneHairColor::setUpLevel() {
     for (int i = 0; i < 4; ++i) curls_[i] = findChild(hairBone1, "hair" + std::to_string(i + 1));
     wornBand_ = findChild(hairBone, "hairBand");
 
-    dummy_ = findChild(root, "dummy");
-    bookBtn_ = findChild(root, "bookBtn");
-    book_ = findChild(root, "book");
-    scissor_ = findChild(root, "scissor");
-    showerBtn_ = findChild(root, "showerBtn");
-    shower_ = findChild(root, "shower");
-    comb_ = findChild(root, "comb");
-    bowl_ = findChild(root, "bowl");
-    bowl2_ = findChild(root, "bowl2");
-    bowlPart_ = findChild(root, "bowlPart");
-    window_ = findChild(root, "window");
-    for (int i = 0; i < 3; ++i) flowers_[i] = findChild(root, "flower" + std::to_string(i + 1));
-    brush_ = findChild(root, "brush");
-    brush2_ = findChild(root, "brush2");
-    straightner_ = findChild(root, "straightner");
-    straightnerDummy_ = findChild(root, "straightnerDummy");
-    curler_ = findChild(root, "curler");
-    curlerDummy_ = findChild(root, "curlerDummy");
+    findChildren(root, {
+        {&dummy_, "dummy"},       {&bookBtn_, "bookBtn"},   {&book_, "book"},          {&scissor_, "scissor"},
+        {&showerBtn_, "showerBtn"}, {&shower_, "shower"},   {&comb_, "comb"},          {&bowl_, "bowl"},
+        {&bowl2_, "bowl2"},       {&bowlPart_, "bowlPart"}, {&window_, "window"},      {&flowers_[0], "flower1"},
+        {&flowers_[1], "flower2"}, {&flowers_[2], "flower3"}, {&brush_, "brush"},      {&brush2_, "brush2"},
+        {&straightner_, "straightner"}, {&straightnerDummy_, "straightnerDummy"},
+        {&curler_, "curler"},     {&curlerDummy_, "curlerDummy"},
+    });
     bandBtn_ = rootChild(root, "hairBand");
     grid_ = findChild(root, "grid");
     bandNextBtn_ = findChild(root, "nextBtn");

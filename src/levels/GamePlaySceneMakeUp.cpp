@@ -13,53 +13,39 @@ using namespace engine::act;
 
 namespace {
 
-constexpr int kSlots = 4;
-constexpr int kPages = 3;
-constexpr Vec2 kSlotPos[kSlots] = {{891, 490}, {891, 385}, {891, 280}, {891, 175}};
 constexpr std::string_view kClick = "sounds/selection.mp3";
 
-// One family of items: its pictures, the face node it changes, and its selector (eye shadow has
-// none and goes on at once).
+// Four slots, three pages; eye shadow has no selector and goes on at once. Within a slot the
+// families are tried as eye shadow, eyelashes, blush, lipstick.
+const DressingGrid kGrid{
+    {{891, 490}, {891, 385}, {891, 280}, {891, 175}},
+    3,
+    {{{"makeUp/smallEyeShadow/", "makeUp/eyeShadow/", "", {}},
+      {"makeUp/smallBlushOn/", "makeUp/blushOn/", "selecBlushOn", {479, 319}},
+      {"makeUp/smallEyeLashes/", "makeUp/eyeLashes/", "selecEyeLashes", {482, 387}},
+      {"makeUp/smallLipstick/", "makeUp/lipStick/", "selecLipSticks", {477, 294}}}},
+    {GamePlaySceneMakeUp::EyeShadow, GamePlaySceneMakeUp::EyeLashes, GamePlaySceneMakeUp::Blush,
+     GamePlaySceneMakeUp::Lipstick},
+    kClick,
+};
+
+// Per family: the face node it changes and her words when it lands.
 struct FamilyValues {
-    std::string_view gridPictures;
-    std::string_view applied;
     std::string_view faceNode;
-    std::string_view selector;
-    Vec2 target;
     std::initializer_list<std::string_view> applyVoices;
 };
-
 const FamilyValues kFamilies[4] = {
-    {"makeUp/smallEyeShadow/", "makeUp/eyeShadow/", "shadow", "", {}, {}},
-    {"makeUp/smallBlushOn/", "makeUp/blushOn/", "blushOn", "selecBlushOn", {479, 319},
-     {"dress-up/speaking/3.mp3", "sounds/makeup/speaking/3.mp3"}},
-    {"makeUp/smallEyeLashes/", "makeUp/eyeLashes/", "lashes", "selecEyeLashes", {482, 387},
-     {"sounds/makeup/speaking/2.mp3"}},
-    {"makeUp/smallLipstick/", "makeUp/lipStick/", "lips", "selecLipSticks", {477, 294},
-     {"sounds/makeup/speaking/4.mp3"}},
+    {"shadow", {}},
+    {"blushOn", {"dress-up/speaking/3.mp3", "sounds/makeup/speaking/3.mp3"}},
+    {"lashes", {"sounds/makeup/speaking/2.mp3"}},
+    {"lips", {"sounds/makeup/speaking/4.mp3"}},
 };
-
-std::string appliedPicture(int family, int n) {
-    return std::string(kFamilies[family].applied) + std::to_string(n) + ".png";
-}
-
-ItemGridValues gridValues() {
-    ItemGridValues v;
-    v.slots.assign(std::begin(kSlotPos), std::end(kSlotPos));
-    v.pages = kPages;
-    for (const auto& f : kFamilies) v.gridPictures.emplace_back(f.gridPictures);
-    // Within a slot: eye shadow, eyelashes, blush, lipstick.
-    v.hitOrder = {GamePlaySceneMakeUp::EyeShadow, GamePlaySceneMakeUp::EyeLashes, GamePlaySceneMakeUp::Blush,
-                  GamePlaySceneMakeUp::Lipstick};
-    v.click = kClick;
-    return v;
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneMakeUp::GamePlaySceneMakeUp() : DressingLevel(gridValues()) {}
+GamePlaySceneMakeUp::GamePlaySceneMakeUp() : DressingLevel(kGrid) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on) rather than leaving the player on a black screen.
@@ -70,11 +56,7 @@ bool GamePlaySceneMakeUp::setUpLevel() {
     dummy_ = findChild(root, "dummy");
     frame_.addLens(girl_);
     Node* face = girl_ ? findAlong(girl_, {"centreBone", "faceBone"}) : nullptr;
-    for (int f = 0; f < 4; ++f) {
-        faceNodes_[f] = findChild(face, kFamilies[f].faceNode);
-        if (!kFamilies[f].selector.empty())
-            flights_[f] = flightTo(findChild(root, kFamilies[f].selector), kFamilies[f].target);
-    }
+    lookUpFamilies(root, [this, face](int f) { faceNodes_[f] = findChild(face, kFamilies[f].faceNode); });
     lookUpDressing(root, "girlBtns_0.csb");
     return true;
 }

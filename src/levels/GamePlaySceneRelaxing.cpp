@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "levels/ChildNames.h"
 #include "screen/Screen.h"
 
 using namespace engine;
@@ -71,22 +72,14 @@ bool GamePlaySceneRelaxing::setUpLevel() {
     bubbles_ = ParticleSystem::create("particles/bubble.plist");
     bubbles_->setName("brushBubbles");
     for (int t = 0; t < TlCount; ++t) timelines_[t] = SceneReader::createTimeline(kTimelineTable[t].file);
-    dummy_ = findChild(root, "dummy");
-    soap_ = findChild(root, "soap");
-    soapMask_ = findChild(root, "soapMask");
-    greenMask_ = findChild(root, "greenMask");
-    waterDrops_ = findChild(root, "waterDrops");
-    soapBubble_ = dynamic_cast<ParticleSystem*>(findChild(root, "soapBubble"));
-    rockSmoke_ = dynamic_cast<ParticleSystem*>(findChild(root, "rockSmoke"));
-    showerBtn_ = findChild(root, "showerBtn");
-    shower_ = findChild(root, "shower");
-    towelBtn_ = findChild(root, "towelBtn");
-    towel_ = findChild(root, "towel");
-    bowl_ = findChild(root, "bowl");
-    brush_ = findChild(root, "brush");
-    oilSponge_ = findChild(root, "oilSponge");
-    oilDrop_ = findChild(root, "oilDrop");
-    handIndication_ = findChild(root, "handIndication");
+    findChildren(root, {
+        {&dummy_, "dummy"},         {&soap_, "soap"},           {&soapMask_, "soapMask"},
+        {&greenMask_, "greenMask"}, {&waterDrops_, "waterDrops"}, {&soapBubble_, "soapBubble"},
+        {&rockSmoke_, "rockSmoke"}, {&showerBtn_, "showerBtn"}, {&shower_, "shower"},
+        {&towelBtn_, "towelBtn"},   {&towel_, "towel"},         {&bowl_, "bowl"},
+        {&brush_, "brush"},         {&oilSponge_, "oilSponge"}, {&oilDrop_, "oilDrop"},
+        {&handIndication_, "handIndication"},
+    });
     for (int k = 0; k < kRocks; ++k) rocks_[k] = findChild(root, kRockTable[k].name);
     addRubbingRows();
     return true;
@@ -133,33 +126,10 @@ void GamePlaySceneRelaxing::addRubbingRows() {
 
     // The two dryings differ in their flags, their cheer and what comes after them.
     auto drying = [this, &completion](Task task, Drag drag, std::string cheer, std::function<void()> next) {
-        RubRow towel;
-        towel.ready = &taskLive_[task];
-        towel.held = &taskDragging_[drag];
-        towel.tool = towel_;
-        towel.target = dummy_;
-        towel.layers = {waterDrops_};
-        towel.step = {.delta = -1};
-        towel.done = RubDone::below(51);
-        towel.loopSound = kRubTowel;
-        towel.doneOpacity = 0;
-        towel.doneSounds = {completion, std::move(cheer)};
-        auto putBack = [this] {
-            if (towel_) {
-                towel_->setPosition(tunedPoint("points.towelHome"));
-                towel_->setVisible(false);
-            }
-            showNode(towelBtn_, true);
-        };
-        towel.onDone = [putBack, next] {
-            putBack();
-            next();
-        };
-        towel.onRelease = [this, putBack] {
-            putBack();
-            playTimeline(TowelBtnTl, "towelBtnAni", true);
-        };
-        rubbing_.add(std::move(towel));
+        rubbing_.addTowel({&taskLive_[task], &taskDragging_[drag], towel_, towelBtn_, dummy_, waterDrops_,
+                           std::string(kRubTowel), {completion, std::move(cheer)},
+                           [this] { return tunedPoint("points.towelHome"); }, std::move(next),
+                           [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 
     // After the first drying the brush comes upright out of its bowl.

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "levels/ChildNames.h"
 #include "screen/Screen.h"
 
 using namespace engine;
@@ -95,17 +96,17 @@ bool GamePlaySceneSpa::setUpLevel() {
     waterDrops_ = hair ? findChild(hair, "waterDrops") : nullptr;
     mask_ = hair ? findChild(hair, "mask") : nullptr;
 
-    const std::pair<Node**, std::string_view> named[] = {
-        {&dummy_, "dummy"},         {&dummy1_, "dummy1"},       {&roseBtn_, "roseBtn"},
-        {&movingRose_, "movingRose"}, {&shampoo_, "shampoo"},   {&sponge_, "sponge"},
-        {&showerBtn_, "showerBtn"}, {&shower_, "shower"},       {&towelBtn_, "towelBtn"},
-        {&towel_, "towel"},         {&curtain_, "curtain"},     {&bowl_, "bowl"},
-        {&brush_, "brush"},         {&dummyVax_, "dummyVax"},   {&wax_, "wax"},
-        {&waxLayer_[0], "waxLayer1"}, {&waxLayer_[1], "waxLayer2"}, {&waxLayer_[2], "waxLayer3"},
-        {&handIndication_, "handIndication"}, {&hand2_, "hand2"}, {&strip_, "strip"},
-        {&strip1_, "strip1"},       {&stripRemove_, "stripRemove"},
-    };
-    for (auto [member, name] : named) *member = root ? findChild(root, name) : nullptr;
+    if (root)
+        findChildren(root, {
+            {&dummy_, "dummy"},         {&dummy1_, "dummy1"},       {&roseBtn_, "roseBtn"},
+            {&movingRose_, "movingRose"}, {&shampoo_, "shampoo"},   {&sponge_, "sponge"},
+            {&showerBtn_, "showerBtn"}, {&shower_, "shower"},       {&towelBtn_, "towelBtn"},
+            {&towel_, "towel"},         {&curtain_, "curtain"},     {&bowl_, "bowl"},
+            {&brush_, "brush"},         {&dummyVax_, "dummyVax"},   {&wax_, "wax"},
+            {&waxLayer_[0], "waxLayer1"}, {&waxLayer_[1], "waxLayer2"}, {&waxLayer_[2], "waxLayer3"},
+            {&handIndication_, "handIndication"}, {&hand2_, "hand2"}, {&strip_, "strip"},
+            {&strip1_, "strip1"},       {&stripRemove_, "stripRemove"},
+        });
 
     for (int i = 0; i < TimelineCount; ++i) timelines_[i] = SceneReader::createTimeline(kTimelines[i].file);
     return true;
@@ -139,33 +140,9 @@ void GamePlaySceneSpa::addRubbingRows() {
 
     // The two dryings differ in their flags, their cheer and what slides away after them.
     auto drying = [this, &completion](bool* ready, bool* held, std::string cheer, std::function<void()> next) {
-        RubRow towel;
-        towel.ready = ready;
-        towel.held = held;
-        towel.tool = towel_;
-        towel.target = dummy_;
-        towel.layers = {waterDrops_};
-        towel.step = {.delta = -1};
-        towel.done = RubDone::below(51);
-        towel.loopSound = kRubTowel;
-        towel.doneOpacity = 0;
-        towel.doneSounds = {completion, std::move(cheer)};
-        auto putBack = [this] {
-            if (towel_) {
-                towel_->setPosition(tunedPoint("points.towelHome"));
-                towel_->setVisible(false);
-            }
-            showNode(towelBtn_, true);
-        };
-        towel.onDone = [putBack, next] {
-            putBack();
-            next();
-        };
-        towel.onRelease = [this, putBack] {
-            putBack();
-            playTimeline(TowelBtnTl, "towelBtnAni", true);
-        };
-        rubbing_.add(std::move(towel));
+        rubbing_.addTowel({ready, held, towel_, towelBtn_, dummy_, waterDrops_, std::string(kRubTowel),
+                           {completion, std::move(cheer)}, [this] { return tunedPoint("points.towelHome"); },
+                           std::move(next), [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 
     // After the first drying the shampoo and sponge leave and the mask bowl and brush come in.

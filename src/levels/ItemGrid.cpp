@@ -11,6 +11,18 @@
 using namespace engine;
 using namespace engine::act;
 
+std::string DressingFamily::appliedPicture(int n) const { return std::string(applied) + std::to_string(n) + ".png"; }
+
+ItemGridValues DressingGrid::gridValues() const {
+    ItemGridValues v;
+    v.slots = slots;
+    v.pages = pages;
+    for (const auto& f : families) v.gridPictures.emplace_back(f.gridPictures);
+    v.hitOrder = hitOrder;
+    v.click = click;
+    return v;
+}
+
 ItemGrid::ItemGrid(ItemGridValues values) : v_(std::move(values)) {
     if (v_.pages < 1) v_.pages = 1;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -27,6 +28,29 @@ struct ItemGridValues {
     std::vector<std::string> gridPictures;  // per family (category), the folder of its small pictures
     std::vector<int> hitOrder;              // within one slot, the families in the order tried
     std::string click;                      // the paging sound
+};
+
+// One family of a dressing level's items, as the grid and the selectors see it.
+struct DressingFamily {
+    std::string_view gridPictures;  // the folder of the grid's small pictures
+    std::string_view applied;       // the folder of the pictures put on the girl
+    std::string_view selector;      // the node it flies on; "" for the family that goes on at once
+    engine::Vec2 target;            // where the selector lands, the layer's space
+
+    // The picture item n puts on the girl: the applied folder's picture numbered n.
+    std::string appliedPicture(int n) const;
+};
+
+// A dressing level's grid: its slots (top to bottom), pages, four families, the order a slot's
+// families are tried in and the paging sound.
+struct DressingGrid {
+    std::vector<engine::Vec2> slots;
+    int pages = 1;
+    std::array<DressingFamily, 4> families;
+    std::vector<int> hitOrder;
+    std::string_view click;
+
+    ItemGridValues gridValues() const;
 };
 
 class ItemGrid {

@@ -84,6 +84,24 @@ struct RubRow {
     std::function<void()> onRelease;  // the tool lifted before completion
 };
 
+// The towel that dries the wet layer after a shower (the spa's and the relaxing level's two
+// dryings): each rub takes one from the layer's opacity until it is below 51, when the layer is
+// gone (opacity 0). When it is done, and when it is lifted before, the towel goes back to its
+// home hidden and its button shows again; then `next` (done) or `again` (lifted) runs.
+struct TowelDrying {
+    bool* ready = nullptr;
+    bool* held = nullptr;
+    engine::Node* towel = nullptr;
+    engine::Node* button = nullptr;  // the towel button
+    engine::Node* target = nullptr;
+    engine::Node* wet = nullptr;     // the water drops
+    std::string rubSound;            // looping while it rubs
+    std::vector<std::string> doneSounds;
+    std::function<engine::Vec2()> home;  // where the towel goes back, asked each time
+    std::function<void()> next;      // after the drying: what comes next
+    std::function<void()> again;     // lifted before the end: the button's cue again
+};
+
 class Rubbing {
 public:
     // `frame` gives the sparkle trail, the hint hand and the burst; `sound` plays the effects.
@@ -93,6 +111,8 @@ public:
 
     // Adds a task; rows are tried in the order added.
     void add(RubRow row);
+    // Adds a towel's drying as a task.
+    void addTowel(TowelDrying drying);
     const std::vector<RubRow>& rows() const { return rows_; }
 
     // A move of the finger to p (the tools' parent space).
