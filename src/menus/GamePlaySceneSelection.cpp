@@ -34,16 +34,6 @@ void play(const Ref<Timeline>& timeline, std::string_view animation, bool loop) 
     if (timeline) timeline->play(animation, loop);
 }
 
-// The black strip over the design area's top edge: it hides what shows above the design height
-// when the scene is shrunk for a banner.
-void addTopCover(Node* layer) {
-    auto cover = Sprite::create("black.png");
-    cover->setAnchorPoint({0.f, 0.f});
-    cover->setPosition(0.f, 640.f);
-    cover->setScale(9.8f, 10.f);
-    layer->addChild(cover, 20, "topCover");
-}
-
 }  // namespace
 
 GamePlaySceneSelection::GamePlaySceneSelection() { loadAd::prefetchPictures(); }
@@ -132,7 +122,7 @@ bool GamePlaySceneSelection::init() {
     root_->runAction(sequence(wait(0.f), wait(kButtonsLiveAfter), call([this] { setUpLevelButtons(); })));
 
     if (Ref<Node> exitDialog = createExitDialog()) addChild(exitDialog, 10);
-    addTopCover(this);
+    addTopCover();
     return true;
 }
 

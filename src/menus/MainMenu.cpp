@@ -32,16 +32,6 @@ void pauseAt(const Ref<Timeline>& timeline, int frame) {
     if (timeline) timeline->gotoFrameAndPause(frame);
 }
 
-// The black strip over the design area's top edge: it hides what shows above the design height
-// when the scene is shrunk for a banner.
-void addTopCover(Node* layer) {
-    auto cover = Sprite::create("black.png");
-    cover->setAnchorPoint({0.f, 0.f});
-    cover->setPosition(0.f, 640.f);
-    cover->setScale(9.8f, 10.f);
-    layer->addChild(cover, 20, "topCover");
-}
-
 }  // namespace
 
 MainMenu::MainMenu() { loadAd::prefetchPictures(); }
@@ -158,7 +148,7 @@ void MainMenu::onEnter() {
     runGirlsLoop();
 
     sound_.addSoundButton(890.f, 63.f, this);
-    addTopCover(this);
+    addTopCover();
 
     keys::bannerAllowed.set(true);
     Ref<Node> moreApps = createMoreAppsPanel();

@@ -39,6 +39,10 @@ public:
     // unchanged): hit-tests children of a sprite in layer coordinates.
     engine::Rect getChildRect(engine::Node* parent, engine::Node* child);
 
+    // The black strip "topCover" over the design area's top edge (z 20): it hides what shows
+    // above the design height when the screen is shrunk for a banner.
+    void addTopCover();
+
     // --- scene changes: both replace the running scene through a 0.5 s fade through black
     void runScene(engine::Ref<engine::Scene> scene);
     void runWithInterScene(engine::Ref<engine::Scene> scene);
