@@ -14,13 +14,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The recent lines of one kind: how many came in the current window, and how many of them were
+// The recent lines of one text: how many came in the current window, and how many of them were
 // held back.
 struct Fold {
     Clock::time_point windowStart;
     int count = 0;
     int held = 0;
-    std::string lastHeld;
     bool warning = false;
 };
 
@@ -31,7 +30,7 @@ struct LogState {
     std::FILE* file = nullptr;
     int missing = 0;
     std::set<std::string> reported;
-    std::unordered_map<std::string, Fold> folds;  // by kind: a logf format, or the text itself
+    std::unordered_map<std::string, Fold> folds;  // by the whole text of the line
     Clock::time_point lastSweep;
     trace::Sink sink;
     std::function<double()> clock;
@@ -76,14 +75,13 @@ void output(std::string_view text, bool warning) {
     }
 }
 
-void writeHeld(Fold& f) {
+void writeHeld(const std::string& text, Fold& f) {
     if (f.held == 0) return;
-    output(f.lastHeld + " (repeated " + std::to_string(f.held) + " times)", f.warning);
+    output(text + " (repeated " + std::to_string(f.held) + " times)", f.warning);
     f.held = 0;
-    f.lastHeld.clear();
 }
 
-// Writes what is held of the kinds whose window has passed and forgets those kinds; at most
+// Writes what is held of the texts whose window has passed and forgets those texts; at most
 // once a window, so a storm of different lines costs no more than one pass a second.
 void sweep(Clock::time_point now, bool all) {
     LogState& s = state();
@@ -91,7 +89,7 @@ void sweep(Clock::time_point now, bool all) {
     s.lastSweep = now;
     for (auto it = s.folds.begin(); it != s.folds.end();) {
         if (all || now - it->second.windowStart >= kWindow) {
-            writeHeld(it->second);
+            writeHeld(it->first, it->second);
             it = s.folds.erase(it);
         } else {
             ++it;
@@ -99,7 +97,9 @@ void sweep(Clock::time_point now, bool all) {
     }
 }
 
-void writeLine(std::string_view kind, std::string_view text, bool warning) {
+// Only a text that repeats is folded: lines of one format that differ (a count, a reason)
+// each tell something and are all written.
+void writeLine(std::string_view text, bool warning) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (warning) trace::emit("log", {{"text", std::string(text)}, {"level", "warn"}});
@@ -108,9 +108,10 @@ void writeLine(std::string_view kind, std::string_view text, bool warning) {
 
     const auto now = Clock::now();
     sweep(now, false);
-    Fold& f = s.folds[std::string(kind)];
-    if (f.count == 0 || now - f.windowStart >= kWindow) {
-        writeHeld(f);
+    const auto [it, fresh] = s.folds.try_emplace(std::string(text));
+    Fold& f = it->second;
+    if (fresh || now - f.windowStart >= kWindow) {
+        writeHeld(it->first, f);
         f.windowStart = now;
         f.count = 0;
     }
@@ -119,18 +120,16 @@ void writeLine(std::string_view kind, std::string_view text, bool warning) {
         output(text, warning);
     } else {
         ++f.held;
-        f.lastHeld = text;
     }
 }
 
 void vwrite(const char* fmt, va_list args, bool warning) {
-    const std::string text = formatted(fmt, args);
-    writeLine(fmt, text, warning);
+    writeLine(formatted(fmt, args), warning);
 }
 
 }  // namespace
 
-void log(std::string_view text) { writeLine(text, text, false); }
+void log(std::string_view text) { writeLine(text, false); }
 
 void logf(const char* fmt, ...) {
     va_list args;
@@ -139,7 +138,7 @@ void logf(const char* fmt, ...) {
     va_end(args);
 }
 
-void warn(std::string_view text) { writeLine(text, text, true); }
+void warn(std::string_view text) { writeLine(text, true); }
 
 void warnf(const char* fmt, ...) {
     va_list args;

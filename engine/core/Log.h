@@ -5,9 +5,9 @@
 // go to the trace as "log" events and to the log file; the terminal (stderr) shows them only
 // when verbose. Warnings (warn, warnf: missing assets, refused input, failed saves, ...) go to
 // all three, with "level": "warn" in their trace event. Lines are formatted whole, however
-// long. On the terminal and in the log file a line that comes more than a few times a second
-// is folded: after the first few, one "... (repeated N times)" line stands for the rest. The
-// trace keeps every line.
+// long. On the terminal and in the log file a line whose text comes again more than a few
+// times a second is folded: after the first few, one "... (repeated N times)" line stands for
+// the rest. Lines that differ are never folded together. The trace keeps every line.
 //
 // The trace is one JSON object a line with the virtual time "t" and the event kind "ev"; a
 // text field longer than a few KB is cut there, its full length given beside it.

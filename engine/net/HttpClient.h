@@ -2,9 +2,10 @@
 // The HTTP client singleton: GET requests with a tag and a response callback, run on the
 // network worker and answered on the main thread. Only http and https addresses are fetched,
 // redirects included. Each request is capped: the connect timeout, a total time, a stall time
-// and a body size; a request that breaks a cap is answered as failed (no status). Destroying
-// the instance drops every pending callback: none runs afterwards, though the worker may still
-// finish a transfer it has begun.
+// and a body size; a request that breaks a cap, or whose answer is cut off (inside its headers
+// or its body), is answered as failed (no status). Destroying the instance drops every
+// pending callback: none runs afterwards, though the worker may still finish a transfer it has
+// begun.
 
 #include <cstddef>
 #include <functional>

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct Active {
     std::size_t received = 0;
     bool tooBig = false;
     bool sinkFailed = false;
+    bool headEnded = false;  // the blank line that ends the last head has come
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -41,6 +43,16 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
         a->result.body.append(data, n);
     }
     return n;
+}
+
+// Each whole header line of each head (redirects have their own). A connection closed inside
+// a head is no error to libcurl once a status line has come: the end of the head must be seen.
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* a = static_cast<Active*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) a->headEnded = false;
+    else if (line == "\r\n" || line == "\n") a->headEnded = true;
+    return size * count;
 }
 
 long millis(double seconds) { return seconds > 0.0 ? static_cast<long>(seconds * 1000.0) : 0L; }
@@ -101,6 +113,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &a);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &a);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a.errorBuffer);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &a);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lumisette");
@@ -118,6 +132,8 @@ private:
             r.error = "the file could not be written";
         } else if (code != CURLE_OK) {
             r.error = a.errorBuffer[0] ? a.errorBuffer : curl_easy_strerror(code);
+        } else if (!a.headEnded) {
+            r.error = "the answer was cut off inside its headers";
         }
         r.answered = r.error.empty() && r.status > 0;
         if (!r.answered) {

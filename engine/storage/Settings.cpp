@@ -6,6 +6,9 @@
 #include <system_error>
 #include <unordered_map>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
@@ -145,13 +148,12 @@ struct Settings::Impl {
         return {};
     }
 
-    // Reads every value of a store that cannot be written, and closes it again: the values
-    // live in memory for the run, the file is left as it is. A file without the table reads as
-    // an empty store.
-    OpenError tryRead(const std::filesystem::path& path) {
+    // Reads every value of `name` (a path, or a URI with SQLITE_OPEN_URI) without writing to
+    // it, and closes it again. A file without the table reads as an empty store.
+    OpenError readFrom(const std::string& name, int flags) {
         closeDb();
         values.clear();
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | flags, nullptr);
         if (rc != SQLITE_OK) return failWithDb(rc);
         std::string check;
         rc = firstRow("PRAGMA quick_check", check);
@@ -166,6 +168,71 @@ struct Settings::Impl {
         }
         closeDb();
         return {};
+    }
+
+    // Reads every value of a store that cannot be written; the values live in memory for the
+    // run and the file and its folder are left as they are.
+    //
+    // A store in WAL mode is read through its "-shm" index file, which a reader creates when it
+    // is missing. In a folder that cannot be written (another user's, a backup restored
+    // read-only) it cannot be created and a plain read-only open fails. The file is then read
+    // as immutable, which needs no index; but that ignores the "-wal" log, and a game that was
+    // killed leaves its last writes there (often all of them: the log is folded into the file
+    // only now and then). A store with a log is therefore copied with its log into a private
+    // temporary folder and read there, where SQLite replays the log.
+    OpenError tryRead(const std::filesystem::path& path) {
+        OpenError error = readFrom(path.string(), 0);
+        if (error.code == SQLITE_OK) return error;
+        if (error.code == SQLITE_CORRUPT || error.code == SQLITE_NOTADB) return error;
+        std::filesystem::path log = path;
+        log += "-wal";
+        std::error_code ec;
+        const auto logBytes = std::filesystem::file_size(log, ec);
+        if (!ec && logBytes > 0) {
+            error = readFromCopy(path, log);
+            if (error.code == SQLITE_OK) return error;
+            warn("settings: cannot read the write-ahead log " + log.string() + " (" + error.reason +
+                 "); the values written last before the game stopped are not read");
+        }
+        return readFrom(immutableUri(path), SQLITE_OPEN_URI);
+    }
+
+    // Copies the store and its log into a fresh private folder and reads them there.
+    OpenError readFromCopy(const std::filesystem::path& path, const std::filesystem::path& log) {
+        std::error_code ec;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        if (ec) return {SQLITE_CANTOPEN, "no temporary folder: " + ec.message()};
+        std::string pattern = (temp / "lumisette-store-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return {SQLITE_CANTOPEN, "cannot make a folder in " + temp.string()};
+        const std::filesystem::path folder = pattern;
+        const std::filesystem::path copy = folder / "settings.db";
+        std::filesystem::path copyLog = copy;
+        copyLog += "-wal";
+        OpenError error;
+        if (!std::filesystem::copy_file(path, copy, ec) || !std::filesystem::copy_file(log, copyLog, ec))
+            error = {SQLITE_CANTOPEN, "cannot copy it to " + folder.string() + ": " + ec.message()};
+        else
+            error = readFrom(copy.string(), 0);
+        std::filesystem::remove_all(folder, ec);
+        return error;
+    }
+
+    // "file:<path>?immutable=1", every byte of the path outside the plain set percent-encoded
+    // so that no '?', '#' or '%' in a folder name is read as part of the URI.
+    static std::string immutableUri(const std::filesystem::path& path) {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string uri = "file:";
+        for (const unsigned char c : path.string()) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+                c == '.' || c == '_' || c == '~') {
+                uri += static_cast<char>(c);
+            } else {
+                uri += '%';
+                uri += hex[c >> 4];
+                uri += hex[c & 15];
+            }
+        }
+        return uri + "?immutable=1";
     }
 
     // Runs `sql` and keeps the first column of its first row as text.
@@ -321,7 +388,14 @@ void Settings::open(const std::filesystem::path& file) {
     if (error.code == SQLITE_READONLY || error.code == SQLITE_CANTOPEN || error.code == SQLITE_PERM ||
         error.code == SQLITE_IOERR) {
         if (s.tryRead(file).code == SQLITE_OK) {
-            warn("settings: " + name + " cannot be written (" + error.reason +
+            // SQLite's own reason for a folder it cannot create the index in says only that
+            // it is "unable to open database file".
+            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+            const std::string why = ::access(folder.c_str(), W_OK) != 0 ? "its folder " + folder.string() +
+                                                                               " cannot be written"
+                                    : ::access(file.c_str(), W_OK) != 0 ? "the file is read-only"
+                                                                        : error.reason;
+            warn("settings: " + name + " cannot be written (" + why +
                  "); its values are read and kept in memory for this run, the file is left as it is");
             return;
         }

@@ -24,7 +24,11 @@ public:
     // memory are dropped and the file's are read. A file that is not a usable store (not a
     // database, damaged, unreadable) is moved aside to "<file>.broken-<n>" (n the first free
     // number, from 1), with a log line naming both, and a fresh store is started at `file`.
-    // When no store can be created there, a log line says so and the settings stay in memory.
+    // A store that can be read but not written (the file or its folder read-only, another
+    // user's) is read, with what its write-ahead log holds, and its values stay in memory for
+    // the run: writes change them there, one log line says why nothing is written, and the
+    // files are left as they are. When no store can be created there, a log line says so and
+    // the settings stay in memory.
     void open(const std::filesystem::path& file);
     // Flushes and closes the file. Later reads and writes use a fresh, empty in-memory store.
     void close();

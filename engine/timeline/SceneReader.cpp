@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -36,7 +37,8 @@ constexpr size_t kMaxAnimations = 10000;
 constexpr size_t kMaxTracks = 10000;
 constexpr size_t kMaxKeys = 100000;
 constexpr long long kMaxFrame = 10000000;
-constexpr double kMaxCoordinate = 1e7;
+constexpr double kMaxCoordinate = 1e7;  // positions, sizes, angles and every other number
+constexpr double kMaxScale = 1000.0;     // a scale factor (the game's largest is about 10)
 
 // A fault in a file: where (a path of member names) and what.
 struct Fault {
@@ -47,10 +49,18 @@ struct Fault {
     throw Fault{where.empty() ? what : where + ": " + what};
 }
 
-double number(const json& v, const std::string& where) {
+// The number as written, for a fault line ("1e+308", "inf").
+std::string shown(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", d);
+    return text;
+}
+
+double number(const json& v, const std::string& where, double limit = kMaxCoordinate) {
     if (!v.is_number()) fail(where, "must be a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > kMaxCoordinate) fail(where, "number out of range");
+    if (!std::isfinite(d) || std::fabs(d) > limit)
+        fail(where, "number out of range: " + shown(d) + " (at most " + shown(limit) + " either way)");
     return d;
 }
 
@@ -82,17 +92,18 @@ bool boolean(const json& v, const std::string& where) {
     return v.get<bool>();
 }
 
-Vec2 pair(const json& v, const std::string& where) {
+Vec2 pair(const json& v, const std::string& where, double limit = kMaxCoordinate) {
     if (!v.is_array() || v.size() != 2) fail(where, "must be two numbers");
-    return {static_cast<float>(number(v[0], where + "[0]")), static_cast<float>(number(v[1], where + "[1]"))};
+    return {static_cast<float>(number(v[0], where + "[0]", limit)),
+            static_cast<float>(number(v[1], where + "[1]", limit))};
 }
 
 Vec2 scaleValue(const json& v, const std::string& where) {
     if (v.is_number()) {
-        const float s = static_cast<float>(number(v, where));
+        const float s = static_cast<float>(number(v, where, kMaxScale));
         return {s, s};
     }
-    return pair(v, where);
+    return pair(v, where, kMaxScale);
 }
 
 Color3B colour(const json& v, const std::string& where) {

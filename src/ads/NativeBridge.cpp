@@ -1,7 +1,6 @@
 #include "ads/NativeBridge.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include <nlohmann/json.hpp>
 
@@ -86,15 +85,6 @@ bool NativeBridge::hasCallback(std::string_view name) const {
 
 // ---------------------------------------------------------------- receiving
 
-int NativeBridge::leadingNumber(std::string_view text) {
-    const auto digitsEnd = std::find_if(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; });
-    if (digitsEnd == text.begin()) return 0;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + (digitsEnd - text.begin()), value);
-    (void)end;
-    return error == std::errc{} ? value : 0;
-}
-
 void NativeBridge::receive(std::string_view text) {
     if (text.size() > kMessageLimits.maxBytes) return drop("longer than 64 KB", text);
     // The wire form is ASCII-only; anything else did not come from the host's encoder.
@@ -138,10 +128,13 @@ void NativeBridge::receive(std::string_view text) {
 }
 
 void NativeBridge::takeBannerReport(const std::string& bundleid) {
-    const int height = leadingNumber(bundleid);
-    keys::adData.set(height);
+    // A height that cannot be the banner's is refused (and logged) before anything is stored,
+    // so the scene stays as the last good report left it.
+    const std::optional<int> height = bannerHeightOf(bundleid);
+    if (!height) return;
+    keys::adData.set(*height);
     keys::scaleY.set(true);
-    bannerSceneScale(height);
+    bannerSceneScale(*height);
     sendMessage("hideAd");
     engine::log("breaked here");
 }

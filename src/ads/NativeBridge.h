@@ -58,10 +58,6 @@ public:
     // is not a text) is dropped with a log line.
     void receive(std::string_view text);
 
-    // The leading decimal digits of `text` as a number; 0 when it starts with none or they
-    // overflow an int.
-    static int leadingNumber(std::string_view text);
-
 private:
     NativeBridge() = default;
     void takeBannerReport(const std::string& bundleid);

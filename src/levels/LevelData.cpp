@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "levels/BuiltInLevelData.h"
 
 using nlohmann::json;
 
@@ -27,24 +28,35 @@ LevelData LevelData::load(std::string_view file) {
     data.reportMissing_ = true;
     const std::string path = engine::Director::instance().files().fullPathForFilename(file);
     if (path.empty()) {
-        engine::warnf("level data %s: not found; the level keeps its fallback values", data.file_.c_str());
-        engine::reportMissing("file", file);
+        data.fallBack("not found");
         return data;
     }
     engine::JsonRead read = engine::readJsonFile(path, kLimits);
     if (!read) {
-        engine::warnf("level data %s: %s; the level keeps its fallback values", data.file_.c_str(), read.error.c_str());
-        engine::reportMissing("file", file);
+        data.fallBack(read.error);
         return data;
     }
     if (!read.value.is_object()) {
-        engine::warnf("level data %s: the top level must be an object; the level keeps its fallback values",
-                     data.file_.c_str());
-        engine::reportMissing("file", file);
+        data.fallBack("the top level must be an object");
         return data;
     }
     data.doc_ = std::make_shared<const json>(std::move(read.value));
     return data;
+}
+
+void LevelData::fallBack(const std::string& fault) {
+    engine::reportMissing("file", file_);
+    if (const std::string_view builtIn = builtInLevelData(file_); !builtIn.empty()) {
+        engine::JsonRead read = engine::readJson(builtIn, kLimits);
+        if (read && read.value.is_object()) {
+            engine::warnf("level data %s: %s; the level keeps the values it was built with", file_.c_str(),
+                          fault.c_str());
+            doc_ = std::make_shared<const json>(std::move(read.value));
+            builtIn_ = true;
+            return;
+        }
+    }
+    engine::warnf("level data %s: %s; the level keeps its fallback values", file_.c_str(), fault.c_str());
 }
 
 const json* LevelData::find(std::string_view key, bool quiet) const {

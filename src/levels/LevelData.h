@@ -6,6 +6,9 @@
 // A file that is missing or not a JSON object, a key that is absent and a value of the wrong
 // type are each logged with the file and the key and traced as a missing "file" (named
 // "FILE: KEY"); the lookup then gives the fallback the caller passes, so the level still builds.
+// A file of the game's own that cannot be used (gone, cut short, not an object) is reported
+// once and replaced by the copy built into the game (levels/BuiltInLevelData.h), so the level
+// keeps its sounds, timings and buttons.
 //
 //   LevelData data = LevelData::load("levels/GamePlaySceneNews.json");
 //   const float stay = data.number("tv.popupStays", 0.f);
@@ -28,7 +31,10 @@ public:
     LevelData() = default;
 
     const std::string& file() const { return file_; }
+    // Whether values are there to read: from the file, or from the built-in copy of it.
     bool isRead() const { return doc_ != nullptr; }
+    // Whether the file could not be used and its built-in copy is read instead.
+    bool isBuiltIn() const { return builtIn_; }
 
     // A number (seconds, points, scales, z-orders).
     float number(std::string_view key, float fallback) const;
@@ -54,8 +60,11 @@ private:
     // The value at `key`, or null (reported as missing unless `quiet`).
     const nlohmann::json* find(std::string_view key, bool quiet = false) const;
     void wrongType(std::string_view key, std::string_view wanted) const;
+    // The file cannot be used: reported, with the built-in copy taken in its place when there is one.
+    void fallBack(const std::string& fault);
 
     std::string file_;
     std::shared_ptr<const nlohmann::json> doc_;
     bool reportMissing_ = false;
+    bool builtIn_ = false;
 };

@@ -40,12 +40,31 @@ Node* findButton(Node* root, const std::string& name, std::initializer_list<std:
     return nullptr;
 }
 
+// Where each level's scene file places home and next, in the layer's space (level n at n - 1);
+// the sprite-button levels (2 and 6) and level 10's missing next are never used.
+struct Places {
+    Vec2 home, next;
+};
+constexpr Places kUsualPlaces[kLevelCount] = {
+    {{45, 595}, {115, 595}}, {{50, 575}, {120, 575}}, {{55, 557}, {125, 557}}, {{70, 585}, {140, 585}},
+    {{60, 585}, {900, 585}}, {{55, 573}, {120, 573}}, {{50, 590}, {120, 590}}, {{40, 45}, {110, 45}},
+    {{60, 572}, {900, 572}}, {{836, 586}, {}},
+};
+
+// The z-order of the built-in home and next in the layer: above the scene file's root (z 0)
+// and the particles, below the popup and the top cover (z 20).
+constexpr int kBuiltInButtonZ = 10;
+
 }  // namespace
 
 LevelFrameValues readFrameValues(const LevelEntry& entry, const LevelData& data) {
     LevelFrameValues v;
     v.number = entry.number;
     v.className = std::string(entry.className);
+    if (entry.number >= 1 && entry.number <= kLevelCount) {
+        v.homeAt = kUsualPlaces[entry.number - 1].home;
+        v.nextAt = kUsualPlaces[entry.number - 1].next;
+    }
     const std::string buttons = data.text("frame.buttons", "sceneChildren");
     if (buttons == "sprites") {
         v.buttons = FrameButtons::Sprites;
@@ -168,12 +187,19 @@ bool MiniGameFrame::create(PhysicsWorld* world, Handlers handlers, const std::fu
 
     if (levelSetUp && !levelSetUp()) return false;
 
-    if (row_.buttons == FrameButtons::SceneChildren && sceneNode) {
+    if (row_.buttons == FrameButtons::SceneChildren) {
         // A data file that names no button, or the wrong one, still leaves the player a way
         // out: the scene files' usual names are tried after the one asked for.
-        homeBtn = findButton(sceneNode, row_.home, {"home", "back_btn"});
-        if (!row_.next.empty()) nextBtn = findButton(sceneNode, row_.next, {"next", "next_btn"});
-        if (!row_.camera.empty()) cameraBtn = findChild(sceneNode, row_.camera);
+        if (sceneNode) {
+            homeBtn = findButton(sceneNode, row_.home, {"home", "back_btn"});
+            if (!row_.next.empty()) nextBtn = findButton(sceneNode, row_.next, {"next", "next_btn"});
+            if (!row_.camera.empty()) cameraBtn = findChild(sceneNode, row_.camera);
+        }
+        // A scene file that could not be read (or lacks the button) must not shut the player
+        // in: built-in buttons stand where the file's would.
+        if (!homeBtn) homeBtn = addBuiltInButton(row_.home, "home.png", row_.homeAt);
+        if (!nextBtn && row_.nextLevel && !row_.next.empty())
+            nextBtn = addBuiltInButton(row_.next, "next_btn.png", row_.nextAt);
     }
 
     auto hand = Sprite::create("hand-XS.png");
@@ -181,6 +207,16 @@ bool MiniGameFrame::create(PhysicsWorld* world, Handlers handlers, const std::fu
     hintHand = hand.get();
     handRef_ = hand;
     return true;
+}
+
+Node* MiniGameFrame::addBuiltInButton(const std::string& name, std::string_view picture, Vec2 at) {
+    warnf("%s: no \"%s\" button from its scene file; a built-in one stands at (%g, %g)", row_.className.c_str(),
+          name.c_str(), at.x, at.y);
+    auto button = Sprite::create(picture);
+    button->setName(name);
+    button->setPosition(at);
+    level_.addChild(button, kBuiltInButtonZ);
+    return button.get();
 }
 
 void MiniGameFrame::setPhyWorld(PhysicsWorld* world) {
@@ -267,7 +303,9 @@ void MiniGameFrame::runIntro(Node* node, std::vector<ActionRef> rest) {
     if (!node) return;
     std::vector<ActionRef> steps;
     steps.push_back(wait(row_.introAfter));
-    steps.push_back(call([this] { sound_.playEffect(row_.introVoice, false); }));
+    steps.push_back(call([this] {
+        if (!row_.introVoice.empty()) sound_.playEffect(row_.introVoice, false);
+    }));
     for (auto& a : rest) steps.push_back(std::move(a));
     node->runAction(sequenceOf(std::move(steps)));
 }

@@ -61,6 +61,9 @@ struct LevelFrameValues {
     std::string className;
     FrameButtons buttons = FrameButtons::SceneChildren;  // "buttons": "sceneChildren" or "sprites"
     std::string home = "home", next = "next", camera;  // child names or pictures; empty: none
+    // Where home and next stand in the layer: the built-in buttons of a level whose scene file
+    // lacks them (unreadable, or without the child) stand there. Built in, not read.
+    engine::Vec2 homeAt, nextAt;
     engine::Vec2 soundButton;            // the sound on/off button, layer space
     std::string music = "sounds/bg.mp3";  // background music
     std::string burstFile = "particles/explosion.plist";
@@ -82,6 +85,7 @@ struct LevelFrameValues {
 
 // The frame's values of level `entry` from the "frame" object of its data; a missing or wrong
 // key is reported by the data and gives the default above (the next level: the one after it).
+// homeAt and nextAt come from the game's own table of the levels' usual places.
 LevelFrameValues readFrameValues(const LevelEntry& entry, const LevelData& data);
 
 // Follows a path of names from `from`, each looked up below the one before (a girl's bones, a
@@ -129,7 +133,9 @@ public:
     // contact, acceleration and touch listeners, creates the sprite buttons, starts the music,
     // adds the sound button and creates the particles; then runs `levelSetUp` (which loads the
     // scene file and looks up the level's nodes), takes the scene-file buttons, and last creates
-    // the hint hand. False when `levelSetUp` fails.
+    // the hint hand. False when `levelSetUp` fails. A level whose scene file has no home or next
+    // (the file refused, or the child missing) gets built-in ones at homeAt and nextAt, added
+    // to the layer at z 10, so there is always a way out.
     bool create(engine::PhysicsWorld* world, Handlers handlers, const std::function<bool()>& levelSetUp);
     // Stores the world and gives the layer the edge box around the visible area.
     void setPhyWorld(engine::PhysicsWorld* world);
@@ -222,6 +228,7 @@ private:
     };
     void eyesFollow(engine::Vec2 p);
     void leave(const std::function<engine::Ref<engine::Scene>()>& makeTarget, bool stopLayer, bool cutClick);
+    engine::Node* addBuiltInButton(const std::string& name, std::string_view picture, engine::Vec2 at);
 
     Animations& level_;
     Music& sound_;

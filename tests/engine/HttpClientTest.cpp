@@ -52,6 +52,9 @@ TEST_F(HttpClientTest, AnswersAndFaultsReachTheCallbackOnTheMainThread) {
     server.route("/big", Route(200, big));
     server.route("/cut", Route(200, big).cut());
     server.route("/silent", Route().silent());
+    // Cut inside the head: in the status line, after it, inside a header, before the blank line.
+    for (const int bytes : {5, 16, 25, 54})
+        server.route("/head" + std::to_string(bytes), Route(200, "hello").cutHead(bytes));
     server.route("/late", Route(200, "late").late(2.5));
     server.route("/toFile", Route(302).redirect("file:///etc/hostname"));
     server.route("/toFtp", Route(302).redirect("ftp://127.0.0.1:" + std::to_string(server.port()) + "/ok"));
@@ -64,6 +67,7 @@ TEST_F(HttpClientTest, AnswersAndFaultsReachTheCallbackOnTheMainThread) {
         bool answered;
         long status;
         std::string body;
+        std::string error = {};  // a part of the failure's reason
     };
     const Case cases[] = {
         {server.url("/ok"), true, 200, "hello"},
@@ -73,6 +77,10 @@ TEST_F(HttpClientTest, AnswersAndFaultsReachTheCallbackOnTheMainThread) {
         {server.url("/big"), false, 0, ""},
         {server.url("/cut"), false, 0, ""},
         {server.url("/silent"), false, 0, ""},
+        {server.url("/head5"), false, 0, ""},
+        {server.url("/head16"), false, 0, "", "cut off inside its headers"},
+        {server.url("/head25"), false, 0, "", "cut off inside its headers"},
+        {server.url("/head54"), false, 0, ""},
         {server.url("/late"), false, 0, ""},
         {server.url("/toFile"), false, 0, ""},
         {server.url("/toFtp"), false, 0, ""},
@@ -85,13 +93,13 @@ TEST_F(HttpClientTest, AnswersAndFaultsReachTheCallbackOnTheMainThread) {
         EXPECT_EQ(r->succeeded, c.answered) << c.url << ": " << r->error;
         EXPECT_EQ(r->responseCode, c.status) << c.url;
         EXPECT_EQ(r->data, c.body) << c.url;
+        EXPECT_NE(r->error.find(c.error), std::string::npos) << c.url << ": " << r->error;
         EXPECT_EQ(r->tag, "Get Response");
     }
     const auto http = events("http");
     ASSERT_EQ(http.size(), std::size(cases));
     EXPECT_EQ(http[0]["url"], server.url("/ok"));
-    EXPECT_EQ(http[0]["status"], 200);
-    EXPECT_EQ(http[4]["status"], 0);
+    for (size_t i = 0; i < http.size(); ++i) EXPECT_EQ(http[i]["status"], cases[i].status) << cases[i].url;
 }
 
 TEST_F(HttpClientTest, RequestsRunSideBySide) {

@@ -86,17 +86,31 @@ TEST_F(LogTest, ALongLineIsWrittenWhole) {
 TEST_F(LogTest, ALineThatKeepsComingIsFoldedOnTheTerminalAndInTheFileButNotInTheTrace) {
     ASSERT_TRUE(engine::openLogFile(file));
     testing::internal::CaptureStderr();
-    for (int i = 0; i < 40; ++i) engine::warnf("bridge: dropped a message (%d)", i);
+    for (int i = 0; i < 40; ++i) engine::warnf("bridge: dropped a message (%s)", "full");
     engine::warn("another line");
     engine::flushLog();
     const auto terminal = linesOf(testing::internal::GetCapturedStderr());
     ASSERT_EQ(terminal.size(), 7u) << testing::PrintToString(terminal);
-    EXPECT_EQ(terminal[0], "bridge: dropped a message (0)");
-    EXPECT_EQ(terminal[4], "bridge: dropped a message (4)");
+    EXPECT_EQ(terminal[0], "bridge: dropped a message (full)");
+    EXPECT_EQ(terminal[4], "bridge: dropped a message (full)");
     EXPECT_EQ(terminal[5], "another line");
-    EXPECT_EQ(terminal[6], "bridge: dropped a message (39) (repeated 35 times)");
+    EXPECT_EQ(terminal[6], "bridge: dropped a message (full) (repeated 35 times)");
     EXPECT_NE(fileText().find("(repeated 35 times)"), std::string::npos);
     EXPECT_EQ(trace.size(), 41u);
+}
+
+TEST_F(LogTest, LinesOfOneFormatThatDifferAreNotFoldedTogether) {
+    const char* reasons[] = {"not JSON", "not ASCII", "longer than 64 KB", "no callback", "target gone", "nested"};
+    ASSERT_TRUE(engine::openLogFile(file));
+    testing::internal::CaptureStderr();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 23; ++i) {
+        engine::warnf("bridge: dropped message %d (%s)", i, reasons[i % 6]);
+        expected.push_back("bridge: dropped message " + std::to_string(i) + " (" + reasons[i % 6] + ")");
+    }
+    engine::flushLog();
+    EXPECT_EQ(linesOf(testing::internal::GetCapturedStderr()), expected);
+    EXPECT_EQ(fileText().find("repeated"), std::string::npos);
 }
 
 TEST_F(LogTest, ATraceEventCarriesAtMostAFewKilobytesOfAText) {

@@ -187,3 +187,43 @@ TEST_F(ReloadTest, ALevelTakesItsEditedDataFileOnReload) {
     EXPECT_EQ(engine::missingCount(), 0);
 }
 #endif
+
+#ifdef LUMI_HAVE_GAME
+// A reload after the level's scene file broke (cut short) builds the level without it: the
+// reader names the file, and built-in home and next stand where the file's stood and lead on.
+TEST_F(ReloadTest, ALevelWhoseSceneFileBrokeIsRebuiltWithHomeAndNext) {
+    const fs::path overlay = dataDir() / "overlay";
+    fs::create_directories(overlay);
+    director().files().setDefaultRoot(overlay);
+    std::unique_ptr<Application> game = createGameApplication();
+    ASSERT_TRUE(game->applicationDidFinishLaunching());
+    director().files().addSearchPath(assetsDir().string());
+    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+        director().files().addSearchPath((assetsDir() / path).string());
+    runScene(nullptr);
+    director().replaceScene(game->createSceneNamed("GamePlaySceneSpa"), 0.f);
+    frame();
+    const auto placeOf = [this](const char* name) {
+        Node* node = find(name);
+        return node ? node->parent()->convertToWorldSpace(node->position()) : Vec2{-1, -1};
+    };
+    const Vec2 home = placeOf("home"), next = placeOf("next");
+    ASSERT_NE(home, Vec2(-1, -1));
+
+    std::ifstream in(assetsDir() / "scenes/spa.csb", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    writeFile(overlay / "spa.csb", text.substr(0, text.size() - 40));
+    clearTrace();
+    ASSERT_EQ(desktop::reloadScreen(*game), "GamePlaySceneSpa");
+    frame();
+    bool named = false;
+    for (const auto& e : events("missing")) named |= e["what"] == "file" && e["name"] == "spa.csb";
+    EXPECT_TRUE(named);
+    EXPECT_EQ(placeOf("home"), home);
+    EXPECT_EQ(placeOf("next"), next);
+    ASSERT_TRUE(find("next"));
+    tap(centreOf(find("next")));
+    advance(1.0);
+    EXPECT_EQ(director().runningScene()->displayName(), "GamePlaySceneRelaxing");
+}
+#endif

@@ -135,6 +135,11 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWithALineNamingTheFile) {
         {"children.csb", scene(R"({"children": {}})")},
         {"unknown.csb", scene(R"({"type": "widget"})")},
         {"negsize.csb", scene(R"({"size": [10, -1]})")},
+        {"far.csb", scene(R"({"children": [{"name": "bg", "position": [1e308, 0]}]})")},
+        {"overflow.csb", scene(R"({"position": [0, -1e999]})")},
+        {"huge.csb", scene(R"({"scale": [1, 2000]})")},
+        {"hugekey.csb", scene(R"({"name": "root"})",
+                              R"(, "tracks": [{"node": "root", "property": "scale", "keys": [{"frame": 0, "value": -1e4}]}])")},
         {"fps.csb", scene("{}", R"(, "fps": 0)")},
         {"track.csb", scene(R"({"name": "root"})",
                             R"(, "tracks": [{"node": "nobody", "property": "scale", "keys": [{"frame": 0, "value": 1}]}])")},
@@ -169,6 +174,13 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWithALineNamingTheFile) {
         EXPECT_FALSE(t->hasAnimation("a"));
         EXPECT_TRUE(faultsFor(c.file).empty());  // the fault was logged once, when first read
     }
+    // An out-of-range value is named with where it stands, what it is and the limit.
+    clearTrace();
+    SceneReader::clearCache();
+    EXPECT_FALSE(SceneReader::createNode("far.csb"));
+    EXPECT_EQ(faultsFor("far.csb"),
+              std::vector<std::string>{
+                  "scene file far.csb: root/children[0](bg)/position[0]: number out of range: 1e+308 (at most 1e+07 either way)"});
     clearTrace();
     EXPECT_FALSE(SceneReader::createNode("absent.csb"));
     EXPECT_EQ(faultsFor("absent.csb").size(), 1u);

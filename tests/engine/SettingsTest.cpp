@@ -289,47 +289,91 @@ TEST_F(SettingsTest, UnwritableLocationKeepsSettingsInMemory) {
     EXPECT_EQ(settings().getInt("hand"), 1);
 }
 
-// A store the player cannot write (the file read-only, its folder writable): its values are read
-// and hold for the run, one line says so, and the file is neither moved aside nor changed.
-TEST_F(SettingsTest, AReadOnlyStoreKeepsItsValuesForTheRun) {
-    const fs::path file = dir_ / "ro" / "settings.db";
-    settings().open(file);
-    ASSERT_TRUE(settings().isOpen());
-    settings().setInt("hand", 1);
-    settings().setText("rulesMetaResponce", "cached");
-    settings().setBool("soundState", false);
-    settings().close();
-    const std::string before = readFile(file);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir_, fs::perms::all);
-    fs::permissions(file.parent_path(), fs::perms::all);
-
+// A store the player cannot write: its values, with those its write-ahead log holds, are read
+// and hold for the run, one line says why nothing is written, and no file is changed or moved
+// aside. What fails in a folder that cannot be written is the index ("-shm") that a reader of a
+// WAL store creates beside it. Root may write anything, so the store is read by a child that has
+// become an ordinary user (nobody) and faces files and a folder that are not its own and not
+// writable by others: as for another user's store, or a backup restored read-only.
+TEST_F(SettingsTest, AStoreThatCannotBeWrittenKeepsItsValuesForTheRun) {
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+        bool killed;  // the game was killed: its last writes are only in the log beside the file
+    };
+    const Case cases[] = {
+        {"the file read-only", false, false},
+        {"the folder read-only", true, false},
+        {"the folder read-only, a log left by a kill", true, true},
+    };
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto readOnlyFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(dir_, readOnlyFolder | fs::perms::owner_write);
     engine::trace::setSink(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Root may write any file: the check runs as an ordinary user.
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
-        int lines = 0;
-        engine::trace::setSink([&](const std::string& line) { lines += line.find("cannot be written") != std::string::npos; });
-        settings().open(file);
-        if (settings().getInt("hand") != 1 || settings().getText("rulesMetaResponce") != "cached" ||
-            settings().getBool("soundState", true))
-            _exit(1);
-        settings().setInt("hand", 2);
-        settings().setText("rulesMetaResponce", "fresh");
-        if (settings().getInt("hand") != 2 || settings().getText("rulesMetaResponce") != "fresh") _exit(2);
-        if (lines != 1) _exit(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The names hold spaces and a comma: the file is opened by a URI, where they are escaped.
+        const fs::path live = dir_ / c.name / "live" / "settings.db";
+        const fs::path folder = dir_ / c.name / "store";
+        const fs::path file = folder / "settings.db";
+        fs::path log = file;
+        log += "-wal";
+        fs::create_directories(folder);
+        settings().open(live);
+        ASSERT_TRUE(settings().isOpen());
+        settings().setInt("hand", 1);
+        settings().setText("rulesMetaResponce", "cached");
+        settings().setBool("soundState", false);
         settings().close();
-        _exit(0);
+        settings().open(live);
+        settings().setInt("hand", 2);
+        settings().setBool("isOnMain", true);
+        if (c.killed) {
+            fs::copy_file(live, file);
+            fs::copy_file(fs::path(live.string() + "-wal"), log);
+            ASSERT_GT(fs::file_size(log), 0u);
+            settings().close();
+        } else {
+            settings().close();
+            fs::copy_file(live, file);
+        }
+        const std::string before = readFile(file);
+        const std::string logBefore = c.killed ? readFile(log) : "";
+        fs::permissions(file, readOnly);
+        if (c.killed) fs::permissions(log, readOnly);
+        fs::permissions(dir_ / c.name, readOnlyFolder | fs::perms::owner_write);
+        fs::permissions(folder, c.folderReadOnly ? readOnlyFolder : fs::perms::all);
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+            int lines = 0;
+            engine::trace::setSink(
+                [&](const std::string& line) { lines += line.find("cannot be written") != std::string::npos; });
+            settings().open(file);
+            if (settings().getInt("hand") != 2 || settings().getText("rulesMetaResponce") != "cached" ||
+                settings().getBool("soundState", true) || !settings().getBool("isOnMain"))
+                _exit(1);
+            settings().setInt("hand", 3);
+            settings().setText("rulesMetaResponce", "fresh");
+            if (settings().getInt("hand") != 3 || settings().getText("rulesMetaResponce") != "fresh") _exit(2);
+            if (lines != 1) _exit(3);
+            settings().close();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        fs::permissions(folder, fs::perms::all);  // so that the folder can be removed again
+        ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
+        if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as an ordinary user here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the values were not read; 2: a write did not hold; 3: not one line";
+        EXPECT_TRUE(readFile(file) == before) << "the file changed";
+        if (c.killed) {
+            EXPECT_TRUE(readFile(log) == logBefore) << "the log changed";
+        }
+        EXPECT_FALSE(fs::exists(file.string() + ".broken-1")) << "the player's store was moved aside";
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as an ordinary user here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the values were not read; 2: a write did not hold; 3: not one line";
-    EXPECT_TRUE(readFile(file) == before) << "the file changed";
-    EXPECT_FALSE(fs::exists(file.string() + ".broken-1")) << "the player's store was moved aside";
 }
 
 // The crash test: a child writes as fast as it can and is killed at some moment; every key must

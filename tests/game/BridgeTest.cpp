@@ -2,6 +2,8 @@
 // report) and the banner slot that shrinks a scene for the reported banner.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "TestGame.h"
 #include "ads/NativeBridge.h"
 #include "screen/loadBanner.h"
@@ -285,19 +287,37 @@ TEST_F(BridgeTest, ABannerReportBeforeAnyBannerRequestIsDropped) {
     EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(BridgeTest, TheBannerHeightIsTheBundleidsLeadingDigits) {
-    const std::pair<const char*, int> cases[] = {
-        {"100", 100}, {"50px", 50}, {"007", 7}, {"0", 0}, {"abc", 0}, {"", 0},
-        {" 90", 0}, {"-20", 0}, {"+20", 0}, {"99999999999", 0}, {"2147483647", 2147483647},
+TEST_F(BridgeTest, TheBannerHeightIsTheBundleidsLeadingDigitsUpToHalfTheScreen) {
+    // On the 640-pixel screen; nullopt: the report is refused.
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"100", 100}, {"50px", 50}, {"007", 7}, {"0", 0}, {"abc", 0}, {"", 0}, {" 90", 0}, {"-20", 0}, {"+20", 0},
+        {"320", 320}, {"321", std::nullopt}, {"639", std::nullopt}, {"2147483647", std::nullopt},
+        {"99999999999", std::nullopt}, {"99999999999999999999", std::nullopt},
     };
     bridge().addCallback("bannerSel", "returnFromBanner", [](Node*, const NativeBridge::Params&) {}, layer.get());
     for (const auto& [text, height] : cases) {
         SCOPED_TRACE(text);
         keys::adData.set(-1);
+        keys::scaleY.set(false);
+        clearTrace();
         fromHost(nlohmann::json{{"calling_method_name", "returnFromBanner"},
                                 {"calling_method_params", {{"bundleid", text}}}}.dump());
-        EXPECT_EQ(keys::adData.get(), height);
-        EXPECT_TRUE(keys::scaleY.get());
+        EXPECT_EQ(keys::adData.get(), height.value_or(-1));
+        EXPECT_EQ(keys::scaleY.get(), height.has_value());
+        EXPECT_EQ(logged("banner: refused the host's banner height"), !height.has_value());
+        EXPECT_EQ(sent().size(), height ? 1u : 0u) << "a refused report hides nothing";
+    }
+}
+
+TEST_F(BridgeTest, ARefusedBannerReportLeavesTheSceneAsItWas) {
+    bridge().addCallback("bannerSel", "returnFromBanner", [](Node*, const NativeBridge::Params&) {}, layer.get());
+    fromHost(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"100"}})");
+    for (const char* text : {"639", "99999999999999999999"}) {
+        SCOPED_TRACE(text);
+        fromHost(nlohmann::json{{"calling_method_name", "returnFromBanner"},
+                                {"calling_method_params", {{"bundleid", text}}}}.dump());
+        banner.setSceneScale(layer.get());
+        EXPECT_FLOAT_EQ(layer->scaleY(), 1.f - 100.f / 640);
     }
 }
 
@@ -314,8 +334,10 @@ TEST_F(BridgeTest, TheSceneScaleLeavesTheBannerStripFreeOnAnyScreenHeight) {
         {{480, 320}, 50, 320, 1.f - 50.f / 320},
         // A view less than one pixel high (the director takes no zero size): nothing to shrink by.
         {{960, 0.5f}, 100, 0, 1.f},
-        // A banner as tall as the screen, or taller, or of a negative height: the scene stays.
+        // A banner taller than half the screen, or of a negative height: the scene stays.
         {{960, 640}, 640, 640, 1.f},
+        {{960, 640}, 321, 640, 1.f},
+        {{960, 640}, 320, 640, 0.5f},
         {{960, 640}, 5000, 640, 1.f},
         {{960, 640}, -20, 640, 1.f},
     };

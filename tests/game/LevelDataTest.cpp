@@ -1,13 +1,15 @@
 // A level's data file: values by name, and every fault (no file, not JSON, too deep, a key
 // missing, a value of the wrong type) logged and traced with the file and the key, the caller's
-// fallback taken instead.
+// fallback taken instead; a game's own file that cannot be used gives the copy built in.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "TestGame.h"
 #include "engine/core/Log.h"
+#include "levels/BuiltInLevelData.h"
 #include "levels/LevelData.h"
+#include "levels/LevelRegistry.h"
 
 using namespace engine;
 
@@ -80,4 +82,37 @@ TEST_F(LevelDataTest, AFileThatCannotBeUsedIsReportedOnceAndEveryLookupGivesItsF
     const LevelData gone = LevelData::load("levels/none.json");
     EXPECT_EQ(gone.text("frame.introVoice", "v.mp3"), "v.mp3");
     EXPECT_EQ(missing(), std::vector<std::string>{"levels/none.json"});
+}
+
+TEST_F(LevelDataTest, TheBuiltInCopiesAreTheGamesDataFiles) {
+    for (unsigned n = 1; n <= kLevelCount; ++n) {
+        const std::string file(levelEntry(n)->dataFile);
+        SCOPED_TRACE(file);
+        std::ifstream shipped(assetsDir() / file);
+        ASSERT_TRUE(shipped);
+        EXPECT_EQ(nlohmann::json::parse(builtInLevelData(file)), nlohmann::json::parse(shipped));
+    }
+    EXPECT_TRUE(builtInLevelData("levels/test.json").empty());
+}
+
+// The level keeps what it was built with (its intro voice, its timings), not empty names and
+// zeros; the file is reported once, as it was before.
+TEST_F(LevelDataTest, AGameFileThatCannotBeUsedGivesTheBuiltInCopy) {
+    const std::filesystem::path root = dataDir() / "root";
+    std::filesystem::create_directories(root / "levels");
+    director().files().setDefaultRoot(root);
+    const std::string file = "levels/GamePlaySceneNews.json";
+    const nlohmann::json shipped = nlohmann::json::parse(std::ifstream(assetsDir() / file));
+    for (const char* text : {"", "{\"frame\": {", "[1]"}) {
+        SCOPED_TRACE(text);
+        if (*text) std::ofstream(root / file) << text;
+        clearTrace();
+        const LevelData d = LevelData::load(file);
+        EXPECT_TRUE(d.isBuiltIn());
+        EXPECT_EQ(d.text("frame.introVoice"), shipped["frame"]["introVoice"]);
+        EXPECT_FLOAT_EQ(d.number("tv.popupAfter", 0.f), shipped["tv"]["popupAfter"].get<float>());
+        EXPECT_EQ(missing(), std::vector<std::string>{file});
+        ASSERT_FALSE(events("log").empty());
+        EXPECT_NE(std::string(events("log").back()["text"]).find("level data " + file + ": "), std::string::npos);
+    }
 }

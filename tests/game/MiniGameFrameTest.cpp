@@ -1,13 +1,17 @@
 // The shared mini-game frame: the touch gate, leaving by home and next, the camera, the item
-// grid's paging and the touch end, played on the make-up level.
+// grid's paging and the touch end, played on the make-up level; and the levels' way out when
+// their scene file cannot be read.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "MakeUpFixture.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/timeline/SceneReader.h"
 #include "levels/LevelRegistry.h"
 #include "menus/LevelUp.h"
 
@@ -202,4 +206,104 @@ TEST_F(MiniGameFrameTest, AfterTheCompletionPopupHomeAndNextNoLongerAnswer) {
     EXPECT_FALSE(mg().isLeaving());
     EXPECT_TRUE(keys::touchState.get(false));
     EXPECT_TRUE(events("scene").empty());
+}
+
+// ---------------------------------------------------------------- a scene file that cannot be read
+
+// The levels on the game's assets behind a folder of their own, searched first, where a test
+// puts broken copies of a scene file.
+class BrokenSceneFileTest : public TestGame {
+protected:
+    void SetUp() override {
+        TestGame::SetUp();
+        overlay_ = dataDir() / "overlay";
+        std::filesystem::create_directories(overlay_);
+        auto& files = director().files();
+        files.setDefaultRoot(overlay_);
+        files.addSearchPath(assetsDir().string());
+        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+            files.addSearchPath((assetsDir() / path).string());
+    }
+    void put(const std::string& name, const std::string& text) {
+        std::ofstream(overlay_ / name, std::ios::binary) << text;
+    }
+    static std::string sceneText(const std::string& name) {
+        std::ifstream in(assetsDir() / "scenes" / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Level n as the first scene; its layer.
+    Node* startLevel(unsigned n) {
+        runScene(levelEntry(n)->createScene());
+        return director().runningScene()->children().front().get();
+    }
+    static LevelFrameValues valuesOf(unsigned n) {
+        return readFrameValues(*levelEntry(n), LevelData::load(levelEntry(n)->dataFile));
+    }
+    static Vec2 worldPosition(const Node* node) { return node->parent()->convertToWorldSpace(node->position()); }
+    std::string running() { return std::string(director().runningScene()->displayName()); }
+
+    std::filesystem::path overlay_;
+};
+
+// The built-in buttons stand where the scene files put theirs.
+TEST_F(BrokenSceneFileTest, TheUsualPlacesAreWhereTheSceneFilesPutHomeAndNext) {
+    for (unsigned n = 1; n <= kLevelCount; ++n) {
+        const LevelFrameValues v = valuesOf(n);
+        if (v.buttons != FrameButtons::SceneChildren) continue;
+        SCOPED_TRACE(v.className);
+        Node* layer = startLevel(n);
+        const Node* home = layer->findDescendant(v.home);
+        ASSERT_TRUE(home);
+        EXPECT_EQ(worldPosition(home), v.homeAt);
+        if (v.next.empty()) continue;
+        const Node* next = layer->findDescendant(v.next);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(worldPosition(next), v.nextAt);
+    }
+    EXPECT_EQ(missingCount(), 0);
+}
+
+// A scene file cut short or with a value out of range is refused and named in the trace; the
+// level still shows home and next at their usual places, and each leads where it should.
+TEST_F(BrokenSceneFileTest, ALevelWhoseSceneFileIsRefusedStillLeavesByHomeAndNext) {
+    const auto farFirstChild = [](std::string text) {
+        nlohmann::json doc = nlohmann::json::parse(text);
+        doc["root"]["children"][0]["position"] = {1e308, 0};
+        return doc.dump();
+    };
+    const auto cutShort = [](std::string text) { return text.substr(0, text.size() / 2); };
+    struct Case {
+        unsigned level;
+        const char* file;
+        std::function<std::string(std::string)> breakIt;
+    };
+    for (const Case& c : {Case{1, "news.csb", cutShort}, Case{3, "spa.csb", farFirstChild},
+                          Case{10, "fashionContest.csb", cutShort}}) {
+        const LevelFrameValues v = valuesOf(c.level);
+        SCOPED_TRACE(v.className);
+        put(c.file, c.breakIt(sceneText(c.file)));
+        SceneReader::clearCache();
+        clearTrace();
+        Node* layer = startLevel(c.level);
+        bool named = false;
+        for (const auto& e : events("missing")) named |= e["what"] == "file" && e["name"] == c.file;
+        EXPECT_TRUE(named);
+        Node* home = layer->getChildByName(v.home);
+        ASSERT_TRUE(home);
+        EXPECT_EQ(home->position(), v.homeAt);
+        if (v.next.empty()) {
+            EXPECT_FALSE(layer->getChildByName("next"));
+        }
+        tap(centreOf(home));
+        advance(1.0);
+        EXPECT_EQ(running(), "GamePlaySceneSelection");
+        if (v.next.empty()) continue;
+        layer = startLevel(c.level);
+        Node* next = layer->getChildByName(v.next);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->position(), v.nextAt);
+        tap(centreOf(next));
+        advance(1.0);
+        EXPECT_EQ(running(), levelClassName(c.level + 1));
+    }
 }

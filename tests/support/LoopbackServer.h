@@ -22,7 +22,8 @@
 class LoopbackServer {
 public:
     // How a path is answered: `Route(404, "no")`, `Route(302).redirect("/there")`,
-    // `Route(200, body).late(2.0)`, `Route().silent()`, `Route(200, body).cut()`.
+    // `Route(200, body).late(2.0)`, `Route().silent()`, `Route(200, body).cut()`,
+    // `Route(200, body).cutHead(20)`.
     struct Route {
         int status = 200;
         std::string body;
@@ -30,12 +31,14 @@ public:
         double delaySeconds = 0.0;  // before the answer starts
         bool neverAnswer = false;   // read the request, then hold the connection silent
         bool cutShort = false;      // promise the whole body, send half of it, close
+        std::size_t headBytes = std::string::npos;  // send only this much of the head, close
 
         explicit Route(int s = 200, std::string b = {}) : status(s), body(std::move(b)) {}
         Route& redirect(std::string to) { location = std::move(to); return *this; }
         Route& late(double seconds) { delaySeconds = seconds; return *this; }
         Route& silent() { neverAnswer = true; return *this; }
         Route& cut() { cutShort = true; return *this; }
+        Route& cutHead(std::size_t bytes) { headBytes = bytes; return *this; }
     };
 
     LoopbackServer() {
@@ -154,7 +157,8 @@ private:
                                std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
             if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
             head += "\r\n";
-            sendAll(c, head + (r.cutShort ? r.body.substr(0, r.body.size() / 2) : r.body));
+            if (r.headBytes < head.size()) sendAll(c, head.substr(0, r.headBytes));
+            else sendAll(c, head + (r.cutShort ? r.body.substr(0, r.body.size() / 2) : r.body));
         }
         ::shutdown(c, SHUT_RDWR);
         ::close(c);
