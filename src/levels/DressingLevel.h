@@ -19,6 +19,23 @@
 #include "levels/ItemGrid.h"
 #include "levels/Level.h"
 
+// The keys both dressing levels' data files hold (levels/LevelData.h).
+namespace dressingKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneDressUp.json"};
+constexpr DataFileKeys alsoFile{"levels/GamePlaySceneMakeUp.json"};
+namespace buttons {
+constexpr PointKey camera{"buttons.camera", {}};
+constexpr PointKey home{"buttons.home", {}};
+constexpr PointKey next{"buttons.next", {}};
+}  // namespace buttons
+namespace choose {
+constexpr NumberKey flightTakes{"choose.flightTakes", 0.f};
+}  // namespace choose
+namespace show {
+constexpr NumberKey categoriesLiveAfter{"show.categoriesLiveAfter", 0.f};
+}  // namespace show
+}  // namespace dressingKey
+
 template <class Derived>
 class DressingLevel : public Level<Derived> {
 public:
@@ -33,12 +50,12 @@ public:
         if (girlBtns_ && btnsTimeline_) girlBtns_->runAction(btnsTimeline_);
         grid_.hideAtShow();
         self().showGirl();
-        this->runAction(engine::act::sequence(engine::act::wait(this->seconds("show.categoriesLiveAfter")),
+        this->runAction(engine::act::sequence(engine::act::wait(this->seconds(dressingKey::show::categoriesLiveAfter)),
                                               engine::act::call([this] { categoryBtnLive_.fill(true); })));
         startDressingChatter(*this, this->sound_, chatterIndex_);
         grid_.addItemsTo(this, 2);
-        frame.addSpriteButtons(this->tunedPoint("buttons.home"), this->tunedPoint("buttons.next"),
-                               this->tunedPoint("buttons.camera"), 1);
+        frame.addSpriteButtons(this->tunedPoint(dressingKey::buttons::home), this->tunedPoint(dressingKey::buttons::next),
+                               this->tunedPoint(dressingKey::buttons::camera), 1);
         for (const auto& flight : flights_)
             if (flight.selector) flight.selector->setVisible(false);
         self().showLevel();
@@ -92,7 +109,7 @@ protected:
     // The flight of a family's selector from the grid's middle slot to `target`, taking the
     // data's "choose.flightTakes".
     SelectorFlight flightTo(engine::Node* selector, engine::Vec2 target) const {
-        return SelectorFlight{selector, target, grid_.values().slots.at(1), this->seconds("choose.flightTakes")};
+        return SelectorFlight{selector, target, grid_.values().slots.at(1), this->seconds(dressingKey::choose::flightTakes)};
     }
     // A tap on a live category button (while nothing flies) opens the grid on its family with
     // the grid's click.

@@ -15,6 +15,81 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneDesignerShop.json"};
+namespace chalk {
+constexpr NumberKey marksFor{"chalk.marksFor", 0.f};
+}  // namespace chalk
+namespace cloth {
+constexpr NumberKey flyToTableTakes{"cloth.flyToTableTakes", 0.f};
+constexpr NumberKey girlStepUpTakes{"cloth.girlStepUpTakes", 0.f};
+constexpr NumberKey girlStepsUpAfter{"cloth.girlStepsUpAfter", 0.f};
+constexpr NumberKey pencilRingAfter{"cloth.pencilRingAfter", 0.f};
+}  // namespace cloth
+namespace fitting {
+constexpr NumberKey dressOnAfter{"fitting.dressOnAfter", 0.f};
+constexpr NumberKey girlStepUpTakes{"fitting.girlStepUpTakes", 0.f};
+constexpr NumberKey ringBackAfter{"fitting.ringBackAfter", 0.f};
+constexpr NumberKey ringBackIfNoRing{"fitting.ringBackIfNoRing", 0.f};
+constexpr NumberKey ringBackTakes{"fitting.ringBackTakes", 0.f};
+constexpr NumberKey startsAfter{"fitting.startsAfter", 0.f};
+}  // namespace fitting
+namespace intro {
+constexpr NumberKey girlComesAfter{"intro.girlComesAfter", 0.f};
+constexpr NumberKey girlWalkIfNoGirl{"intro.girlWalkIfNoGirl", 0.f};
+constexpr NumberKey girlWalkTakes{"intro.girlWalkTakes", 0.f};
+constexpr NumberKey popupAfter{"intro.popupAfter", 0.f};
+constexpr NumberKey popupStays{"intro.popupStays", 0.f};
+}  // namespace intro
+namespace measuring {
+constexpr NumberKey measuresFor{"measuring.measuresFor", 0.f};
+constexpr NumberKey popupStays{"measuring.popupStays", 0.f};
+constexpr NumberKey speechAfter{"measuring.speechAfter", 0.f};
+}  // namespace measuring
+namespace pencil {
+constexpr NumberKey cheerAfter{"pencil.cheerAfter", 0.f};
+constexpr NumberKey drawsFor{"pencil.drawsFor", 0.f};
+}  // namespace pencil
+namespace points {
+constexpr PointKey clothAtMachine{"points.clothAtMachine", {}};
+constexpr PointKey clothOnTable{"points.clothOnTable", {}};
+constexpr PointKey girlAtTable{"points.girlAtTable", {}};
+constexpr PointKey girlIn{"points.girlIn", {}};
+constexpr PointKey hintOnCloth{"points.hintOnCloth", {}};
+constexpr PointKey hintOnGirl{"points.hintOnGirl", {}};
+constexpr PointKey hintOnTailor{"points.hintOnTailor", {}};
+constexpr PointKey ringBack{"points.ringBack", {}};
+constexpr PointKey ringsAway{"points.ringsAway", {}};
+}  // namespace points
+namespace scissors {
+constexpr NumberKey cheerAfter{"scissors.cheerAfter", 0.f};
+constexpr NumberKey firstCutFor{"scissors.firstCutFor", 0.f};
+constexpr NumberKey pickUpFor{"scissors.pickUpFor", 0.f};
+constexpr NumberKey pieceMovesAfter{"scissors.pieceMovesAfter", 0.f};
+constexpr NumberKey pieceToMachineIfNoPiece{"scissors.pieceToMachineIfNoPiece", 0.f};
+constexpr NumberKey pieceToMachineTakes{"scissors.pieceToMachineTakes", 0.f};
+constexpr NumberKey ringsLeaveTakes{"scissors.ringsLeaveTakes", 0.f};
+constexpr NumberKey secondCutFor{"scissors.secondCutFor", 0.f};
+}  // namespace scissors
+namespace sewing {
+constexpr NumberKey popupAfter{"sewing.popupAfter", 0.f};
+constexpr NumberKey popupStays{"sewing.popupStays", 0.f};
+constexpr NumberKey sewsFor{"sewing.sewsFor", 0.f};
+}  // namespace sewing
+namespace sounds {
+constexpr TextKey pencilDraw{"sounds.pencilDraw", ""};
+constexpr TextKey scissor{"sounds.scissor", ""};
+constexpr TextKey stoneApply{"sounds.stoneApply", ""};
+constexpr TextKey tailorShopPopup{"sounds.tailorShopPopup", ""};
+}  // namespace sounds
+namespace tailorIdle {
+constexpr NumberKey giggleAfter{"tailorIdle.giggleAfter", 0.f};
+constexpr NumberKey hopAfter{"tailorIdle.hopAfter", 0.f};
+constexpr NumberKey repeatAfter{"tailorIdle.repeatAfter", 0.f};
+}  // namespace tailorIdle
+}  // namespace levelKey
+
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
@@ -109,7 +184,7 @@ void GamePlaySceneDesignerShop::showLevel() {
     for (Node* n : {grid_, stoneOnDress_, dressHanging_}) showNode(n, false);
     for (Node* n : gridStones_) showNode(n, false);
     eyeBlink(tailorEyes_, 0.07f);
-    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint("points.hintOnCloth"));
+    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint(levelKey::points::hintOnCloth));
 }
 
 // The intro: the tailor speaks and starts her idle loop; the girl walks in, is greeted, says
@@ -119,19 +194,19 @@ void GamePlaySceneDesignerShop::onEnterTransitionDidFinish() {
     frame_.runIntro(girl2_ ? girl2_ : static_cast<Node*>(this), {});
     if (girl2_)
         girl2_->runAction(repeatForever(
-            sequence(wait(seconds("tailorIdle.hopAfter")), call([this] { girlTl_[1]->play("animation2", false); }),
-                     wait(seconds("tailorIdle.giggleAfter")), call([this] { girlTl_[0]->play("animation3", false); }),
-                     wait(seconds("tailorIdle.repeatAfter")))));
+            sequence(wait(seconds(levelKey::tailorIdle::hopAfter)), call([this] { girlTl_[1]->play("animation2", false); }),
+                     wait(seconds(levelKey::tailorIdle::giggleAfter)), call([this] { girlTl_[0]->play("animation3", false); }),
+                     wait(seconds(levelKey::tailorIdle::repeatAfter)))));
     Node* girl = mainGirl_ ? mainGirl_ : static_cast<Node*>(this);
     girl->runAction(
-        sequence(wait(seconds("intro.girlComesAfter")),
-                 mainGirl_ ? moveTo(seconds("intro.girlWalkTakes"), tunedPoint("points.girlIn"))
-                           : wait(seconds("intro.girlWalkIfNoGirl")),
-                 call([this] { say(kSeeGirl); }), wait(seconds("intro.popupAfter")), call([this] {
+        sequence(wait(seconds(levelKey::intro::girlComesAfter)),
+                 mainGirl_ ? moveTo(seconds(levelKey::intro::girlWalkTakes), tunedPoint(levelKey::points::girlIn))
+                           : wait(seconds(levelKey::intro::girlWalkIfNoGirl)),
+                 call([this] { say(kSeeGirl); }), wait(seconds(levelKey::intro::popupAfter)), call([this] {
                      popUpTl_->play("popAni", false);
-                     say(tunedText("sounds.tailorShopPopup"));
+                     say(tunedText(levelKey::sounds::tailorShopPopup));
                  }),
-                 wait(seconds("intro.popupStays")), call([this] {
+                 wait(seconds(levelKey::intro::popupStays)), call([this] {
                      say(kSeeGirl);
                      showNode(frame_.hintHand, true);
                      ready_.cloth = true;
@@ -183,15 +258,15 @@ void GamePlaySceneDesignerShop::addSteps() {
                    [=, this] {
                        return std::vector<ActionRef>{
                            rootPlay("ani1"),
-                           moveTo(seconds("cloth.flyToTableTakes"), tunedPoint("points.clothOnTable")),
+                           moveTo(seconds(levelKey::cloth::flyToTableTakes), tunedPoint(levelKey::points::clothOnTable)),
                            hide(),
-                           wait(seconds("cloth.girlStepsUpAfter")),
+                           wait(seconds(levelKey::cloth::girlStepsUpAfter)),
                            start(mainGirl_,
                                  [this] {
-                                     return moveTo(seconds("cloth.girlStepUpTakes"), tunedPoint("points.girlAtTable"));
+                                     return moveTo(seconds(levelKey::cloth::girlStepUpTakes), tunedPoint(levelKey::points::girlAtTable));
                                  }),
                            call([this] { btnsTl_->play("btnsInAni", false); }),
-                           wait(seconds("cloth.pencilRingAfter")),
+                           wait(seconds(levelKey::cloth::pencilRingAfter)),
                            call([this] { btnsTl_->play("ring1Ani", true); }),
                        };
                    })
@@ -200,7 +275,7 @@ void GamePlaySceneDesignerShop::addSteps() {
     // Drawing the pattern with the pencil.
     steps_.add(TapStep(rings_[0], &ready_.pencil)
                    .now([this] {
-                       say(tunedText("sounds.pencilDraw"));
+                       say(tunedText(levelKey::sounds::pencilDraw));
                        hideHint();
                        btnsTl_->gotoFrameAndPause(kRing1Used);
                    })
@@ -208,9 +283,9 @@ void GamePlaySceneDesignerShop::addSteps() {
                           [=, this] {
                               return std::vector<ActionRef>{rootPlay("ani2"),
                                                             looping(kPencil),
-                                                            wait(seconds("pencil.drawsFor")),
+                                                            wait(seconds(levelKey::pencil::drawsFor)),
                                                             burstAndQuiet(),
-                                                            wait(seconds("pencil.cheerAfter")),
+                                                            wait(seconds(levelKey::pencil::cheerAfter)),
                                                             sound(kCompletion),
                                                             pulse(chalk_)};
                           })
@@ -224,7 +299,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                    .chain(selectedCloth_,
                           [=, this] {
                               return std::vector<ActionRef>{looping(kPencil), rootPlay("ani3"),
-                                                            wait(seconds("chalk.marksFor")), burstAndQuiet(),
+                                                            wait(seconds(levelKey::chalk::marksFor)), burstAndQuiet(),
                                                             call([this] { btnsTl_->play("ring2Ani", true); })};
                           })
                    .then({&ready_.scissorRing}));
@@ -233,13 +308,13 @@ void GamePlaySceneDesignerShop::addSteps() {
     steps_.add(TapStep(rings_[1], &ready_.scissorRing)
                    .now([this] {
                        hideHint();
-                       say(tunedText("sounds.scissor"));
+                       say(tunedText(levelKey::sounds::scissor));
                        btnsTl_->gotoFrameAndPause(kRing2Used);
                    })
                    .chain(scissor_,
                           [=, this] {
                               return std::vector<ActionRef>{
-                                  rootPlay("ani4"), looping(kScissorLoop), wait(seconds("scissors.pickUpFor")),
+                                  rootPlay("ani4"), looping(kScissorLoop), wait(seconds(levelKey::scissors::pickUpFor)),
                                   burstAndQuiet(),  sound(kCompletion),    pulse(scissor_)};
                           })
                    .then({&ready_.cut1}));
@@ -254,7 +329,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                               return std::vector<ActionRef>{sound("sounds/expressions/socool.mp3"),
                                                             rootPlay("ani5"),
                                                             looping(kScissorLoop),
-                                                            wait(seconds("scissors.firstCutFor")),
+                                                            wait(seconds(levelKey::scissors::firstCutFor)),
                                                             burstAndQuiet(),
                                                             sound(kCompletion),
                                                             pulse(scissor_)};
@@ -268,7 +343,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                        for (Node* ring : {rings_[2], rings_[0], rings_[1]})
                            if (ring)
                                ring->runAction(
-                                   moveBy(seconds("scissors.ringsLeaveTakes"), tunedPoint("points.ringsAway")));
+                                   moveBy(seconds(levelKey::scissors::ringsLeaveTakes), tunedPoint(levelKey::points::ringsAway)));
                    })
                    .chain(cloth4Stitch_,
                           [=, this] {
@@ -276,16 +351,16 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   sound("sounds/expressions/hohoi.mp3"),
                                   rootPlay("ani6"),
                                   looping(kScissorLoop),
-                                  wait(seconds("scissors.secondCutFor")),
+                                  wait(seconds(levelKey::scissors::secondCutFor)),
                                   burstAndQuiet(),
-                                  wait(seconds("scissors.cheerAfter")),
+                                  wait(seconds(levelKey::scissors::cheerAfter)),
                                   sound(kCompletion),
                                   sound("sounds/tailor-shop/speaking/when-cut-dress.mp3"),
-                                  wait(seconds("scissors.pieceMovesAfter")),
+                                  wait(seconds(levelKey::scissors::pieceMovesAfter)),
                                   cloth4Stitch_
-                                      ? moveTo(seconds("scissors.pieceToMachineTakes"),
-                                               tunedPoint("points.clothAtMachine"))
-                                      : wait(seconds("scissors.pieceToMachineIfNoPiece")),
+                                      ? moveTo(seconds(levelKey::scissors::pieceToMachineTakes),
+                                               tunedPoint(levelKey::points::clothAtMachine))
+                                      : wait(seconds(levelKey::scissors::pieceToMachineIfNoPiece)),
                                   call([this] { machineTl_->play("btnAni", true); }),
                               };
                           })
@@ -300,15 +375,15 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   sound("sounds/expressions/wawow.mp3"),
                                   rootPlay("ani7"),
                                   looping("sounds/tailor-shop/sewing-machine.mp3"),
-                                  wait(seconds("sewing.sewsFor")),
+                                  wait(seconds(levelKey::sewing::sewsFor)),
                                   burstAndQuiet(),
                                   call([this] { setPicture(popUp1Text_, "designerShop/text2.png"); }),
-                                  wait(seconds("sewing.popupAfter")),
+                                  wait(seconds(levelKey::sewing::popupAfter)),
                                   sound(kPopupCome),
                                   sound("sounds/popups3/tailor-shop.mp3"),
                                   call([this] { popUp1Tl_->play("popAni", false); }),
-                                  wait(seconds("sewing.popupStays")),
-                                  call([this] { showHint(tunedPoint("points.hintOnTailor")); }),
+                                  wait(seconds(levelKey::sewing::popupStays)),
+                                  call([this] { showHint(tunedPoint(levelKey::points::hintOnTailor)); }),
                               };
                           })
                    .then({&ready_.measure}));
@@ -321,12 +396,12 @@ void GamePlaySceneDesignerShop::addSteps() {
                               return std::vector<ActionRef>{
                                   rootPlay("ani8"),
                                   looping("sounds/tailor-shop/while-measurement.mp3"),
-                                  wait(seconds("measuring.measuresFor")),
+                                  wait(seconds(levelKey::measuring::measuresFor)),
                                   call([this] {
                                       rootTl_->play("ani12", true);
                                       sound_.stopAllEffect();
                                   }),
-                                  wait(seconds("measuring.speechAfter")),
+                                  wait(seconds(levelKey::measuring::speechAfter)),
                                   sound("sounds/tailor-shop/speaking/when-girl-go-on-tailor-seat.mp3"),
                                   call([this] {
                                       setPicture(popUp1Text_, "designerShop/text3.png");
@@ -334,8 +409,8 @@ void GamePlaySceneDesignerShop::addSteps() {
                                   }),
                                   sound("sounds/popups3/tailor-shop-2.mp3"),
                                   sound(kPopupCome),
-                                  wait(seconds("measuring.popupStays")),
-                                  call([this] { showHint(tunedPoint("points.hintOnGirl")); }),
+                                  wait(seconds(levelKey::measuring::popupStays)),
+                                  call([this] { showHint(tunedPoint(levelKey::points::hintOnGirl)); }),
                               };
                           })
                    .then({&ready_.fitting}));
@@ -350,22 +425,22 @@ void GamePlaySceneDesignerShop::addSteps() {
             .chain(rings_[2],
                    [=, this] {
                        return std::vector<ActionRef>{
-                           wait(seconds("fitting.startsAfter")),
+                           wait(seconds(levelKey::fitting::startsAfter)),
                            rootPlay("ani9"),
-                           wait(seconds("fitting.dressOnAfter")),
+                           wait(seconds(levelKey::fitting::dressOnAfter)),
                            rootPlay("ani10"),
                            call([this] { showNode(dressHanging_, false); }),
-                           wait(seconds("fitting.ringBackAfter")),
+                           wait(seconds(levelKey::fitting::ringBackAfter)),
                            call([this] {
                                showNode(rings_[2], true);
                                showNode(rings_[1], false);
                            }),
-                           rings_[2] ? moveBy(seconds("fitting.ringBackTakes"), tunedPoint("points.ringBack"))
-                                     : wait(seconds("fitting.ringBackIfNoRing")),
+                           rings_[2] ? moveBy(seconds(levelKey::fitting::ringBackTakes), tunedPoint(levelKey::points::ringBack))
+                                     : wait(seconds(levelKey::fitting::ringBackIfNoRing)),
                            start(mainGirl_,
                                  [this] {
-                                     return moveTo(seconds("fitting.girlStepUpTakes"),
-                                                   tunedPoint("points.girlAtTable"));
+                                     return moveTo(seconds(levelKey::fitting::girlStepUpTakes),
+                                                   tunedPoint(levelKey::points::girlAtTable));
                                  }),
                            call([this] {
                                btnsTl_->play("ring3Ani", true);
@@ -405,7 +480,7 @@ void GamePlaySceneDesignerShop::chooseStone(int n) {
     showNode(grid_, false);
     for (Node* s : gridStones_) showNode(s, false);
     setPicture(stoneOnDress_, stonePicture(n));
-    say(tunedText("sounds.stoneApply"));
+    say(tunedText(levelKey::sounds::stoneApply));
     say(stoneCheer(n));
     btnsTl_->play("ring3Ani", true);
 }

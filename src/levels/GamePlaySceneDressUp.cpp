@@ -13,6 +13,36 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneDressUp.json"};
+namespace dressReaction {
+constexpr NumberKey girlReactsFor{"dressReaction.girlReactsFor", 0.f};
+}  // namespace dressReaction
+namespace exercise {
+constexpr NumberKey lasts{"exercise.lasts", 0.f};
+}  // namespace exercise
+namespace gym {
+constexpr NumberKey fadesIn{"gym.fadesIn", 0.f};
+constexpr NumberKey popupAfter{"gym.popupAfter", 0.f};
+constexpr NumberKey popupStays{"gym.popupStays", 0.f};
+}  // namespace gym
+namespace intro {
+constexpr NumberKey buttonsAfter{"intro.buttonsAfter", 0.f};
+constexpr NumberKey girlInTakes{"intro.girlInTakes", 0.f};
+constexpr NumberKey girlWavesAfter{"intro.girlWavesAfter", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey girlPlace{"points.girlPlace", {}};
+}  // namespace points
+namespace sounds {
+constexpr TextKey careful{"sounds.careful", ""};
+constexpr TextKey popup{"sounds.popup", ""};
+constexpr TextKey popupCome{"sounds.popupCome", ""};
+constexpr TextKey whileDoingExercise1{"sounds.whileDoingExercise1", ""};
+}  // namespace sounds
+}  // namespace levelKey
+
 // Bare sound names are found through the "sounds" search path.
 constexpr std::string_view kClick = "selection.mp3";
 constexpr std::string_view kDressClick = "sounds/makeup/selection.mp3";
@@ -99,9 +129,9 @@ void GamePlaySceneDressUp::showLevel() {
 void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
     Animations::onEnterTransitionDidFinish();
     frame_.runIntro(girl_,
-                    {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.girlPlace")),
-                     wait(seconds("intro.girlWavesAfter")),
-                     call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds("intro.buttonsAfter")),
+                    {moveTo(seconds(levelKey::intro::girlInTakes), tunedPoint(levelKey::points::girlPlace)),
+                     wait(seconds(levelKey::intro::girlWavesAfter)),
+                     call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds(levelKey::intro::buttonsAfter)),
                      call([this] { btnsTimeline_->play("girlsBtnAnimation", true); })});
 }
 
@@ -177,7 +207,7 @@ ActionRef GamePlaySceneDressUp::dressReaction(float lead) {
                         girlTimelineA_->gotoFrameAndPause(20);
                         girlTimelineB_->play("animation2", false);
                     }),
-                    wait(seconds("dressReaction.girlReactsFor")), call([this] {
+                    wait(seconds(levelKey::dressReaction::girlReactsFor)), call([this] {
                         girlTimelineB_->play("animation1", true);
                         if (tickBtn_) {
                             // Two quick choices end two reactions: one pulse, never two at once.
@@ -201,18 +231,18 @@ void GamePlaySceneDressUp::goToGym() {
     sound_.playEffect(std::string(kClick), false);
     // A grid opened while the girl was still reacting would stay over the gym, its items live.
     if (grid_.panel() && grid_.panel()->isVisible()) gridFunOut();
-    if (gymBg_) gymBg_->runAction(fadeIn(seconds("gym.fadesIn")));
+    if (gymBg_) gymBg_->runAction(fadeIn(seconds(levelKey::gym::fadesIn)));
     if (!gymGirl_) return;
-    gymGirl_->runAction(sequence(wait(seconds("gym.popupAfter")), call([this] {
+    gymGirl_->runAction(sequence(wait(seconds(levelKey::gym::popupAfter)), call([this] {
                                      gymGirl_->setVisible(true);
                                      clockTimeline_->play("clockAni", true);
                                      if (auto* text = dynamic_cast<Sprite*>(popText_))
                                          text->setTexture("exercise/gym.png");
-                                     sound_.playEffect(tunedText("sounds.popup"), false);
-                                     sound_.playEffect(tunedText("sounds.popupCome"), false);
+                                     sound_.playEffect(tunedText(levelKey::sounds::popup), false);
+                                     sound_.playEffect(tunedText(levelKey::sounds::popupCome), false);
                                      popTimeline_->play("popAni", false);
                                  }),
-                                 wait(seconds("gym.popupStays")), call([this] {
+                                 wait(seconds(levelKey::gym::popupStays)), call([this] {
                                      exerciseTimeline_->play("eBtnAni", true);
                                      exerciseLive_ = true;
                                  })));
@@ -221,12 +251,12 @@ void GamePlaySceneDressUp::goToGym() {
 void GamePlaySceneDressUp::exercise() {
     exerciseLive_ = false;
     frame_.cameraLive = false;
-    sound_.playEffect(tunedText("sounds.whileDoingExercise1"), false);
-    sound_.playEffect(tunedText("sounds.careful"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::whileDoingExercise1), false);
+    sound_.playEffect(tunedText(levelKey::sounds::careful), false);
     exerciseTimeline_->gotoFrameAndPause(20);
     gymTimeline_->play("animation1", true);
     if (!exerciseBtn_) return;
-    exerciseBtn_->runAction(sequence(wait(seconds("exercise.lasts")), call([this] {
+    exerciseBtn_->runAction(sequence(wait(seconds(levelKey::exercise::lasts)), call([this] {
                                          if (frame_.burst) frame_.burst->resetSystem();
                                          gymTimeline_->gotoFrameAndPause(20);
                                          exerciseTimeline_->play("eBtnAni", true);

@@ -12,6 +12,60 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneFashion.json"};
+constexpr NumberKey speechBubbleStays{"speechBubbleStays", 0.f};
+namespace dress {
+constexpr NumberKey offStageAfter{"dress.offStageAfter", 0.f};
+constexpr NumberKey offStageTakes{"dress.offStageTakes", 0.f};
+constexpr NumberKey onAfter{"dress.onAfter", 0.f};
+}  // namespace dress
+namespace iceCream {
+constexpr NumberKey eatingAfter{"iceCream.eatingAfter", 0.f};
+constexpr NumberKey eatsFor{"iceCream.eatsFor", 0.f};
+}  // namespace iceCream
+namespace intro {
+constexpr NumberKey girlInTakes{"intro.girlInTakes", 0.f};
+constexpr NumberKey popupAfter{"intro.popupAfter", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey atFirstShoes{"points.atFirstShoes", {}};
+constexpr PointKey atRunway{"points.atRunway", {}};
+constexpr PointKey dressedAt{"points.dressedAt", {}};
+constexpr PointKey offStage{"points.offStage", {}};
+constexpr PointKey outingSpot{"points.outingSpot", {}};
+constexpr PointKey popUpAway{"points.popUpAway", {}};
+}  // namespace points
+namespace rack {
+constexpr NumberKey gownSlides{"rack.gownSlides", 0.f};
+}  // namespace rack
+namespace shoes {
+constexpr NumberKey onAfter{"shoes.onAfter", 0.f};
+}  // namespace shoes
+namespace sounds {
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey girlEating{"sounds.girlEating", ""};
+constexpr TextKey popUpCome{"sounds.popUpCome", ""};
+constexpr TextKey popups1{"sounds.popups1", ""};
+constexpr TextKey popups2{"sounds.popups2", ""};
+constexpr TextKey takingStep{"sounds.takingStep", ""};
+constexpr TextKey whenSheGoOnTrip{"sounds.whenSheGoOnTrip", ""};
+constexpr TextKey whenSheWon{"sounds.whenSheWon", ""};
+constexpr TextKey whenWin{"sounds.whenWin", ""};
+}  // namespace sounds
+namespace walk {
+constexpr NumberKey backAfter{"walk.backAfter", 0.f};
+constexpr NumberKey backTakes{"walk.backTakes", 0.f};
+constexpr NumberKey endsAfter{"walk.endsAfter", 0.f};
+constexpr NumberKey stepsSoundFor{"walk.stepsSoundFor", 0.f};
+}  // namespace walk
+namespace win {
+constexpr NumberKey cameraAfter{"win.cameraAfter", 0.f};
+constexpr NumberKey toOutingTakes{"win.toOutingTakes", 0.f};
+}  // namespace win
+}  // namespace levelKey
+
 constexpr std::string_view kClick = "sounds/selection.mp3";
 
 constexpr Vec2 kAtIceCream = {282, 250};
@@ -157,14 +211,14 @@ void GamePlaySceneFashion::onEnterTransitionDidFinish() {
     Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
         girl_,
-        {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.dressedAt")), wait(seconds("intro.popupAfter")),
+        {moveTo(seconds(levelKey::intro::girlInTakes), tunedPoint(levelKey::points::dressedAt)), wait(seconds(levelKey::intro::popupAfter)),
          call([this] {
              setPicture(popUpText_, "fashion/1.png");
-             sound_.playEffect(tunedText("sounds.popUpCome"), false);
+             sound_.playEffect(tunedText(levelKey::sounds::popUpCome), false);
              playTimeline(popUpTl_, "popAni");
-             sound_.playEffect(tunedText("sounds.popups1"), false);
+             sound_.playEffect(tunedText(levelKey::sounds::popups1), false);
          }),
-         wait(seconds("speechBubbleStays")), call([this] { pointAt(tunedPoint("points.atFirstShoes")); }),
+         wait(seconds(levelKey::speechBubbleStays)), call([this] { pointAt(tunedPoint(levelKey::points::atFirstShoes)); }),
          TapSteps::setFlags({&shoes1Ready_})});
 }
 
@@ -210,11 +264,11 @@ void GamePlaySceneFashion::addShoesStep(int pair) {
                        hideHint();
                    })
                    .chain(this, [this, &v] {
-                       return std::vector<ActionRef>{wait(seconds("shoes.onAfter")), call([this, &v] {
+                       return std::vector<ActionRef>{wait(seconds(levelKey::shoes::onAfter)), call([this, &v] {
                                                          restartBurst(frame_);
                                                          if (v.completionSound)
-                                                             sound_.playEffect(tunedText("sounds.completion"), false);
-                                                         arrange(hangingDress_, v.rack, seconds("rack.gownSlides"));
+                                                             sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                                                         arrange(hangingDress_, v.rack, seconds(levelKey::rack::gownSlides));
                                                          pointAt(v.hint);
                                                      })};
                    })
@@ -229,23 +283,23 @@ void GamePlaySceneFashion::addDressStep(int n) {
                    .now([this, n] {
                        playTimeline(rootTl_, "dress" + std::to_string(n + 1) + "Ani");
                        hideHint();
-                       slide(hangingDress_, kDressSlides[n], seconds("rack.gownSlides"));
+                       slide(hangingDress_, kDressSlides[n], seconds(levelKey::rack::gownSlides));
                        if (n == 3 && hangingDress_[3]) hangingDress_[3]->setLocalZOrder(1);
                    })
                    .chain(girl_,
                           [this, n] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("dress.onAfter")), call([this, n] {
+                                  wait(seconds(levelKey::dress::onAfter)), call([this, n] {
                                       if (frame_.homeBtn) frame_.homeBtn->setLocalZOrder(1);
                                       restartBurst(frame_);
-                                      if (n < 3) sound_.playEffect(tunedText("sounds.completion"), false);
+                                      if (n < 3) sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                       playTimeline(rootTl_, "contestAni" + std::to_string(n + 1));
                                   }),
-                                  wait(seconds("dress.offStageAfter")),
-                                  moveTo(seconds("dress.offStageTakes"), tunedPoint("points.offStage")), call([this] {
+                                  wait(seconds(levelKey::dress::offStageAfter)),
+                                  moveTo(seconds(levelKey::dress::offStageTakes), tunedPoint(levelKey::points::offStage)), call([this] {
                                       show(frame_.hintHand);
                                       playTimeline(lightsTl_, "lightAni", true);
-                                      pointAt(tunedPoint("points.atRunway"));
+                                      pointAt(tunedPoint(levelKey::points::atRunway));
                                   })};
                           })
                    .then({&walkReady_[n]}));
@@ -256,9 +310,9 @@ void GamePlaySceneFashion::addDressStep(int n) {
 void GamePlaySceneFashion::addWalkStep(int n) {
     const WalkValues& v = kWalks[n];
     auto walking = [this] {
-        return std::vector<ActionRef>{call([this] { sound_.playEffect(tunedText("sounds.takingStep"), true); }),
-                                      wait(seconds("walk.stepsSoundFor")), call([this] { sound_.stopAllEffect(); }),
-                                      wait(seconds("walk.endsAfter"))};
+        return std::vector<ActionRef>{call([this] { sound_.playEffect(tunedText(levelKey::sounds::takingStep), true); }),
+                                      wait(seconds(levelKey::walk::stepsSoundFor)), call([this] { sound_.stopAllEffect(); }),
+                                      wait(seconds(levelKey::walk::endsAfter))};
     };
     TapStep step(dummy_, &walkReady_[n]);
     step.now([this, n, &v] {
@@ -272,14 +326,14 @@ void GamePlaySceneFashion::addWalkStep(int n) {
             for (auto& a : std::vector<ActionRef>{call([this, &v] {
                                                       restartBurst(frame_);
                                                       if (v.completionSound)
-                                                          sound_.playEffect(tunedText("sounds.completion"), false);
+                                                          sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                                       if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
                                                   }),
-                                                  wait(seconds("walk.backAfter")),
-                                                  moveTo(seconds("walk.backTakes"), tunedPoint("points.dressedAt")),
+                                                  wait(seconds(levelKey::walk::backAfter)),
+                                                  moveTo(seconds(levelKey::walk::backTakes), tunedPoint(levelKey::points::dressedAt)),
                                                   call([this, n, &v] {
                                                       show(frame_.hintHand);
-                                                      if (n == 0) arrange(hangingDress_, kAfterWalk1, seconds("rack.gownSlides"));
+                                                      if (n == 0) arrange(hangingDress_, kAfterWalk1, seconds(levelKey::rack::gownSlides));
                                                       pointAt(v.hint);
                                                   })})
                 steps.push_back(std::move(a));
@@ -293,24 +347,24 @@ void GamePlaySceneFashion::addWalkStep(int n) {
             for (auto& a : std::vector<ActionRef>{
                      call([this] {
                          restartBurst(frame_);
-                         if (popUp_) popUp_->setPosition(tunedPoint("points.popUpAway"));
+                         if (popUp_) popUp_->setPosition(tunedPoint(levelKey::points::popUpAway));
                          setPicture(popUp1Text_, "fashion/2.png");
                          playTimeline(popUp1Tl_, "popAni");
-                         sound_.playEffect(tunedText("sounds.popUpCome"), false);
-                         sound_.playEffect(tunedText("sounds.popups2"), false);
+                         sound_.playEffect(tunedText(levelKey::sounds::popUpCome), false);
+                         sound_.playEffect(tunedText(levelKey::sounds::popups2), false);
                      }),
-                     wait(seconds("speechBubbleStays")), call([this] {
-                         sound_.playEffect(tunedText("sounds.whenSheWon"), false);
-                         sound_.playEffect(tunedText("sounds.whenWin"), false);
+                     wait(seconds(levelKey::speechBubbleStays)), call([this] {
+                         sound_.playEffect(tunedText(levelKey::sounds::whenSheWon), false);
+                         sound_.playEffect(tunedText(levelKey::sounds::whenWin), false);
                          restartBurst(frame_);
                      }),
-                     wait(seconds("win.cameraAfter")), call([this] {
+                     wait(seconds(levelKey::win::cameraAfter)), call([this] {
                          if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
                          frame_.armCamera();
                      }),
-                     moveTo(seconds("win.toOutingTakes"), tunedPoint("points.outingSpot")), call([this] {
+                     moveTo(seconds(levelKey::win::toOutingTakes), tunedPoint(levelKey::points::outingSpot)), call([this] {
                          playTimeline(mainGirlTl_, "animation3", true);
-                         sound_.playEffect(tunedText("sounds.whenSheGoOnTrip"), false);
+                         sound_.playEffect(tunedText(levelKey::sounds::whenSheGoOnTrip), false);
                          show(frame_.hintHand);
                          pointAt(kAtIceCream);
                      })})
@@ -334,10 +388,10 @@ void GamePlaySceneFashion::addIceCreamStep() {
                 hideHint();
             })
             .chain(this, [this] {
-                return std::vector<ActionRef>{wait(seconds("iceCream.eatingAfter")), call([this] {
-                                                  sound_.playEffect(tunedText("sounds.girlEating"), true);
+                return std::vector<ActionRef>{wait(seconds(levelKey::iceCream::eatingAfter)), call([this] {
+                                                  sound_.playEffect(tunedText(levelKey::sounds::girlEating), true);
                                               }),
-                                              wait(seconds("iceCream.eatsFor")), call([this] {
+                                              wait(seconds(levelKey::iceCream::eatsFor)), call([this] {
                                                   playTimeline(mainGirlTl_, "animation3", true);
                                                   sound_.stopAllEffect();
                                                   restartBurst(frame_);

@@ -16,6 +16,97 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneHairColor.json"};
+namespace book {
+constexpr NumberKey lastPageTurnFor{"book.lastPageTurnFor", 0.f};
+constexpr NumberKey leaveTakes{"book.leaveTakes", 0.f};
+constexpr NumberKey openTakes{"book.openTakes", 0.f};
+constexpr NumberKey opensAfter{"book.opensAfter", 0.f};
+constexpr NumberKey pageTurnFor{"book.pageTurnFor", 0.f};
+constexpr NumberKey scissorsAfter{"book.scissorsAfter", 0.f};
+}  // namespace book
+namespace bowl {
+constexpr NumberKey brushAfter{"bowl.brushAfter", 0.f};
+constexpr NumberKey flowerInTakes{"bowl.flowerInTakes", 0.f};
+constexpr NumberKey flowersPulseAfter{"bowl.flowersPulseAfter", 0.f};
+constexpr NumberKey mixAfter{"bowl.mixAfter", 0.f};
+constexpr NumberKey mixedToPlaceTakes{"bowl.mixedToPlaceTakes", 0.f};
+constexpr NumberKey toFrontTakes{"bowl.toFrontTakes", 0.f};
+constexpr NumberKey touchesBackAfter{"bowl.touchesBackAfter", 0.f};
+constexpr NumberKey windowLeaveTakes{"bowl.windowLeaveTakes", 0.f};
+}  // namespace bowl
+namespace comb {
+constexpr NumberKey bowlAfter{"comb.bowlAfter", 0.f};
+constexpr NumberKey combsFor{"comb.combsFor", 0.f};
+constexpr NumberKey soundAfter{"comb.soundAfter", 0.f};
+}  // namespace comb
+namespace curler {
+constexpr NumberKey cheerAfter{"curler.cheerAfter", 0.f};
+constexpr NumberKey firstSideAfter{"curler.firstSideAfter", 0.f};
+constexpr NumberKey secondSideAfter{"curler.secondSideAfter", 0.f};
+}  // namespace curler
+namespace dye {
+constexpr NumberKey colourFadesIn{"dye.colourFadesIn", 0.f};
+constexpr NumberKey dyesFor{"dye.dyesFor", 0.f};
+constexpr NumberKey hairFadesOut{"dye.hairFadesOut", 0.f};
+constexpr NumberKey showerLeaveTakes{"dye.showerLeaveTakes", 0.f};
+constexpr NumberKey soundAfter{"dye.soundAfter", 0.f};
+constexpr NumberKey toolsLeaveTakes{"dye.toolsLeaveTakes", 0.f};
+}  // namespace dye
+namespace intro {
+constexpr NumberKey bookAfter{"intro.bookAfter", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey bookGone{"points.bookGone", {}};
+constexpr PointKey bookOpen{"points.bookOpen", {}};
+constexpr PointKey bowlInFront{"points.bowlInFront", {}};
+constexpr PointKey mixedBowlPlace{"points.mixedBowlPlace", {}};
+constexpr PointKey pageHint{"points.pageHint", {}};
+constexpr PointKey showerAway{"points.showerAway", {}};
+constexpr PointKey toolsAway{"points.toolsAway", {}};
+constexpr PointKey windowAway{"points.windowAway", {}};
+}  // namespace points
+namespace scissors {
+constexpr NumberKey cutsFor{"scissors.cutsFor", 0.f};
+}  // namespace scissors
+namespace shower {
+constexpr NumberKey combAfter{"shower.combAfter", 0.f};
+constexpr NumberKey lalaAfter{"shower.lalaAfter", 0.f};
+constexpr NumberKey runsFor{"shower.runsFor", 0.f};
+}  // namespace shower
+namespace sounds {
+constexpr TextKey addFlowersInBowl{"sounds.addFlowersInBowl", ""};
+constexpr TextKey applyHairStyle{"sounds.applyHairStyle", ""};
+constexpr TextKey brushHair{"sounds.brushHair", ""};
+constexpr TextKey chooseHairStyle{"sounds.chooseHairStyle", ""};
+constexpr TextKey combUsing{"sounds.combUsing", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey fantsticlook{"sounds.fantsticlook", ""};
+constexpr TextKey girlCome1{"sounds.girlCome1", ""};
+constexpr TextKey greatstyle{"sounds.greatstyle", ""};
+constexpr TextKey hairColourApply{"sounds.hairColourApply", ""};
+constexpr TextKey lala{"sounds.lala", ""};
+constexpr TextKey magical{"sounds.magical", ""};
+constexpr TextKey scissor{"sounds.scissor", ""};
+constexpr TextKey scissorWoking{"sounds.scissorWoking", ""};
+constexpr TextKey shower{"sounds.shower", ""};
+constexpr TextKey socool{"sounds.socool", ""};
+constexpr TextKey water{"sounds.water", ""};
+constexpr TextKey wawow{"sounds.wawow", ""};
+constexpr TextKey yourock{"sounds.yourock", ""};
+}  // namespace sounds
+namespace straightener {
+constexpr NumberKey cheerAfter{"straightener.cheerAfter", 0.f};
+constexpr NumberKey firstSideAfter{"straightener.firstSideAfter", 0.f};
+constexpr NumberKey secondSideAfter{"straightener.secondSideAfter", 0.f};
+}  // namespace straightener
+namespace styling {
+constexpr NumberKey burstAfter{"styling.burstAfter", 0.f};
+}  // namespace styling
+}  // namespace levelKey
+
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr int kStill = 20;  // the still frame of the button timelines
 
@@ -161,7 +252,7 @@ void GamePlaySceneHairColor::showLevel() {
 void GamePlaySceneHairColor::onEnterTransitionDidFinish() {
     Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
-        this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(seconds("intro.bookAfter")),
+        this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(seconds(levelKey::intro::bookAfter)),
                call([this] {
                    playTimeline(curtainTl_, "leftCurtainAni", true);
                    playTimeline(faceTl_, "animation1", true);
@@ -208,18 +299,18 @@ void GamePlaySceneHairColor::addSteps() {
 void GamePlaySceneHairColor::addBookSteps() {
     steps_.add(TapStep(bookBtn_, &bookReady_)
                    .now([this] {
-                       sound_.playEffect(tunedText("sounds.chooseHairStyle"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::chooseHairStyle), false);
                        setZ(book_, 1);
                        still(bookBtnTl_);
                    })
                    .chain(book_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("book.opensAfter")),
-                                  moveTo(seconds("book.openTakes"), tunedPoint("points.bookOpen")), call([this] {
+                                  wait(seconds(levelKey::book::opensAfter)),
+                                  moveTo(seconds(levelKey::book::openTakes), tunedPoint(levelKey::points::bookOpen)), call([this] {
                                       if (!frame_.hintHand) return;
                                       frame_.hintHand->setVisible(true);
-                                      frame_.hintHand->setPosition(tunedPoint("points.pageHint"));
+                                      frame_.hintHand->setPosition(tunedPoint(levelKey::points::pageHint));
                                   })};
                           })
                    .then({&pageReady_[0]}));
@@ -229,27 +320,27 @@ void GamePlaySceneHairColor::addBookSteps() {
         turn.now([this, page] {
             hide(frame_.hintHand);
             playTimeline(bookTl_, kPageTurns[page], false);
-            if (page == 0) sound_.playEffect(tunedText("sounds.greatstyle"), false);
-            if (page == 3) sound_.playEffect(tunedText("sounds.fantsticlook"), false);
+            if (page == 0) sound_.playEffect(tunedText(levelKey::sounds::greatstyle), false);
+            if (page == 3) sound_.playEffect(tunedText(levelKey::sounds::fantsticlook), false);
         });
         if (page < 3) {
             turn.chain(book_, [this, page] {
-                return std::vector<ActionRef>{wait(seconds("book.pageTurnFor")), call([this, page] {
-                                                  sound_.playEffect(tunedText("sounds.applyHairStyle"), false);
-                                                  if (page == 2) sound_.playEffect(tunedText("sounds.socool"), false);
+                return std::vector<ActionRef>{wait(seconds(levelKey::book::pageTurnFor)), call([this, page] {
+                                                  sound_.playEffect(tunedText(levelKey::sounds::applyHairStyle), false);
+                                                  if (page == 2) sound_.playEffect(tunedText(levelKey::sounds::socool), false);
                                                   show(frame_.hintHand);
                                               })};
             });
             turn.then({&pageReady_[page + 1]});
         } else {
             turn.chain(book_, [this] {
-                return std::vector<ActionRef>{wait(seconds("book.lastPageTurnFor")),
-                                              call([this] { sound_.playEffect(tunedText("sounds.applyHairStyle"), false); }),
-                                              moveTo(seconds("book.leaveTakes"), tunedPoint("points.bookGone")),
-                                              wait(seconds("book.scissorsAfter")), call([this] {
+                return std::vector<ActionRef>{wait(seconds(levelKey::book::lastPageTurnFor)),
+                                              call([this] { sound_.playEffect(tunedText(levelKey::sounds::applyHairStyle), false); }),
+                                              moveTo(seconds(levelKey::book::leaveTakes), tunedPoint(levelKey::points::bookGone)),
+                                              wait(seconds(levelKey::book::scissorsAfter)), call([this] {
                                                   if (frame_.burst) frame_.burst->resetSystem();
                                                   playTimeline(scissorTl_, "animation1", true);
-                                                  sound_.playEffect(tunedText("sounds.completion"), false);
+                                                  sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                               })};
             });
             turn.then({&scissorReady_});
@@ -264,18 +355,18 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .now([this] {
                        hide(frame_.hintHand);
                        still(scissorTl_);
-                       sound_.playEffect(tunedText("sounds.scissorWoking"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::scissorWoking), false);
                        playTimeline(scissorTl_, "animation2", false);
-                       sound_.playEffect(tunedText("sounds.scissor"), true);
+                       sound_.playEffect(tunedText(levelKey::sounds::scissor), true);
                    })
                    .chain(showerBtn_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  call([this] { sound_.playEffect(tunedText("sounds.lala"), false); }),
-                                  wait(seconds("scissors.cutsFor")), call([this] {
+                                  call([this] { sound_.playEffect(tunedText(levelKey::sounds::lala), false); }),
+                                  wait(seconds(levelKey::scissors::cutsFor)), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       sound_.stopAllEffect();
-                                      sound_.playEffect(tunedText("sounds.completion"), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                       playTimeline(showerBtnTl_, "showerBtnAni", true);
                                   })};
                           })
@@ -289,25 +380,25 @@ void GamePlaySceneHairColor::addWashSteps() {
                        hide(showerBtn_);
                        show(shower_);
                        playTimeline(showerTl_, "showerAni", false);
-                       sound_.playEffect(tunedText("sounds.shower"), true);
+                       sound_.playEffect(tunedText(levelKey::sounds::shower), true);
                    })
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("shower.lalaAfter")),
-                                  call([this] { sound_.playEffect(tunedText("sounds.lala"), false); }),
-                                  wait(seconds("shower.runsFor")),
+                                  wait(seconds(levelKey::shower::lalaAfter)),
+                                  call([this] { sound_.playEffect(tunedText(levelKey::sounds::lala), false); }),
+                                  wait(seconds(levelKey::shower::runsFor)),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       sound_.stopAllEffect();
                                       hide(shower_);
                                       show(showerBtn_);
                                   }),
-                                  wait(seconds("shower.combAfter")),
+                                  wait(seconds(levelKey::shower::combAfter)),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      sound_.playEffect(tunedText("sounds.completion"), false);
-                                      sound_.playEffect(tunedText("sounds.water"), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::water), false);
                                       playTimeline(combTl_, "combAni1", true);
                                   })};
                           })
@@ -316,24 +407,24 @@ void GamePlaySceneHairColor::addWashSteps() {
     steps_.add(TapStep(comb_, &combReady_)
                    .now([this] {
                        setZ(comb_, 1);
-                       sound_.playEffect(tunedText("sounds.combUsing"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::combUsing), false);
                        still(combTl_);
                        playTimeline(combTl_, "combAni2", false);
                    })
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("comb.soundAfter")), call([this] {
-                                      sound_.playEffect(tunedText("sounds.brushHair"), true);
-                                      sound_.playEffect(tunedText("sounds.wawow"), false);
+                                  wait(seconds(levelKey::comb::soundAfter)), call([this] {
+                                      sound_.playEffect(tunedText(levelKey::sounds::brushHair), true);
+                                      sound_.playEffect(tunedText(levelKey::sounds::wawow), false);
                                   }),
-                                  wait(seconds("comb.combsFor")), call([this] {
+                                  wait(seconds(levelKey::comb::combsFor)), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       sound_.stopAllEffect();
                                   }),
-                                  wait(seconds("comb.bowlAfter")), call([this] {
-                                      sound_.playEffect(tunedText("sounds.magical"), false);
-                                      sound_.playEffect(tunedText("sounds.completion"), false);
+                                  wait(seconds(levelKey::comb::bowlAfter)), call([this] {
+                                      sound_.playEffect(tunedText(levelKey::sounds::magical), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                       playTimeline(bowlTl_, "bowlAni", true);
                                   })};
                           })
@@ -351,11 +442,11 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  moveTo(seconds("bowl.toFrontTakes"), tunedPoint("points.bowlInFront")), call([this] {
+                                  moveTo(seconds(levelKey::bowl::toFrontTakes), tunedPoint(levelKey::points::bowlInFront)), call([this] {
                                       show(bowlPart_);
                                       setZ(bowlPart_, 2);
                                   }),
-                                  wait(seconds("bowl.flowersPulseAfter")), call([this] {
+                                  wait(seconds(levelKey::bowl::flowersPulseAfter)), call([this] {
                                       for (Node* flower : flowers_)
                                           if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
                                   })};
@@ -370,9 +461,9 @@ void GamePlaySceneHairColor::addDyeSteps() {
                            if (flowers_[i]) flowers_[i]->stopAllActions();  // its pulse
                        })
                        .chain(flowers_[i], [this, i] {
-                           return std::vector<ActionRef>{moveTo(seconds("bowl.flowerInTakes"), kFlowers[i].inBowl),
+                           return std::vector<ActionRef>{moveTo(seconds(levelKey::bowl::flowerInTakes), kFlowers[i].inBowl),
                                                          call([this, i] {
-                                                             sound_.playEffect(tunedText("sounds.addFlowersInBowl"),
+                                                             sound_.playEffect(tunedText(levelKey::sounds::addFlowersInBowl),
                                                                         false);
                                                              sound_.playEffect(std::string(kFlowers[i].cheer), false);
                                                          })};
@@ -387,28 +478,28 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl2_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("bowl.mixAfter")),
+                                  wait(seconds(levelKey::bowl::mixAfter)),
                                   call([this] {
-                                      moveNodeBy(window_, seconds("bowl.windowLeaveTakes"),
-                                                 tunedPoint("points.windowAway"));
+                                      moveNodeBy(window_, seconds(levelKey::bowl::windowLeaveTakes),
+                                                 tunedPoint(levelKey::points::windowAway));
                                       show(bowl2_);
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       for (Node* n : {bowl_, bowlPart_, flowers_[0], flowers_[1], flowers_[2]})
                                           hide(n);
                                   }),
-                                  moveTo(seconds("bowl.mixedToPlaceTakes"), tunedPoint("points.mixedBowlPlace")),
+                                  moveTo(seconds(levelKey::bowl::mixedToPlaceTakes), tunedPoint(levelKey::points::mixedBowlPlace)),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                   }),
-                                  wait(seconds("bowl.brushAfter")),
+                                  wait(seconds(levelKey::bowl::brushAfter)),
                                   call([this] {
-                                      sound_.playEffect(tunedText("sounds.completion"), false);
-                                      sound_.playEffect(tunedText("sounds.yourock"), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::yourock), false);
                                       show(brush_);
                                       playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
                                   }),
-                                  wait(seconds("bowl.touchesBackAfter")),
+                                  wait(seconds(levelKey::bowl::touchesBackAfter)),
                                   call([this] { touchBusy_ = false; })};
                           })
                    .then({&brushReady_}));
@@ -419,29 +510,29 @@ void GamePlaySceneHairColor::addDyeSteps() {
                        setZ(brush2_, 1);
                        still(brushTl_);
                        playTimeline(brush2Tl_, "brushAni1", false);
-                       for (Node* piece : colorHair_) fade(piece, seconds("dye.colourFadesIn"), 255);
-                       fade(hair_, seconds("dye.hairFadesOut"), 0);
+                       for (Node* piece : colorHair_) fade(piece, seconds(levelKey::dye::colourFadesIn), 255);
+                       fade(hair_, seconds(levelKey::dye::hairFadesOut), 0);
                        hide(brush_);
                        show(brush2_);
                    })
                    .chain(brush_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("dye.soundAfter")), call([this] {
-                                      sound_.playEffect(tunedText("sounds.hairColourApply"), true);
-                                      sound_.playEffect(tunedText("sounds.girlCome1"), false);
+                                  wait(seconds(levelKey::dye::soundAfter)), call([this] {
+                                      sound_.playEffect(tunedText(levelKey::sounds::hairColourApply), true);
+                                      sound_.playEffect(tunedText(levelKey::sounds::girlCome1), false);
                                   }),
-                                  wait(seconds("dye.dyesFor")), call([this] {
+                                  wait(seconds(levelKey::dye::dyesFor)), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       sound_.stopAllEffect();
                                       show(brush_);
                                       hide(brush2_);
                                       playTimeline(straightnerTl_, "animation1", true);
                                       for (Node* n : {bookBtn_, scissor_, comb_, bowl2_, shelf_, brush_})
-                                          moveNodeBy(n, seconds("dye.toolsLeaveTakes"), tunedPoint("points.toolsAway"));
+                                          moveNodeBy(n, seconds(levelKey::dye::toolsLeaveTakes), tunedPoint(levelKey::points::toolsAway));
                                       frame_.armCamera();
-                                      moveNodeBy(showerBtn_, seconds("dye.showerLeaveTakes"),
-                                                 tunedPoint("points.showerAway"));
+                                      moveNodeBy(showerBtn_, seconds(levelKey::dye::showerLeaveTakes),
+                                                 tunedPoint(levelKey::points::showerAway));
                                   })};
                           })
                    .then({&straightenerReady_}));
@@ -474,13 +565,13 @@ void GamePlaySceneHairColor::addStylingSteps() {
     const Styling stylings[] = {
         {straightnerDummy_, &straightenerReady_, straightner_, &straightnerTl_, "animation2",
          "sounds/hair-wash/staitner.mp3", "sounds/expressions/goingHelpme.mp3",
-         "sounds/hair-wash/speaking/when-traight-hairs.mp3", seconds("straightener.firstSideAfter"),
-         seconds("straightener.secondSideAfter"), seconds("straightener.cheerAfter"),
+         "sounds/hair-wash/speaking/when-traight-hairs.mp3", seconds(levelKey::straightener::firstSideAfter),
+         seconds(levelKey::straightener::secondSideAfter), seconds(levelKey::straightener::cheerAfter),
          {straightHairL_}, {colorHair_[1], curls_[1]},
          {straightHairR_}, {colorHair_[2], curls_[0], curls_[2], curls_[3]}},
         {curlerDummy_, &curlerReady_, curler_, &curlerTl_, "curlerAni1", "sounds/hair-wash/hair-roller.mp3",
          "sounds/hair-wash/speaking/hmmm.mp3", "sounds/hair-wash/speaking/when-rol-hairs.mp3",
-         seconds("curler.firstSideAfter"), seconds("curler.secondSideAfter"), seconds("curler.cheerAfter"),
+         seconds(levelKey::curler::firstSideAfter), seconds(levelKey::curler::secondSideAfter), seconds(levelKey::curler::cheerAfter),
          {colorHair_[2], curls_[0], curls_[2], curls_[3]}, {straightHairR_},
          {colorHair_[1], curls_[1]}, {straightHairL_}},
     };
@@ -506,7 +597,7 @@ void GamePlaySceneHairColor::addStylingSteps() {
                                     for (Node* n : st.secondShow) show(n);
                                     for (Node* n : st.secondHide) hide(n);
                                 }),
-                                wait(seconds("styling.burstAfter")), call([this] {
+                                wait(seconds(levelKey::styling::burstAfter)), call([this] {
                                     if (frame_.burst) frame_.burst->resetSystem();
                                     sound_.stopAllEffect();
                                 }),

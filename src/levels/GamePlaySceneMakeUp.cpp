@@ -13,6 +13,21 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneMakeUp.json"};
+namespace intro {
+constexpr NumberKey buttonsAfter{"intro.buttonsAfter", 0.f};
+constexpr NumberKey girlInTakes{"intro.girlInTakes", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey girlPlace{"points.girlPlace", {}};
+}  // namespace points
+namespace sounds {
+constexpr TextKey makeUpClick{"sounds.makeUpClick", ""};
+}  // namespace sounds
+}  // namespace levelKey
+
 constexpr std::string_view kClick = "sounds/selection.mp3";
 
 // Four slots, three pages; eye shadow has no selector and goes on at once. Within a slot the
@@ -75,8 +90,8 @@ void GamePlaySceneMakeUp::showLevel() {
 
 void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
     Animations::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.girlPlace")),
-                            wait(seconds("intro.buttonsAfter")), call([this] {
+    frame_.runIntro(girl_, {moveTo(seconds(levelKey::intro::girlInTakes), tunedPoint(levelKey::points::girlPlace)),
+                            wait(seconds(levelKey::intro::buttonsAfter)), call([this] {
                                 if (girlTimeline_) girlTimeline_->play("animation1", true);
                                 if (btnsTimeline_) btnsTimeline_->play("girlsBtnAnimation", true);
                             })});
@@ -130,7 +145,7 @@ void GamePlaySceneMakeUp::chooseItem(int family, int n) {
     }
 
     gridFunOut();
-    sound_.playEffect(tunedText("sounds.makeUpClick"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::makeUpClick), false);
     applying_ = true;
     frame_.armCamera();
     if (btnsTimeline_) btnsTimeline_->gotoFrameAndPause(20);

@@ -14,6 +14,101 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneNews.json"};
+constexpr NumberKey speechPopupStays{"speechPopupStays", 0.f};
+namespace bag {
+constexpr NumberKey closesAfter{"bag.closesAfter", 0.f};
+constexpr TextKey dropSound{"bag.dropSound", ""};
+constexpr PointKey handOnBag{"bag.handOnBag", {}};
+constexpr NumberKey itemsHideAfter{"bag.itemsHideAfter", 0.f};
+constexpr NumberKey laterVoiceAfter{"bag.laterVoiceAfter", 0.f};
+constexpr NumberKey opensFor{"bag.opensFor", 0.f};
+constexpr NumberKey sinkTakes{"bag.sinkTakes", 0.f};
+constexpr PointKey sinkTo{"bag.sinkTo", {}};
+constexpr PointKey slideBy{"bag.slideBy", {}};
+constexpr NumberKey slideTakes{"bag.slideTakes", 0.f};
+constexpr PointKey spinAt{"bag.spinAt", {}};
+constexpr NumberKey spinTakes{"bag.spinTakes", 0.f};
+constexpr NumberKey toSpinTakes{"bag.toSpinTakes", 0.f};
+constexpr TextKey touchSound{"bag.touchSound", ""};
+constexpr TextKey voice{"bag.voice", ""};
+namespace items {
+namespace glasses {
+constexpr PointKey shelf{"bag.items.glasses.shelf", {}};
+constexpr TextKey voice{"bag.items.glasses.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.glasses.laterVoice", ""};  // null: none
+}  // namespace glasses
+namespace ring {
+constexpr PointKey shelf{"bag.items.ring.shelf", {}};
+constexpr TextKey voice{"bag.items.ring.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.ring.laterVoice", ""};  // null: none
+}  // namespace ring
+namespace lipStick {
+constexpr PointKey shelf{"bag.items.lipStick.shelf", {}};
+constexpr TextKey voice{"bag.items.lipStick.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.lipStick.laterVoice", ""};  // null: none
+}  // namespace lipStick
+namespace crown {
+constexpr PointKey shelf{"bag.items.crown.shelf", {}};
+constexpr TextKey voice{"bag.items.crown.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.crown.laterVoice", ""};  // null: none
+}  // namespace crown
+namespace purse {
+constexpr PointKey shelf{"bag.items.purse.shelf", {}};
+constexpr TextKey voice{"bag.items.purse.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.purse.laterVoice", ""};  // null: none
+}  // namespace purse
+namespace makeUpBox {
+constexpr PointKey shelf{"bag.items.makeUpBox.shelf", {}};
+constexpr TextKey voice{"bag.items.makeUpBox.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.makeUpBox.laterVoice", ""};  // null: none
+}  // namespace makeUpBox
+namespace lotion {
+constexpr PointKey shelf{"bag.items.lotion.shelf", {}};
+constexpr TextKey voice{"bag.items.lotion.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.lotion.laterVoice", ""};  // null: none
+}  // namespace lotion
+}  // namespace items
+}  // namespace bag
+namespace intro {
+constexpr NumberKey barEntersFor{"intro.barEntersFor", 0.f};
+constexpr NumberKey quietAfterRingOne{"intro.quietAfterRingOne", 0.f};
+}  // namespace intro
+namespace phone {
+constexpr NumberKey backdropFadesIn{"phone.backdropFadesIn", 0.f};
+constexpr NumberKey backdropFadesOut{"phone.backdropFadesOut", 0.f};
+constexpr NumberKey bubbleAfter{"phone.bubbleAfter", 0.f};
+constexpr TextKey bubblePicture{"phone.bubblePicture", ""};
+constexpr TextKey callVoice{"phone.callVoice", ""};
+constexpr NumberKey comesAfter{"phone.comesAfter", 0.f};
+constexpr NumberKey firstKeyAfter{"phone.firstKeyAfter", 0.f};
+constexpr PointKey handOnFirstKey{"phone.handOnFirstKey", {}};
+constexpr PointsKey handOnNextKey{"phone.handOnNextKey"};
+constexpr TextKey keySound{"phone.keySound", ""};
+constexpr NumberKey leaveTakes{"phone.leaveTakes", 0.f};
+constexpr PointKey leavesBy{"phone.leavesBy", {}};
+constexpr NumberKey ringThreeAfter{"phone.ringThreeAfter", 0.f};
+constexpr TextKey ringing{"phone.ringing", ""};
+constexpr NumberKey ringsFor{"phone.ringsFor", 0.f};
+constexpr PointKey slideBy{"phone.slideBy", {}};
+constexpr NumberKey slideTakes{"phone.slideTakes", 0.f};
+constexpr NumberKey slidesAfter{"phone.slidesAfter", 0.f};
+}  // namespace phone
+namespace sounds {
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey popupComes{"sounds.popupComes", ""};
+}  // namespace sounds
+namespace tv {
+constexpr NumberKey pictureFadesIn{"tv.pictureFadesIn", 0.f};
+constexpr NumberKey popupAfter{"tv.popupAfter", 0.f};
+constexpr TextKey popupVoice{"tv.popupVoice", ""};
+constexpr TextKey sound{"tv.sound", ""};
+constexpr TextKey voice{"tv.voice", ""};
+}  // namespace tv
+}  // namespace levelKey
+
 // ---------------------------------------------------------------- the ring bar
 
 constexpr const char* kRingNames[3] = {"ring1", "ring2", "ring3"};
@@ -45,6 +140,23 @@ constexpr ItemValues kItemTable[GamePlaySceneNews::kItems] = {
     {"lipStick", "lipStick.csb", "lipStickAni"}, {"crown", "crown.csb", "crownAni"},
     {"purse", "purse.csb", "purseAni"}, {"makeUpBox", "makeUpBox.csb", "boxAni"},
     {"lotion", "lotion.csb", "lotionAni"},
+};
+
+// Each item's keys, in the same order.
+struct ItemKeys {
+    PointKey shelf;
+    TextKey voice;
+    TextOrNoneKey laterVoice;
+};
+namespace item = levelKey::bag::items;
+constexpr ItemKeys kItemKeys[GamePlaySceneNews::kItems] = {
+    {item::glasses::shelf, item::glasses::voice, item::glasses::laterVoice},
+    {item::ring::shelf, item::ring::voice, item::ring::laterVoice},
+    {item::lipStick::shelf, item::lipStick::voice, item::lipStick::laterVoice},
+    {item::crown::shelf, item::crown::voice, item::crown::laterVoice},
+    {item::purse::shelf, item::purse::voice, item::purse::laterVoice},
+    {item::makeUpBox::shelf, item::makeUpBox::voice, item::makeUpBox::laterVoice},
+    {item::lotion::shelf, item::lotion::voice, item::lotion::laterVoice},
 };
 
 }  // namespace
@@ -86,56 +198,55 @@ bool GamePlaySceneNews::setUpLevel() {
 void GamePlaySceneNews::readTuning() {
     const LevelData& d = frame_.data();
     Tuning& t = tune_;
-    t.click = d.text("sounds.click");
-    t.popupComes = d.text("sounds.popupComes");
-    t.speechPopupStays = d.number("speechPopupStays", 0.f);
-    t.barEntersFor = d.number("intro.barEntersFor", 0.f);
-    t.quietAfterRingOne = d.number("intro.quietAfterRingOne", 0.f);
-    t.tvFadesIn = d.number("tv.pictureFadesIn", 0.f);
-    t.tvVoice = d.text("tv.voice");
-    t.tvSound = d.text("tv.sound");
-    t.tvPopupAfter = d.number("tv.popupAfter", 0.f);
-    t.tvPopupVoice = d.text("tv.popupVoice");
-    t.phoneBackdropFadesIn = d.number("phone.backdropFadesIn", 0.f);
-    t.phoneComesAfter = d.number("phone.comesAfter", 0.f);
-    t.firstKeyAfter = d.number("phone.firstKeyAfter", 0.f);
-    t.handOnFirstKey = d.point("phone.handOnFirstKey");
-    const std::vector<Vec2> next = d.points("phone.handOnNextKey");
+    t.click = d.get(levelKey::sounds::click);
+    t.popupComes = d.get(levelKey::sounds::popupComes);
+    t.speechPopupStays = d.get(levelKey::speechPopupStays);
+    t.barEntersFor = d.get(levelKey::intro::barEntersFor);
+    t.quietAfterRingOne = d.get(levelKey::intro::quietAfterRingOne);
+    t.tvFadesIn = d.get(levelKey::tv::pictureFadesIn);
+    t.tvVoice = d.get(levelKey::tv::voice);
+    t.tvSound = d.get(levelKey::tv::sound);
+    t.tvPopupAfter = d.get(levelKey::tv::popupAfter);
+    t.tvPopupVoice = d.get(levelKey::tv::popupVoice);
+    t.phoneBackdropFadesIn = d.get(levelKey::phone::backdropFadesIn);
+    t.phoneComesAfter = d.get(levelKey::phone::comesAfter);
+    t.firstKeyAfter = d.get(levelKey::phone::firstKeyAfter);
+    t.handOnFirstKey = d.get(levelKey::phone::handOnFirstKey);
+    const std::vector<Vec2> next = d.get(levelKey::phone::handOnNextKey);
     for (size_t k = 0; k < t.handOnNextKey.size() && k < next.size(); ++k) t.handOnNextKey[k] = next[k];
-    t.keySound = d.text("phone.keySound");
-    t.ringing = d.text("phone.ringing");
-    t.ringsFor = d.number("phone.ringsFor", 0.f);
-    t.slidesAfter = d.number("phone.slidesAfter", 0.f);
-    t.slideBy = d.point("phone.slideBy");
-    t.slideTakes = d.number("phone.slideTakes", 0.f);
-    t.bubbleAfter = d.number("phone.bubbleAfter", 0.f);
-    t.bubblePicture = d.text("phone.bubblePicture");
-    t.callVoice = d.text("phone.callVoice");
-    t.leavesBy = d.point("phone.leavesBy");
-    t.leaveTakes = d.number("phone.leaveTakes", 0.f);
-    t.ringThreeAfter = d.number("phone.ringThreeAfter", 0.f);
-    t.phoneBackdropFadesOut = d.number("phone.backdropFadesOut", 0.f);
-    t.bagOpensFor = d.number("bag.opensFor", 0.f);
-    t.bagTouchSound = d.text("bag.touchSound");
-    t.bagVoice = d.text("bag.voice");
-    t.handOnBag = d.point("bag.handOnBag");
-    t.spinAt = d.point("bag.spinAt");
-    t.toSpinTakes = d.number("bag.toSpinTakes", 0.f);
-    t.spinTakes = d.number("bag.spinTakes", 0.f);
-    t.sinkTo = d.point("bag.sinkTo");
-    t.sinkTakes = d.number("bag.sinkTakes", 0.f);
-    t.dropSound = d.text("bag.dropSound");
-    t.laterVoiceAfter = d.number("bag.laterVoiceAfter", 0.f);
+    t.keySound = d.get(levelKey::phone::keySound);
+    t.ringing = d.get(levelKey::phone::ringing);
+    t.ringsFor = d.get(levelKey::phone::ringsFor);
+    t.slidesAfter = d.get(levelKey::phone::slidesAfter);
+    t.slideBy = d.get(levelKey::phone::slideBy);
+    t.slideTakes = d.get(levelKey::phone::slideTakes);
+    t.bubbleAfter = d.get(levelKey::phone::bubbleAfter);
+    t.bubblePicture = d.get(levelKey::phone::bubblePicture);
+    t.callVoice = d.get(levelKey::phone::callVoice);
+    t.leavesBy = d.get(levelKey::phone::leavesBy);
+    t.leaveTakes = d.get(levelKey::phone::leaveTakes);
+    t.ringThreeAfter = d.get(levelKey::phone::ringThreeAfter);
+    t.phoneBackdropFadesOut = d.get(levelKey::phone::backdropFadesOut);
+    t.bagOpensFor = d.get(levelKey::bag::opensFor);
+    t.bagTouchSound = d.get(levelKey::bag::touchSound);
+    t.bagVoice = d.get(levelKey::bag::voice);
+    t.handOnBag = d.get(levelKey::bag::handOnBag);
+    t.spinAt = d.get(levelKey::bag::spinAt);
+    t.toSpinTakes = d.get(levelKey::bag::toSpinTakes);
+    t.spinTakes = d.get(levelKey::bag::spinTakes);
+    t.sinkTo = d.get(levelKey::bag::sinkTo);
+    t.sinkTakes = d.get(levelKey::bag::sinkTakes);
+    t.dropSound = d.get(levelKey::bag::dropSound);
+    t.laterVoiceAfter = d.get(levelKey::bag::laterVoiceAfter);
     for (int i = 0; i < kItems; ++i) {
-        const std::string item = std::string("bag.items.") + kItemTable[i].name;
-        t.items[i].shelf = d.point(item + ".shelf");
-        t.items[i].voice = d.text(item + ".voice");
-        t.items[i].laterVoice = d.textOrNone(item + ".laterVoice");
+        t.items[i].shelf = d.get(kItemKeys[i].shelf);
+        t.items[i].voice = d.get(kItemKeys[i].voice);
+        t.items[i].laterVoice = d.get(kItemKeys[i].laterVoice);
     }
-    t.bagClosesAfter = d.number("bag.closesAfter", 0.f);
-    t.itemsHideAfter = d.number("bag.itemsHideAfter", 0.f);
-    t.closedBagSlideBy = d.point("bag.slideBy");
-    t.closedBagSlideTakes = d.number("bag.slideTakes", 0.f);
+    t.bagClosesAfter = d.get(levelKey::bag::closesAfter);
+    t.itemsHideAfter = d.get(levelKey::bag::itemsHideAfter);
+    t.closedBagSlideBy = d.get(levelKey::bag::slideBy);
+    t.closedBagSlideTakes = d.get(levelKey::bag::slideTakes);
 }
 
 // ---------------------------------------------------------------- show

@@ -12,6 +12,64 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlayScenePhotoShooting.json"};
+constexpr NumberKey speechBubbleStays{"speechBubbleStays", 0.f};
+namespace dress {
+constexpr NumberKey flyOnTakes{"dress.flyOnTakes", 0.f};
+constexpr NumberKey hintAfter{"dress.hintAfter", 0.f};
+constexpr NumberKey lampInTakes{"dress.lampInTakes", 0.f};
+constexpr NumberKey photographerBackAfter{"dress.photographerBackAfter", 0.f};
+constexpr NumberKey photographerInTakes{"dress.photographerInTakes", 0.f};
+}  // namespace dress
+namespace friend_ {
+constexpr NumberKey giggleFor{"friend.giggleFor", 0.f};
+constexpr NumberKey hopFor{"friend.hopFor", 0.f};
+constexpr NumberKey talksAgainAfter{"friend.talksAgainAfter", 0.f};
+constexpr NumberKey waveFor{"friend.waveFor", 0.f};
+}  // namespace friend_
+namespace girlIdle {
+constexpr NumberKey giggleAfter{"girlIdle.giggleAfter", 0.f};
+constexpr NumberKey hopAfter{"girlIdle.hopAfter", 0.f};
+constexpr NumberKey repeatAfter{"girlIdle.repeatAfter", 0.f};
+}  // namespace girlIdle
+namespace intro {
+constexpr NumberKey bubbleAfter{"intro.bubbleAfter", 0.f};
+constexpr NumberKey curtainsAfter{"intro.curtainsAfter", 0.f};
+constexpr NumberKey lampInTakes{"intro.lampInTakes", 0.f};
+constexpr NumberKey photographerInTakes{"intro.photographerInTakes", 0.f};
+}  // namespace intro
+namespace magazines {
+constexpr NumberKey girlComeTakes{"magazines.girlComeTakes", 0.f};
+constexpr NumberKey girlComesAfter{"magazines.girlComesAfter", 0.f};
+constexpr NumberKey hintAfter{"magazines.hintAfter", 0.f};
+constexpr NumberKey lastPageAfter{"magazines.lastPageAfter", 0.f};
+constexpr NumberKey popupAfter{"magazines.popupAfter", 0.f};
+constexpr NumberKey popupStays{"magazines.popupStays", 0.f};
+}  // namespace magazines
+namespace points {
+constexpr PointKey atPhotographer{"points.atPhotographer", {}};
+constexpr PointKey atRack{"points.atRack", {}};
+constexpr PointKey mainGirlIn{"points.mainGirlIn", {}};
+constexpr PointKey photographerIn{"points.photographerIn", {}};
+constexpr PointKey photographerOut{"points.photographerOut", {}};
+}  // namespace points
+namespace shot {
+constexpr NumberKey cheerAfter{"shot.cheerAfter", 0.f};
+constexpr NumberKey lampMoveTakes{"shot.lampMoveTakes", 0.f};
+constexpr NumberKey modelLeaveTakes{"shot.modelLeaveTakes", 0.f};
+constexpr NumberKey photographerOutTakes{"shot.photographerOutTakes", 0.f};
+constexpr NumberKey rackHintAfter{"shot.rackHintAfter", 0.f};
+constexpr NumberKey tableHintAfter{"shot.tableHintAfter", 0.f};
+}  // namespace shot
+namespace sounds {
+constexpr TextKey camera{"sounds.camera", ""};
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey popup{"sounds.popup", ""};
+}  // namespace sounds
+}  // namespace levelKey
+
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kPopUpCome = "sounds/popup-come.mp3";
 constexpr std::string_view kSeeOnPaper = "sounds/photo-shooting/speaking/when-see-image-on-paper.mp3";
@@ -161,11 +219,11 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
     // the whole round for as long as the level runs.
     auto friendTalks = [this] {
         return std::vector<ActionRef>{
-            call([this] { playTimeline(girl2Tl_, "animation1"); }), wait(seconds("friend.waveFor")),
-            call([this] { playTimeline(girl2Tl_, "animation2"); }), wait(seconds("friend.hopFor")),
-            call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(seconds("friend.giggleFor"))};
+            call([this] { playTimeline(girl2Tl_, "animation1"); }), wait(seconds(levelKey::friend_::waveFor)),
+            call([this] { playTimeline(girl2Tl_, "animation2"); }), wait(seconds(levelKey::friend_::hopFor)),
+            call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(seconds(levelKey::friend_::giggleFor))};
     };
-    std::vector<ActionRef> round = {wait(seconds("friend.talksAgainAfter")),
+    std::vector<ActionRef> round = {wait(seconds(levelKey::friend_::talksAgainAfter)),
                                     call([this] { sound_.playEffect(frame_.values().introVoice, false); })};
     for (auto& a : friendTalks()) round.push_back(std::move(a));
     std::vector<ActionRef> firstRound = friendTalks();
@@ -177,18 +235,18 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
     // At the same moment: the curtains, the bubble, and the photographer walks in.
     if (!cameraGirl_) return;
     cameraGirl_->runAction(sequence(
-        wait(seconds("intro.curtainsAfter")), call([this] {
+        wait(seconds(levelKey::intro::curtainsAfter)), call([this] {
             playTimeline(curtainsTl_, "curtainAni", true);
             setPicture(popUpText_, "photoShooting/popup.png");
         }),
-        wait(seconds("intro.bubbleAfter")), call([this] {
-            sound_.playEffect(tunedText("sounds.popup"), false);
+        wait(seconds(levelKey::intro::bubbleAfter)), call([this] {
+            sound_.playEffect(tunedText(levelKey::sounds::popup), false);
             sound_.playEffect(std::string(kPopUpCome), false);
             playTimeline(popUpTl_, "popAni");
         }),
-        wait(seconds("speechBubbleStays")), call([this] { moveNodeBy(statu_, seconds("intro.lampInTakes"), kLampIn); }),
-        moveBy(seconds("intro.photographerInTakes"), tunedPoint("points.photographerIn")),
-        call([this] { pointAt(tunedPoint("points.atPhotographer")); }), TapSteps::setFlags({&shotReady_[0]})));
+        wait(seconds(levelKey::speechBubbleStays)), call([this] { moveNodeBy(statu_, seconds(levelKey::intro::lampInTakes), kLampIn); }),
+        moveBy(seconds(levelKey::intro::photographerInTakes), tunedPoint(levelKey::points::photographerIn)),
+        call([this] { pointAt(tunedPoint(levelKey::points::atPhotographer)); }), TapSteps::setFlags({&shotReady_[0]})));
 }
 
 // ---------------------------------------------------------------- touches
@@ -226,19 +284,19 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
     auto ending = [this, n]() -> std::vector<ActionRef> {
         if (n < 3)
             return {call([this, n] { playTimeline(rootTl_, kShots[n].rackSwing); }),
-                    wait(seconds("shot.rackHintAfter")), call([this] { pointAt(tunedPoint("points.atRack")); })};
+                    wait(seconds(levelKey::shot::rackHintAfter)), call([this] { pointAt(tunedPoint(levelKey::points::atRack)); })};
         return {call([this] {
                     popUpSays("photoShooting/popup2.png", {"sounds/popups2/photoshoot/popups2.mp3", kPopUpCome});
                 }),
-                wait(seconds("speechBubbleStays")), call([this] {
-                    if (model_) model_->runAction(moveTo(seconds("shot.modelLeaveTakes"), {-500, 0}));
+                wait(seconds(levelKey::speechBubbleStays)), call([this] {
+                    if (model_) model_->runAction(moveTo(seconds(levelKey::shot::modelLeaveTakes), {-500, 0}));
                     playTimeline(rootTl_, "magzineAni");
                 }),
-                wait(seconds("shot.tableHintAfter")), call([this] { pointAt(kAtTable); })};
+                wait(seconds(levelKey::shot::tableHintAfter)), call([this] { pointAt(kAtTable); })};
     };
     steps_.add(TapStep(cameraGirl_, &shotReady_[n])
                    .now([this, shot] {
-                       sound_.playEffect(tunedText("sounds.camera"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::camera), false);
                        playTimeline(rootTl_, "picAni");
                        hide(frame_.hintHand);
                        sound_.playEffect(std::string(shot.speech), false);
@@ -246,13 +304,13 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
                    .chain(cameraGirl_,
                           [this, shot, ending] {
                               std::vector<ActionRef> steps = {
-                                  wait(seconds("shot.cheerAfter")), call([this, shot] {
+                                  wait(seconds(levelKey::shot::cheerAfter)), call([this, shot] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       sound_.playEffect(std::string(kCompletion), false);
                                       sound_.playEffect(std::string(shot.comment), false);
-                                      moveNodeBy(statu_, seconds("shot.lampMoveTakes"), shot.lampBy);
+                                      moveNodeBy(statu_, seconds(levelKey::shot::lampMoveTakes), shot.lampBy);
                                   }),
-                                  moveBy(seconds("shot.photographerOutTakes"), tunedPoint("points.photographerOut"))};
+                                  moveBy(seconds(levelKey::shot::photographerOutTakes), tunedPoint(levelKey::points::photographerOut))};
                               for (auto& a : ending()) steps.push_back(std::move(a));
                               return steps;
                           })
@@ -264,12 +322,12 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
     Node* rackDress = rackDresses_[n];
     steps_.add(TapStep(rackDress, &dressReady_[n])
                    .now([this] {
-                       sound_.playEffect(tunedText("sounds.click"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::click), false);
                        hide(frame_.hintHand);
                    })
                    .chain(rackDress, [this, n, rackDress] {
                        const DressValues& change = kDressChanges[n];
-                       return std::vector<ActionRef>{moveTo(seconds("dress.flyOnTakes"), kDressLanding),
+                       return std::vector<ActionRef>{moveTo(seconds(levelKey::dress::flyOnTakes), kDressLanding),
                                                      call([this, n, rackDress, change] {
                                                          hide(rackDress);
                                                          hide(dresses_[n]);
@@ -284,15 +342,15 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                                                          if (change.completionSound)
                                                              sound_.playEffect(std::string(kCompletion), false);
                                                      }),
-                                                     wait(seconds("dress.photographerBackAfter")),
+                                                     wait(seconds(levelKey::dress::photographerBackAfter)),
                                                      call([this, change] {
-                                                         moveNodeBy(statu_, seconds("dress.lampInTakes"), kLampIn);
-                                                         moveNodeBy(cameraGirl_, seconds("dress.photographerInTakes"),
-                                                                    tunedPoint("points.photographerIn"));
+                                                         moveNodeBy(statu_, seconds(levelKey::dress::lampInTakes), kLampIn);
+                                                         moveNodeBy(cameraGirl_, seconds(levelKey::dress::photographerInTakes),
+                                                                    tunedPoint(levelKey::points::photographerIn));
                                                          setPicture(pic_, change.photo);
                                                      }),
-                                                     wait(seconds("dress.hintAfter")),
-                                                     call([this] { pointAt(tunedPoint("points.atPhotographer")); })};
+                                                     wait(seconds(levelKey::dress::hintAfter)),
+                                                     call([this] { pointAt(tunedPoint(levelKey::points::atPhotographer)); })};
                    })
                    .then({&shotReady_[n + 1]}));
 }
@@ -305,12 +363,12 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
         Node* target = step.magazine ? magazines_[step.magazine - 1] : table_;
         steps_.add(TapStep(target, &magazineReady_[i])
                        .now([this, i] {
-                           sound_.playEffect(tunedText("sounds.click"), false);
+                           sound_.playEffect(tunedText(levelKey::sounds::click), false);
                            playTimeline(rootTl_, kMagazineSteps[i].animation);
                            hide(frame_.hintHand);
                        })
                        .chain(this, [this, i] {
-                           return std::vector<ActionRef>{wait(seconds("magazines.hintAfter")), call([this, i] {
+                           return std::vector<ActionRef>{wait(seconds(levelKey::magazines::hintAfter)), call([this, i] {
                                                              if (frame_.burst) frame_.burst->resetSystem();
                                                              for (std::string_view s : kMagazineSteps[i].sounds)
                                                                  sound_.playEffect(std::string(s), false);
@@ -322,37 +380,37 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
 
     steps_.add(TapStep(magazines_[3], &magazineReady_[7])
                    .now([this] {
-                       sound_.playEffect(tunedText("sounds.click"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::click), false);
                        playTimeline(rootTl_, "moagzineMove8");
                        hide(frame_.hintHand);
                        if (mainGirl_)
                            mainGirl_->runAction(
-                               repeatForever(sequence(wait(seconds("girlIdle.hopAfter")),
+                               repeatForever(sequence(wait(seconds(levelKey::girlIdle::hopAfter)),
                                                       call([this] { playTimeline(mainGirlTl_, "animation2"); }),
-                                                      wait(seconds("girlIdle.giggleAfter")),
+                                                      wait(seconds(levelKey::girlIdle::giggleAfter)),
                                                       call([this] { playTimeline(mainGirlTl_, "animation3"); }),
-                                                      wait(seconds("girlIdle.repeatAfter")))));
+                                                      wait(seconds(levelKey::girlIdle::repeatAfter)))));
                        frame_.completeLevel();
                    })
                    .chain(this, [this] {
                        return std::vector<ActionRef>{
-                           wait(seconds("magazines.girlComesAfter")),
+                           wait(seconds(levelKey::magazines::girlComesAfter)),
                            call([this] {
                                if (frame_.burst) frame_.burst->resetSystem();
                                sound_.playEffect(std::string(kSeeOnPaper), false);
                                if (mainGirl_)
                                    mainGirl_->runAction(
-                                       moveTo(seconds("magazines.girlComeTakes"), tunedPoint("points.mainGirlIn")));
+                                       moveTo(seconds(levelKey::magazines::girlComeTakes), tunedPoint(levelKey::points::mainGirlIn)));
                            }),
-                           wait(seconds("magazines.lastPageAfter")),
+                           wait(seconds(levelKey::magazines::lastPageAfter)),
                            call([this] { playTimeline(rootTl_, "moagzineMove9"); }),
-                           wait(seconds("magazines.popupAfter")),
+                           wait(seconds(levelKey::magazines::popupAfter)),
                            call([this] {
                                setPicture(popUpText_, "photoShooting/popup3.png");
-                               sound_.playEffect(tunedText("sounds.popup"), false);
+                               sound_.playEffect(tunedText(levelKey::sounds::popup), false);
                                playTimeline(popUpTl_, "popAni");
                                sound_.playEffect(std::string(kPopUpCome), false);
                            }),
-                           wait(seconds("magazines.popupStays"))};
+                           wait(seconds(levelKey::magazines::popupStays))};
                    }));
 }

@@ -15,6 +15,65 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneRelaxing.json"};
+namespace intro {
+constexpr NumberKey soapAfter{"intro.soapAfter", 0.f};
+}  // namespace intro
+namespace mask {
+constexpr NumberKey brushHomeTakes{"mask.brushHomeTakes", 0.f};
+constexpr NumberKey brushTurnTakes{"mask.brushTurnTakes", 0.f};
+constexpr NumberKey brushUpAfter{"mask.brushUpAfter", 0.f};
+constexpr NumberKey brushUprightTakes{"mask.brushUprightTakes", 0.f};
+}  // namespace mask
+namespace oil {
+constexpr NumberKey dropAfter{"oil.dropAfter", 0.f};
+constexpr NumberKey dropFadesIn{"oil.dropFadesIn", 0.f};
+constexpr NumberKey handAfter{"oil.handAfter", 0.f};
+constexpr NumberKey spongeAfter{"oil.spongeAfter", 0.f};
+}  // namespace oil
+namespace points {
+constexpr PointKey brushHome{"points.brushHome", {}};
+constexpr PointKey brushRest{"points.brushRest", {}};
+constexpr PointKey bubblesAt{"points.bubblesAt", {}};
+constexpr PointKey handHome{"points.handHome", {}};
+constexpr PointKey hintOnBack{"points.hintOnBack", {}};
+constexpr PointKey soapHome{"points.soapHome", {}};
+constexpr PointKey towelHome{"points.towelHome", {}};
+}  // namespace points
+namespace shower {
+constexpr NumberKey dropsFadeIn{"shower.dropsFadeIn", 0.f};
+constexpr NumberKey maskFadesOut{"shower.maskFadesOut", 0.f};
+constexpr NumberKey rinseAfter{"shower.rinseAfter", 0.f};
+constexpr NumberKey runsFor{"shower.runsFor", 0.f};
+constexpr NumberKey towelAfter{"shower.towelAfter", 0.f};
+}  // namespace shower
+namespace sounds {
+constexpr TextKey applyStones{"sounds.applyStones", ""};
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey goingHelpme{"sounds.goingHelpme", ""};
+constexpr TextKey greatjob{"sounds.greatjob", ""};
+constexpr TextKey lala{"sounds.lala", ""};
+constexpr TextKey magical{"sounds.magical", ""};
+constexpr TextKey oilRub{"sounds.oilRub", ""};
+constexpr TextKey shower{"sounds.shower", ""};
+constexpr TextKey soapUse{"sounds.soapUse", ""};
+constexpr TextKey water{"sounds.water", ""};
+}  // namespace sounds
+namespace stones {
+constexpr NumberKey hopAfter{"stones.hopAfter", 0.f};
+constexpr NumberKey hopAgainAfter{"stones.hopAgainAfter", 0.f};
+constexpr NumberKey hopDownTakes{"stones.hopDownTakes", 0.f};
+constexpr NumberKey hopUpTakes{"stones.hopUpTakes", 0.f};
+constexpr NumberKey leaveTakes{"stones.leaveTakes", 0.f};
+constexpr NumberKey nextLiveAfter{"stones.nextLiveAfter", 0.f};
+constexpr NumberKey placeTakes{"stones.placeTakes", 0.f};
+constexpr NumberKey smokeFor{"stones.smokeFor", 0.f};
+constexpr NumberKey spinTakes{"stones.spinTakes", 0.f};
+}  // namespace stones
+}  // namespace levelKey
+
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
 constexpr std::string_view kRubTowel = "sounds/spa-scene/towel.mp3";
@@ -104,7 +163,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     soap.onStep = [this] {
         if (soapVoiceDone_ == 0) {
             soapVoiceDone_ = 1;
-            sound_.playEffect(tunedText("sounds.soapUse"), false);
+            sound_.playEffect(tunedText(levelKey::sounds::soapUse), false);
         }
         if (soapBubble_ && !soapBubble_->isActive()) soapBubble_->resetSystem();
     };
@@ -113,13 +172,13 @@ void GamePlaySceneRelaxing::addRubbingRows() {
             soapBubble_->stopSystem();
             soapBubble_->setVisible(false);
         }
-        if (soap_) soap_->setPosition(tunedPoint("points.soapHome"));
+        if (soap_) soap_->setPosition(tunedPoint(levelKey::points::soapHome));
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         taskLive_[Shower1] = true;
     };
     soap.onRelease = [this] {
         if (soapBubble_) soapBubble_->stopSystem();
-        if (soap_) soap_->setPosition(tunedPoint("points.soapHome"));
+        if (soap_) soap_->setPosition(tunedPoint(levelKey::points::soapHome));
         playTimeline(SoapTl, "soapAni", true);
     };
     rubbing_.add(std::move(soap));
@@ -128,14 +187,14 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     auto drying = [this, &completion](Task task, Drag drag, std::string cheer, std::function<void()> next) {
         rubbing_.addTowel({&taskLive_[task], &taskDragging_[drag], towel_, towelBtn_, dummy_, waterDrops_,
                            std::string(kRubTowel), {completion, std::move(cheer)},
-                           [this] { return tunedPoint("points.towelHome"); }, std::move(next),
+                           [this] { return tunedPoint(levelKey::points::towelHome); }, std::move(next),
                            [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 
     // After the first drying the brush comes upright out of its bowl.
     drying(Towel1, DragTowel1, "sounds/expressions/exactlyIwanted.mp3", [this] {
-        runOn(brush_, sequence(wait(seconds("mask.brushUpAfter")), rotateTo(seconds("mask.brushUprightTakes"), 0.f),
-                               moveTo(seconds("mask.brushHomeTakes"), tunedPoint("points.brushHome")), call([this] {
+        runOn(brush_, sequence(wait(seconds(levelKey::mask::brushUpAfter)), rotateTo(seconds(levelKey::mask::brushUprightTakes), 0.f),
+                               moveTo(seconds(levelKey::mask::brushHomeTakes), tunedPoint(levelKey::points::brushHome)), call([this] {
                                    playTimeline(BrushTl, "brushAni", true);
                                    taskLive_[Brush] = true;
                                })));
@@ -154,14 +213,14 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     brush.doneSounds = {completion, "sounds/expressions/fantsticlook.mp3"};
     brush.onDone = [this] {
         if (brush_) {
-            brush_->setPosition(tunedPoint("points.brushRest"));
-            brush_->runAction(rotateBy(seconds("mask.brushTurnTakes"), 109.f));
+            brush_->setPosition(tunedPoint(levelKey::points::brushRest));
+            brush_->runAction(rotateBy(seconds(levelKey::mask::brushTurnTakes), 109.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         taskLive_[Shower2] = true;
     };
     brush.onRelease = [this] {
-        if (brush_) brush_->setPosition(tunedPoint("points.brushHome"));
+        if (brush_) brush_->setPosition(tunedPoint(levelKey::points::brushHome));
         playTimeline(BrushTl, "brushAni", true);
     };
     rubbing_.add(std::move(brush));
@@ -172,7 +231,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
         const auto& sponge = timelines_[SpongeTl];
         if (!oilSponge_) return;
         if (sponge) oilSponge_->stopAction(sponge.get());
-        oilSponge_->runAction(sequence(wait(seconds("oil.spongeAfter")), call([this] {
+        oilSponge_->runAction(sequence(wait(seconds(levelKey::oil::spongeAfter)), call([this] {
                                            if (const auto& t = timelines_[SpongeTl]) {
                                                oilSponge_->runAction(t);
                                                t->play("spongeAni", true);
@@ -204,7 +263,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     };
     massage.onRelease = [this] {
         if (handIndication_) {
-            handIndication_->setPosition(tunedPoint("points.handHome"));
+            handIndication_->setPosition(tunedPoint(levelKey::points::handHome));
             handIndication_->setVisible(true);
         }
         playTimeline(HandTl, "handAni", true);
@@ -217,7 +276,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
 void GamePlaySceneRelaxing::showLevel() {
     Node* root = frame_.sceneNode;
     if (root) root->runAction(timelines_[RootIdle]);
-    bubbles_->setPosition(tunedPoint("points.bubblesAt"));
+    bubbles_->setPosition(tunedPoint(levelKey::points::bubblesAt));
     bubbles_->setAutoStart(false);
     bubbles_->stopSystem();
     addChild(bubbles_, 6);
@@ -240,7 +299,7 @@ void GamePlaySceneRelaxing::showLevel() {
 void GamePlaySceneRelaxing::onEnterTransitionDidFinish() {
     Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
-        this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(seconds("intro.soapAfter")),
+        this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(seconds(levelKey::intro::soapAfter)),
                call([this] {
                    playTimeline(SoapTl, "soapAni", true);
                    playTimeline(RootIdle, "animation2", true);
@@ -293,49 +352,49 @@ bool GamePlaySceneRelaxing::isDragging(Task t) const {
 // ---------------------------------------------------------------- the soap, the showers and the towels
 
 void GamePlaySceneRelaxing::takeSoap() {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     pauseTimeline(SoapTl, kPausedPose);
     setZ({soap_}, 1);
     taskDragging_[DragSoap] = true;
-    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint("points.hintOnBack"));
+    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint(levelKey::points::hintOnBack));
     showHint();
 }
 
 // The shower washes one layer off the back (the lather, then the mask) and wets it.
 void GamePlaySceneRelaxing::runShower(Task which) {
     setZ({shower_, showerBtn_}, 1);
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     taskLive_[which] = false;
     pauseTimeline(ShowerBtnTl, kPausedPose);
     showNode(showerBtn_, false);
     showNode(shower_, true);
     playTimeline(ShowerTl, "showerAni", false);
-    sound_.playEffect(tunedText("sounds.shower"), true);
+    sound_.playEffect(tunedText(levelKey::sounds::shower), true);
 
     const bool first = which == Shower1;
     Node* washedOff = first ? soapMask_ : greenMask_;
     const Task next = first ? Towel1 : Towel2;
-    runAction(sequence(wait(seconds("shower.rinseAfter")), call([this, first, washedOff] {
-                           if (!first) sound_.playEffect(tunedText("sounds.lala"), false);
-                           runOn(washedOff, fadeOut(seconds("shower.maskFadesOut")));
-                           runOn(waterDrops_, fadeIn(seconds("shower.dropsFadeIn")));
+    runAction(sequence(wait(seconds(levelKey::shower::rinseAfter)), call([this, first, washedOff] {
+                           if (!first) sound_.playEffect(tunedText(levelKey::sounds::lala), false);
+                           runOn(washedOff, fadeOut(seconds(levelKey::shower::maskFadesOut)));
+                           runOn(waterDrops_, fadeIn(seconds(levelKey::shower::dropsFadeIn)));
                        }),
-                       wait(seconds("shower.runsFor")), call([this] {
+                       wait(seconds(levelKey::shower::runsFor)), call([this] {
                            showNode(shower_, false);
                            sound_.stopAllEffect();
                            showNode(showerBtn_, true);
                        }),
-                       wait(seconds("shower.towelAfter")), call([this, next] {
+                       wait(seconds(levelKey::shower::towelAfter)), call([this, next] {
                            if (frame_.burst) frame_.burst->resetSystem();
                            sound_.playEffect(std::string(kCompletion), false);
-                           sound_.playEffect(tunedText("sounds.water"), false);
+                           sound_.playEffect(tunedText(levelKey::sounds::water), false);
                            playTimeline(TowelBtnTl, "towelBtnAni", true);
                            taskLive_[next] = true;
                        })));
 }
 
 void GamePlaySceneRelaxing::takeTowel(Task which) {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ({towelBtn_, towel_}, 1);
     pauseTimeline(TowelBtnTl, kPausedPose);
     showNode(towelBtn_, false);
@@ -347,7 +406,7 @@ void GamePlaySceneRelaxing::takeTowel(Task which) {
 // ---------------------------------------------------------------- the mask brush, the oil and the massage
 
 void GamePlaySceneRelaxing::takeBrush() {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ({bowl_, brush_}, 1);
     pauseTimeline(BrushTl, kPausedPose);
     showHint();
@@ -355,29 +414,29 @@ void GamePlaySceneRelaxing::takeBrush() {
 }
 
 void GamePlaySceneRelaxing::takeSponge() {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     if (oilVoiceDone_ == 0) {
         oilVoiceDone_ = 1;
-        sound_.playEffect(tunedText("sounds.oilRub"), false);
+        sound_.playEffect(tunedText(levelKey::sounds::oilRub), false);
     }
     setZ({oilSponge_}, 1);
     pauseTimeline(SpongeTl, kPausedPose);
     playTimeline(SpongeTl, "spongeAni1", false);
     taskLive_[Sponge] = false;
-    runAction(sequence(wait(seconds("oil.dropAfter")), call([this] {
-                           runOn(oilDrop_, fadeIn(seconds("oil.dropFadesIn")));
-                           sound_.playEffect(tunedText("sounds.goingHelpme"), false);
+    runAction(sequence(wait(seconds(levelKey::oil::dropAfter)), call([this] {
+                           runOn(oilDrop_, fadeIn(seconds(levelKey::oil::dropFadesIn)));
+                           sound_.playEffect(tunedText(levelKey::sounds::goingHelpme), false);
                        }),
-                       wait(seconds("oil.handAfter")), call([this] {
+                       wait(seconds(levelKey::oil::handAfter)), call([this] {
                            showNode(handIndication_, true);
                            playTimeline(HandTl, "handAni", true);
                            taskLive_[Massage] = true;
-                           sound_.playEffect(tunedText("sounds.lala"), false);
+                           sound_.playEffect(tunedText(levelKey::sounds::lala), false);
                        })));
 }
 
 void GamePlaySceneRelaxing::takeMassageHand() {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ({handIndication_}, 1);
     pauseTimeline(HandTl, kPausedPose);
     taskDragging_[DragMassage] = true;
@@ -388,12 +447,12 @@ void GamePlaySceneRelaxing::takeMassageHand() {
 // Each stone flies to its place on the spine; the next one starts to hop and becomes live after
 // its cue.
 void GamePlaySceneRelaxing::placeRock(int k) {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     Node* rock = rocks_[k];
     rock->setLocalZOrder(1);
     rock->stopAllActions();
     reSetNode(rock);
-    rock->runAction(moveTo(seconds("stones.placeTakes"), kRockTable[k].target));
+    rock->runAction(moveTo(seconds(levelKey::stones::placeTakes), kRockTable[k].target));
     taskLive_[Rock1 + k] = false;
     if (kRockTable[k].voice) sound_.playEffect(kRockTable[k].voice, false);
     if (k + 1 == kRocks) {
@@ -404,7 +463,7 @@ void GamePlaySceneRelaxing::placeRock(int k) {
     std::vector<ActionRef> cue;
     for (const char* sound : kRockTable[k].nextCue)
         cue.push_back(call([this, sound] { sound_.playEffect(sound, false); }));
-    cue.push_back(wait(seconds("stones.nextLiveAfter")));
+    cue.push_back(wait(seconds(levelKey::stones::nextLiveAfter)));
     cue.push_back(call([this, k] { taskLive_[Rock1 + k + 1] = true; }));
     runOn(rocks_[k + 1], sequenceOf(std::move(cue)));
 }
@@ -414,10 +473,10 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
     Node* rock = rocks_[k];
     if (!rock) return;
     std::vector<ActionRef> hop;
-    if (k + 1 == kRocks) hop.push_back(call([this] { sound_.playEffect(tunedText("sounds.magical"), false); }));
-    for (auto a : {wait(seconds("stones.hopAfter")), moveBy(seconds("stones.hopUpTakes"), {0, 20}),
-                   rotateBy(seconds("stones.spinTakes"), 360.f), moveBy(seconds("stones.hopDownTakes"), {0, -20}),
-                   wait(seconds("stones.hopAgainAfter"))})
+    if (k + 1 == kRocks) hop.push_back(call([this] { sound_.playEffect(tunedText(levelKey::sounds::magical), false); }));
+    for (auto a : {wait(seconds(levelKey::stones::hopAfter)), moveBy(seconds(levelKey::stones::hopUpTakes), {0, 20}),
+                   rotateBy(seconds(levelKey::stones::spinTakes), 360.f), moveBy(seconds(levelKey::stones::hopDownTakes), {0, -20}),
+                   wait(seconds(levelKey::stones::hopAgainAfter))})
         hop.push_back(a);
     rock->runAction(repeatForever(sequenceOf(std::move(hop))));
 }
@@ -425,14 +484,14 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
 // All five stones are on: a warm puff of smoke, then they slide away; the popup follows.
 void GamePlaySceneRelaxing::finish() {
     runOn(rocks_[0], sequence(call([this] {
-                                  sound_.playEffect(tunedText("sounds.applyStones"), false);
-                                  sound_.playEffect(tunedText("sounds.greatjob"), false);
+                                  sound_.playEffect(tunedText(levelKey::sounds::applyStones), false);
+                                  sound_.playEffect(tunedText(levelKey::sounds::greatjob), false);
                                   if (rockSmoke_) rockSmoke_->resetSystem();
                               }),
-                              wait(seconds("stones.smokeFor")), call([this] {
+                              wait(seconds(levelKey::stones::smokeFor)), call([this] {
                                   if (rockSmoke_) rockSmoke_->stopSystem();
                                   for (Node* rock : rocks_)
-                                      runOn(rock, moveBy(seconds("stones.leaveTakes"), {-600, 0}));
+                                      runOn(rock, moveBy(seconds(levelKey::stones::leaveTakes), {-600, 0}));
                                   if (frame_.burst) frame_.burst->resetSystem();
                                   sound_.playEffect(std::string(kCompletion), false);
                               })));

@@ -16,6 +16,47 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneShopping.json"};
+namespace intro {
+constexpr NumberKey popupAfter{"intro.popupAfter", 0.f};
+constexpr NumberKey streetSlidesFor{"intro.streetSlidesFor", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey girlShop2{"points.girlShop2", {}};
+constexpr PointKey secondPopupAt{"points.secondPopupAt", {}};
+constexpr PointKey thinkShop1{"points.thinkShop1", {}};
+constexpr PointKey thinkShop2{"points.thinkShop2", {}};
+constexpr PointKey thinkShop3{"points.thinkShop3", {}};
+constexpr PointKey trolleyFrontShop2{"points.trolleyFrontShop2", {}};
+constexpr PointKey trolleyShop2{"points.trolleyShop2", {}};
+}  // namespace points
+namespace sounds {
+constexpr TextKey popup{"sounds.popup", ""};
+constexpr TextKey shoppingScenePopup{"sounds.shoppingScenePopup", ""};
+}  // namespace sounds
+namespace things {
+constexpr NumberKey backToShopAfter{"things.backToShopAfter", 0.f};
+constexpr NumberKey cheerAfter{"things.cheerAfter", 0.f};
+constexpr NumberKey firstAccessoryAfter{"things.firstAccessoryAfter", 0.f};
+constexpr NumberKey girlIdleAfter{"things.girlIdleAfter", 0.f};
+constexpr NumberKey pleasedAfter{"things.pleasedAfter", 0.f};
+constexpr NumberKey popupAfter{"things.popupAfter", 0.f};
+constexpr NumberKey popupStays{"things.popupStays", 0.f};
+constexpr NumberKey streetToShoesFor{"things.streetToShoesFor", 0.f};
+constexpr NumberKey thinkAfter{"things.thinkAfter", 0.f};
+}  // namespace things
+namespace trolley {
+constexpr NumberKey girlIdleAfter{"trolley.girlIdleAfter", 0.f};
+constexpr NumberKey nextAccessoryAfter{"trolley.nextAccessoryAfter", 0.f};
+constexpr NumberKey sinkTakes{"trolley.sinkTakes", 0.f};
+constexpr NumberKey spinTakes{"trolley.spinTakes", 0.f};
+constexpr NumberKey streetSlidesFor{"trolley.streetSlidesFor", 0.f};
+constexpr NumberKey toSpinTakes{"trolley.toSpinTakes", 0.f};
+}  // namespace trolley
+}  // namespace levelKey
+
 constexpr std::string_view kClick = "sounds/selection.mp3";
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
 constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
@@ -166,12 +207,12 @@ void GamePlaySceneShopping::showLevel() {
 // The intro: the street slides to the counter and the friend asks for the first thing.
 void GamePlaySceneShopping::onEnterTransitionDidFinish() {
     Animations::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { sceneTl_->play("bgStart", false); }), wait(seconds("intro.streetSlidesFor")),
-                           wait(seconds("intro.popupAfter")), call([this] {
+    frame_.runIntro(this, {call([this] { sceneTl_->play("bgStart", false); }), wait(seconds(levelKey::intro::streetSlidesFor)),
+                           wait(seconds(levelKey::intro::popupAfter)), call([this] {
                                setPicture(popUp1Text_, "Shopping/pop1.png");
                                friendTl_->play("animation4", true);
                                say(kPopupCome);
-                               say(tunedText("sounds.shoppingScenePopup"));
+                               say(tunedText(levelKey::sounds::shoppingScenePopup));
                                popUp1Tl_->play("popAni", false);
                                itemReady_[0] = true;
                            })});
@@ -235,11 +276,11 @@ void GamePlaySceneShopping::tapThing(int n) {
     friendTl_->play("animation3", false);
 
     auto praised = [this] {
-        return std::vector<ActionRef>{wait(seconds("things.cheerAfter")), call([this] {
+        return std::vector<ActionRef>{wait(seconds(levelKey::things::cheerAfter)), call([this] {
                                           restartBurst();
                                           say(kCompletion);
                                       }),
-                                      wait(seconds("things.pleasedAfter")),
+                                      wait(seconds(levelKey::things::pleasedAfter)),
                                       call([this] { friendPausedAt(kFriendPleased); })};
     };
     std::vector<ActionRef> steps = praised();
@@ -261,34 +302,34 @@ void GamePlaySceneShopping::tapThing(int n) {
             nextWish();
             sceneTl_->play("bgAni2", false);
         }));
-        steps.push_back(wait(seconds("things.streetToShoesFor")));
+        steps.push_back(wait(seconds(levelKey::things::streetToShoesFor)));
         steps.push_back(call(askNext));
     } else {
         // The end of the first task: back to the first shop, where the trolley waits.
-        steps.push_back(wait(seconds("things.backToShopAfter")));
+        steps.push_back(wait(seconds(levelKey::things::backToShopAfter)));
         steps.push_back(call([this] { sceneTl_->play("bgAni3", false); }));
-        steps.push_back(wait(seconds("things.popupAfter")));
+        steps.push_back(wait(seconds(levelKey::things::popupAfter)));
         steps.push_back(call([this] {
             setPicture(popUpText_, "Shopping/pop2.png");
             showNode(traliPart_, true);
-            placeAt(popUp_, tunedPoint("points.secondPopupAt"));
+            placeAt(popUp_, tunedPoint(levelKey::points::secondPopupAt));
             popUpTl_->play("popAni", false);
-            say(tunedText("sounds.popup"));
+            say(tunedText(levelKey::sounds::popup));
             say(kPopupCome);
         }));
-        steps.push_back(wait(seconds("things.popupStays")));
+        steps.push_back(wait(seconds(levelKey::things::popupStays)));
         steps.push_back(call([this] { girlTl_->play("animation3", false); }));
-        steps.push_back(wait(seconds("things.thinkAfter")));
+        steps.push_back(wait(seconds(levelKey::things::thinkAfter)));
         steps.push_back(call([this] { thinkTl_->play("popAni1", false); }));
-        steps.push_back(wait(seconds("things.firstAccessoryAfter")));
+        steps.push_back(wait(seconds(levelKey::things::firstAccessoryAfter)));
         steps.push_back(call([this] {
-            placeAt(popUpThink_, tunedPoint("points.thinkShop1"));
+            placeAt(popUpThink_, tunedPoint(levelKey::points::thinkShop1));
             thinkTl_->play("popAni2", true);
             setZ(spark_, 1);
             if (spark_) spark_->resetSystem();
             drag_.setLive(0, true);
         }));
-        steps.push_back(wait(seconds("things.girlIdleAfter")));
+        steps.push_back(wait(seconds(levelKey::things::girlIdleAfter)));
         steps.push_back(call([this] { girlTl_->play("animation1", true); }));
     }
     runAction(sequenceOf(std::move(steps)));
@@ -322,10 +363,10 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     Node* item = drag_.item(i);
     showNode(frame_.hintHand, false);
     if (!item) return;
-    std::vector<ActionRef> steps{moveTo(seconds("trolley.toSpinTakes"), kShops[row.shop - 1].spin),
-                                 rotateBy(seconds("trolley.spinTakes"), 360.f),
+    std::vector<ActionRef> steps{moveTo(seconds(levelKey::trolley::toSpinTakes), kShops[row.shop - 1].spin),
+                                 rotateBy(seconds(levelKey::trolley::spinTakes), 360.f),
                                  call([item] { item->setLocalZOrder(1); }),
-                                 moveTo(seconds("trolley.sinkTakes"), row.final)};
+                                 moveTo(seconds(levelKey::trolley::sinkTakes), row.final)};
 
     if (i == kBag) {
         showNode(popUpThink_, false);
@@ -340,7 +381,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         return;
     }
 
-    const Vec2 thinkAt = i == kPurse ? tunedPoint("points.thinkShop2") : tunedPoint("points.thinkShop3");
+    const Vec2 thinkAt = i == kPurse ? tunedPoint(levelKey::points::thinkShop2) : tunedPoint(levelKey::points::thinkShop3);
     auto think = [this, row, i, thinkAt] {
         friendPausedAt(kFriendCheer);
         girlTl_->play("animation3", true);
@@ -354,9 +395,9 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         say(kIntoTrolley);
         say(speech(row.speech));
         if (i == kPurse) {
-            placeAt(mainGirl_, tunedPoint("points.girlShop2"));
-            placeAt(trali_, tunedPoint("points.trolleyShop2"));
-            placeAt(traliPart_, tunedPoint("points.trolleyFrontShop2"));
+            placeAt(mainGirl_, tunedPoint(levelKey::points::girlShop2));
+            placeAt(trali_, tunedPoint(levelKey::points::trolleyShop2));
+            placeAt(traliPart_, tunedPoint(levelKey::points::trolleyFrontShop2));
         }
         if (i == kBottle)
             sceneTl_->play("bgAni4", false);
@@ -365,10 +406,10 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     }));
     if (i == kBottle) {
         // The street slides on to the third shop first.
-        steps.push_back(wait(seconds("trolley.streetSlidesFor")));
+        steps.push_back(wait(seconds(levelKey::trolley::streetSlidesFor)));
         steps.push_back(call(think));
     }
-    steps.push_back(wait(seconds("trolley.nextAccessoryAfter")));
+    steps.push_back(wait(seconds(levelKey::trolley::nextAccessoryAfter)));
     steps.push_back(call([this, row, i] {
         thinkTl_->play("popAni2", true);
         setZ(spark_, 1);
@@ -376,7 +417,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         if (spark_) spark_->resetSystem();
         drag_.setLive(i + 1, true);
     }));
-    steps.push_back(wait(seconds("trolley.girlIdleAfter")));
+    steps.push_back(wait(seconds(levelKey::trolley::girlIdleAfter)));
     steps.push_back(call([this] { girlTl_->play("animation1", true); }));
     item->runAction(sequenceOf(std::move(steps)));
 }

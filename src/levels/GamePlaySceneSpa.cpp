@@ -17,6 +17,116 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneSpa.json"};
+namespace intro {
+constexpr NumberKey girlAfter{"intro.girlAfter", 0.f};
+}  // namespace intro
+namespace mask {
+constexpr NumberKey bowlComeTakes{"mask.bowlComeTakes", 0.f};
+constexpr NumberKey bowlLeaveTakes{"mask.bowlLeaveTakes", 0.f};
+constexpr NumberKey brushComeTakes{"mask.brushComeTakes", 0.f};
+constexpr NumberKey brushLeaveTakes{"mask.brushLeaveTakes", 0.f};
+constexpr NumberKey brushReadyAfter{"mask.brushReadyAfter", 0.f};
+constexpr NumberKey brushTurnTakes{"mask.brushTurnTakes", 0.f};
+constexpr NumberKey comesAfter{"mask.comesAfter", 0.f};
+constexpr NumberKey leavesAfter{"mask.leavesAfter", 0.f};
+}  // namespace mask
+namespace petals {
+constexpr NumberKey shampooAfter{"petals.shampooAfter", 0.f};
+}  // namespace petals
+namespace points {
+constexpr PointKey brushHint{"points.brushHint", {}};
+constexpr PointKey brushHome{"points.brushHome", {}};
+constexpr PointKey bubblesAt{"points.bubblesAt", {}};
+constexpr PointKey handIndicationHome{"points.handIndicationHome", {}};
+constexpr PointKey offLeft{"points.offLeft", {}};
+constexpr PointKey offRight{"points.offRight", {}};
+constexpr PointKey spongeHint{"points.spongeHint", {}};
+constexpr PointKey spongeHome{"points.spongeHome", {}};
+constexpr PointKey stripGone{"points.stripGone", {}};
+constexpr PointKey stripHome{"points.stripHome", {}};
+constexpr PointKey towelHint{"points.towelHint", {}};
+constexpr PointKey towelHome{"points.towelHome", {}};
+}  // namespace points
+namespace shampoo {
+constexpr NumberKey bottleLeaveTakes{"shampoo.bottleLeaveTakes", 0.f};
+constexpr NumberKey leavesAfter{"shampoo.leavesAfter", 0.f};
+constexpr NumberKey spongeLeaveTakes{"shampoo.spongeLeaveTakes", 0.f};
+}  // namespace shampoo
+namespace shower {
+constexpr NumberKey dropsFadeIn{"shower.dropsFadeIn", 0.f};
+constexpr NumberKey foamFadesOut{"shower.foamFadesOut", 0.f};
+constexpr NumberKey maskFadesOut{"shower.maskFadesOut", 0.f};
+constexpr NumberKey rinseAfter{"shower.rinseAfter", 0.f};
+constexpr NumberKey runsFor{"shower.runsFor", 0.f};
+constexpr NumberKey towelAfter{"shower.towelAfter", 0.f};
+}  // namespace shower
+namespace sounds {
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey flowersAdd{"sounds.flowersAdd", ""};
+constexpr TextKey greatjob{"sounds.greatjob", ""};
+constexpr TextKey lala{"sounds.lala", ""};
+constexpr TextKey shower{"sounds.shower", ""};
+constexpr TextKey stripSound{"sounds.stripSound", ""};
+constexpr TextKey towelSpeech{"sounds.towelSpeech", ""};
+constexpr TextKey waterSpeech{"sounds.waterSpeech", ""};
+constexpr TextKey whenStripsUse{"sounds.whenStripsUse", ""};
+}  // namespace sounds
+namespace strips {
+constexpr NumberKey flyOffTakes{"strips.flyOffTakes", 0.f};
+constexpr NumberKey lastBurstAfter{"strips.lastBurstAfter", 0.f};
+constexpr NumberKey lastFlyOffTakes{"strips.lastFlyOffTakes", 0.f};
+constexpr NumberKey lastPullUpTakes{"strips.lastPullUpTakes", 0.f};
+constexpr NumberKey layTakes{"strips.layTakes", 0.f};
+constexpr NumberKey nextReadyAfter{"strips.nextReadyAfter", 0.f};
+constexpr NumberKey pullUpTakes{"strips.pullUpTakes", 0.f};
+constexpr NumberKey removeSpotTakes{"strips.removeSpotTakes", 0.f};
+constexpr NumberKey resetAfter{"strips.resetAfter", 0.f};
+constexpr NumberKey stackBackAfter{"strips.stackBackAfter", 0.f};
+constexpr NumberKey stackBackTakes{"strips.stackBackTakes", 0.f};
+constexpr NumberKey stackComeTakes{"strips.stackComeTakes", 0.f};
+constexpr NumberKey stackLeaveTakes{"strips.stackLeaveTakes", 0.f};
+constexpr NumberKey stackReadyAfter{"strips.stackReadyAfter", 0.f};
+constexpr NumberKey stripHomeTakes{"strips.stripHomeTakes", 0.f};
+namespace strip1 {
+constexpr NumberKey delay{"strips.strip1.delay", 0.f};  // before strip1 moves
+constexpr PointKey spot{"strips.strip1.spot", {}};
+constexpr NumberKey rest{"strips.strip1.rest", 0.f};  // after the move, before it can be pulled
+constexpr PointKey hint{"strips.strip1.hint", {}};
+constexpr TextOrNoneKey layCheer{"strips.strip1.layCheer", ""};  // null: none
+constexpr TextKey pullCheer{"strips.strip1.pullCheer", ""};
+constexpr PointKey nextRemoveSpot{"strips.strip1.nextRemoveSpot", {}};  // where stripRemove waits
+}  // namespace strip1
+namespace strip2 {
+constexpr NumberKey delay{"strips.strip2.delay", 0.f};  // before strip1 moves
+constexpr PointKey spot{"strips.strip2.spot", {}};
+constexpr NumberKey rest{"strips.strip2.rest", 0.f};  // after the move, before it can be pulled
+constexpr PointKey hint{"strips.strip2.hint", {}};
+constexpr TextOrNoneKey layCheer{"strips.strip2.layCheer", ""};  // null: none
+constexpr TextKey pullCheer{"strips.strip2.pullCheer", ""};
+constexpr PointKey nextRemoveSpot{"strips.strip2.nextRemoveSpot", {}};  // where stripRemove waits
+}  // namespace strip2
+namespace strip3 {
+constexpr NumberKey delay{"strips.strip3.delay", 0.f};  // before strip1 moves
+constexpr PointKey spot{"strips.strip3.spot", {}};
+constexpr NumberKey rest{"strips.strip3.rest", 0.f};  // after the move, before it can be pulled
+constexpr PointKey hint{"strips.strip3.hint", {}};
+constexpr TextOrNoneKey layCheer{"strips.strip3.layCheer", ""};  // null: none
+constexpr TextKey pullCheer{"strips.strip3.pullCheer", ""};
+}  // namespace strip3
+}  // namespace strips
+namespace wax {
+constexpr NumberKey handAfter{"wax.handAfter", 0.f};
+constexpr NumberKey potComeTakes{"wax.potComeTakes", 0.f};
+constexpr NumberKey potComesAfter{"wax.potComesAfter", 0.f};
+constexpr NumberKey potLeaveTakes{"wax.potLeaveTakes", 0.f};
+constexpr NumberKey potLeavesAfter{"wax.potLeavesAfter", 0.f};
+constexpr NumberKey potReadyAfter{"wax.potReadyAfter", 0.f};
+}  // namespace wax
+}  // namespace levelKey
+
 constexpr int kStill = 20;  // the frame where a tool's timeline stands still
 
 constexpr std::string_view kCompletion = "sounds/completion.mp3";
@@ -52,16 +162,35 @@ struct StripValues {
     Vec2 nextRemoveSpot;    // strips 1 and 2
 };
 
+// Strip n's keys (n 1 to 3); the last strip has no next spot.
+struct StripKeys {
+    NumberKey delay;
+    PointKey spot;
+    NumberKey rest;
+    PointKey hint;
+    TextOrNoneKey layCheer;
+    TextKey pullCheer;
+    std::optional<PointKey> nextRemoveSpot;
+};
+namespace strip1 = levelKey::strips::strip1;
+namespace strip2 = levelKey::strips::strip2;
+namespace strip3 = levelKey::strips::strip3;
+const StripKeys kStripKeys[3] = {
+    {strip1::delay, strip1::spot, strip1::rest, strip1::hint, strip1::layCheer, strip1::pullCheer, strip1::nextRemoveSpot},
+    {strip2::delay, strip2::spot, strip2::rest, strip2::hint, strip2::layCheer, strip2::pullCheer, strip2::nextRemoveSpot},
+    {strip3::delay, strip3::spot, strip3::rest, strip3::hint, strip3::layCheer, strip3::pullCheer, std::nullopt},
+};
+
 StripValues stripValues(const LevelData& data, int n) {
-    const std::string at = "strips.strip" + std::to_string(n) + ".";
+    const StripKeys& k = kStripKeys[n - 1];
     StripValues s;
-    s.delay = data.number(at + "delay", 0.f);
-    s.spot = data.point(at + "spot");
-    s.rest = data.number(at + "rest", 0.f);
-    s.hint = data.point(at + "hint");
-    s.layCheer = data.textOrNone(at + "layCheer");
-    s.pullCheer = data.text(at + "pullCheer");
-    if (n < 3) s.nextRemoveSpot = data.point(at + "nextRemoveSpot");
+    s.delay = data.get(k.delay);
+    s.spot = data.get(k.spot);
+    s.rest = data.get(k.rest);
+    s.hint = data.get(k.hint);
+    s.layCheer = data.get(k.layCheer);
+    s.pullCheer = data.get(k.pullCheer);
+    if (k.nextRemoveSpot) s.nextRemoveSpot = data.get(*k.nextRemoveSpot);
     return s;
 }
 
@@ -128,12 +257,12 @@ void GamePlaySceneSpa::addRubbingRows() {
     sponge.bubbles = bubbles_.get();
     sponge.doneSounds = {completion, "sounds/spa-scene/speaking/when-shampoo-rub.mp3"};
     sponge.onDone = [this] {
-        if (sponge_) sponge_->setPosition(tunedPoint("points.spongeHome"));
+        if (sponge_) sponge_->setPosition(tunedPoint(levelKey::points::spongeHome));
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         shower1Ready_ = true;
     };
     sponge.onRelease = [this] {
-        if (sponge_) sponge_->setPosition(tunedPoint("points.spongeHome"));
+        if (sponge_) sponge_->setPosition(tunedPoint(levelKey::points::spongeHome));
         playTimeline(ShampooTl, "shampooAni", true);
     };
     rubbing_.add(std::move(sponge));
@@ -141,22 +270,22 @@ void GamePlaySceneSpa::addRubbingRows() {
     // The two dryings differ in their flags, their cheer and what slides away after them.
     auto drying = [this, &completion](bool* ready, bool* held, std::string cheer, std::function<void()> next) {
         rubbing_.addTowel({ready, held, towel_, towelBtn_, dummy_, waterDrops_, std::string(kRubTowel),
-                           {completion, std::move(cheer)}, [this] { return tunedPoint("points.towelHome"); },
+                           {completion, std::move(cheer)}, [this] { return tunedPoint(levelKey::points::towelHome); },
                            std::move(next), [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 
     // After the first drying the shampoo and sponge leave and the mask bowl and brush come in.
     drying(&towel1Ready_, &towel1Held_, "sounds/expressions/wow.mp3", [this] {
         runOn(shampoo_,
-              sequence(wait(seconds("shampoo.leavesAfter")),
-                       moveBy(seconds("shampoo.bottleLeaveTakes"), tunedPoint("points.offRight")), call([this] {
-                           runOn(sponge_, moveBy(seconds("shampoo.spongeLeaveTakes"), tunedPoint("points.offRight")));
+              sequence(wait(seconds(levelKey::shampoo::leavesAfter)),
+                       moveBy(seconds(levelKey::shampoo::bottleLeaveTakes), tunedPoint(levelKey::points::offRight)), call([this] {
+                           runOn(sponge_, moveBy(seconds(levelKey::shampoo::spongeLeaveTakes), tunedPoint(levelKey::points::offRight)));
                        }),
-                       wait(seconds("mask.comesAfter")), call([this] {
-                           runOn(bowl_, moveBy(seconds("mask.bowlComeTakes"), tunedPoint("points.offLeft")));
-                           runOn(brush_, moveBy(seconds("mask.brushComeTakes"), tunedPoint("points.offLeft")));
+                       wait(seconds(levelKey::mask::comesAfter)), call([this] {
+                           runOn(bowl_, moveBy(seconds(levelKey::mask::bowlComeTakes), tunedPoint(levelKey::points::offLeft)));
+                           runOn(brush_, moveBy(seconds(levelKey::mask::brushComeTakes), tunedPoint(levelKey::points::offLeft)));
                        }),
-                       wait(seconds("mask.brushReadyAfter")), call([this] {
+                       wait(seconds(levelKey::mask::brushReadyAfter)), call([this] {
                            playTimeline(BrushTl, "brushAni", true);
                            brushReady_ = true;
                        })));
@@ -174,28 +303,28 @@ void GamePlaySceneSpa::addRubbingRows() {
     brush.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
     brush.onDone = [this] {
         if (brush_) {
-            brush_->setPosition(tunedPoint("points.brushHome"));
-            brush_->runAction(rotateBy(seconds("mask.brushTurnTakes"), 30.f));
+            brush_->setPosition(tunedPoint(levelKey::points::brushHome));
+            brush_->runAction(rotateBy(seconds(levelKey::mask::brushTurnTakes), 30.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         shower2Ready_ = true;
     };
     brush.onRelease = [this] {
-        if (brush_) brush_->setPosition(tunedPoint("points.brushHome"));
+        if (brush_) brush_->setPosition(tunedPoint(levelKey::points::brushHome));
         playTimeline(BrushTl, "brushAni", true);
     };
     rubbing_.add(std::move(brush));
 
     // After the second drying the bowl and brush leave and the wax pot comes in.
     drying(&towel2Ready_, &towel2Held_, "sounds/expressions/yei.mp3", [this] {
-        runOn(bowl_, sequence(wait(seconds("mask.leavesAfter")),
-                              moveBy(seconds("mask.bowlLeaveTakes"), tunedPoint("points.offRight")), call([this] {
-                                  runOn(brush_, moveBy(seconds("mask.brushLeaveTakes"), tunedPoint("points.offRight")));
+        runOn(bowl_, sequence(wait(seconds(levelKey::mask::leavesAfter)),
+                              moveBy(seconds(levelKey::mask::bowlLeaveTakes), tunedPoint(levelKey::points::offRight)), call([this] {
+                                  runOn(brush_, moveBy(seconds(levelKey::mask::brushLeaveTakes), tunedPoint(levelKey::points::offRight)));
                               }),
-                              wait(seconds("wax.potComesAfter")), call([this] {
-                                  runOn(wax_, moveBy(seconds("wax.potComeTakes"), {-129.f, 0.f}));
+                              wait(seconds(levelKey::wax::potComesAfter)), call([this] {
+                                  runOn(wax_, moveBy(seconds(levelKey::wax::potComeTakes), {-129.f, 0.f}));
                               }),
-                              wait(seconds("wax.potReadyAfter")), call([this] {
+                              wait(seconds(levelKey::wax::potReadyAfter)), call([this] {
                                   playTimeline(WaxTl, "waxAni1", true);
                                   waxPotReady_ = true;
                               })));
@@ -216,17 +345,17 @@ void GamePlaySceneSpa::addRubbingRows() {
         showNode(handIndication_, false);
         showNode(hand2_, false);
         // The wax pot leaves and the strip stack comes in.
-        runOn(wax_, sequence(wait(seconds("wax.potLeavesAfter")),
-                             moveBy(seconds("wax.potLeaveTakes"), tunedPoint("points.offRight")), call([this] {
-                                 runOn(strip_, moveBy(seconds("strips.stackComeTakes"), tunedPoint("points.offLeft")));
+        runOn(wax_, sequence(wait(seconds(levelKey::wax::potLeavesAfter)),
+                             moveBy(seconds(levelKey::wax::potLeaveTakes), tunedPoint(levelKey::points::offRight)), call([this] {
+                                 runOn(strip_, moveBy(seconds(levelKey::strips::stackComeTakes), tunedPoint(levelKey::points::offLeft)));
                              }),
-                             wait(seconds("strips.stackReadyAfter")), call([this] {
+                             wait(seconds(levelKey::strips::stackReadyAfter)), call([this] {
                                  playTimeline(StripTl, "stripAni", true);
                                  stripReady_[0] = true;
                              })));
     };
     wax.onRelease = [this] {
-        showAt(handIndication_, tunedPoint("points.handIndicationHome"));
+        showAt(handIndication_, tunedPoint(levelKey::points::handIndicationHome));
         showNode(hand2_, false);
         playTimeline(HandIndicationTl, "handAni", true);
     };
@@ -253,7 +382,7 @@ void GamePlaySceneSpa::runOn(Node* node, ActionRef action) {
 
 void GamePlaySceneSpa::showLevel() {
     if (bubbles_ && !bubbles_->parent()) {
-        bubbles_->setPosition(tunedPoint("points.bubblesAt"));
+        bubbles_->setPosition(tunedPoint(levelKey::points::bubblesAt));
         bubbles_->setAutoStart(false);
         bubbles_->stopSystem();
         addChild(bubbles_, 6);
@@ -272,7 +401,7 @@ void GamePlaySceneSpa::showLevel() {
 void GamePlaySceneSpa::onEnterTransitionDidFinish() {
     Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
-        this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(seconds("intro.girlAfter")),
+        this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(seconds(levelKey::intro::girlAfter)),
                call([this] {
                    playTimeline(GirlTl, "animation1", true);
                    playTimeline(CurtainTl, "leftCurtainAni", true);
@@ -318,29 +447,29 @@ void GamePlaySceneSpa::onTouchEnded(Touch&) {
 // ---------------------------------------------------------------- the head: petals, shampoo, showers, towels, brush
 
 void GamePlaySceneSpa::scatterPetals() {
-    sound_.playEffect(tunedText("sounds.flowersAdd"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::flowersAdd), false);
     setZ(shampoo_, 1);
     roseReady_ = false;
     stillTimeline(RoseBtnTl);
     showNode(movingRose_, true);
     playTimeline(MovingRoseTl, "roseMoveAni", true);
-    runAction(sequence(wait(seconds("petals.shampooAfter")), call([this] {
+    runAction(sequence(wait(seconds(levelKey::petals::shampooAfter)), call([this] {
                            playTimeline(ShampooTl, "shampooAni", true);
                            shampooReady_ = true;
                        })));
 }
 
 void GamePlaySceneSpa::takeSponge() {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     stillTimeline(ShampooTl);
     setZ(sponge_, 1);
     spongeHeld_ = true;
-    showAt(frame_.hintHand, tunedPoint("points.spongeHint"));
+    showAt(frame_.hintHand, tunedPoint(levelKey::points::spongeHint));
 }
 
 // The first shower rinses the foam off, the second the mask; both leave her wet.
 void GamePlaySceneSpa::startShower(int n) {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(shower_, n);
     setZ(showerBtn_, n);
     (n == 1 ? shower1Ready_ : shower2Ready_) = false;
@@ -348,28 +477,28 @@ void GamePlaySceneSpa::startShower(int n) {
     showNode(showerBtn_, false);
     showNode(shower_, true);
     playTimeline(ShowerTl, "showerAni", false);
-    sound_.playEffect(tunedText("sounds.shower"), true);
+    sound_.playEffect(tunedText(levelKey::sounds::shower), true);
 
     std::vector<ActionRef> steps;
-    if (n == 2) steps.push_back(call([this] { sound_.playEffect(tunedText("sounds.lala"), false); }));
-    steps.push_back(wait(seconds("shower.rinseAfter")));
+    if (n == 2) steps.push_back(call([this] { sound_.playEffect(tunedText(levelKey::sounds::lala), false); }));
+    steps.push_back(wait(seconds(levelKey::shower::rinseAfter)));
     steps.push_back(call([this, n] {
         if (n == 1)
-            for (Node* foam : foam_) runOn(foam, fadeOut(seconds("shower.foamFadesOut")));
+            for (Node* foam : foam_) runOn(foam, fadeOut(seconds(levelKey::shower::foamFadesOut)));
         else
-            runOn(mask_, fadeOut(seconds("shower.maskFadesOut")));
-        runOn(waterDrops_, fadeIn(seconds("shower.dropsFadeIn")));
+            runOn(mask_, fadeOut(seconds(levelKey::shower::maskFadesOut)));
+        runOn(waterDrops_, fadeIn(seconds(levelKey::shower::dropsFadeIn)));
     }));
-    steps.push_back(wait(seconds("shower.runsFor")));
+    steps.push_back(wait(seconds(levelKey::shower::runsFor)));
     steps.push_back(call([this] {
         showNode(shower_, false);
         sound_.stopAllEffect();
         showNode(showerBtn_, true);
         if (frame_.burst) frame_.burst->resetSystem();
         sound_.playEffect(std::string(kCompletion), false);
-        sound_.playEffect(tunedText("sounds.waterSpeech"), false);
+        sound_.playEffect(tunedText(levelKey::sounds::waterSpeech), false);
     }));
-    steps.push_back(wait(seconds("shower.towelAfter")));
+    steps.push_back(wait(seconds(levelKey::shower::towelAfter)));
     steps.push_back(call([this, n] {
         playTimeline(TowelBtnTl, "towelBtnAni", true);
         (n == 1 ? towel1Ready_ : towel2Ready_) = true;
@@ -379,39 +508,39 @@ void GamePlaySceneSpa::startShower(int n) {
 
 // The towel speech plays at the first taking of each towel only.
 void GamePlaySceneSpa::takeTowel(int n) {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(towelBtn_, n);
     setZ(towel_, n);
     stillTimeline(TowelBtnTl);
     showNode(towelBtn_, false);
-    showAt(frame_.hintHand, tunedPoint("points.towelHint"));
+    showAt(frame_.hintHand, tunedPoint(levelKey::points::towelHint));
     showNode(towel_, true);
     (n == 1 ? towel1Held_ : towel2Held_) = true;
     if (towelSpeechCount_ == n - 1) {
         towelSpeechCount_ = n;
-        sound_.playEffect(tunedText("sounds.towelSpeech"), false);
+        sound_.playEffect(tunedText(levelKey::sounds::towelSpeech), false);
     }
 }
 
 void GamePlaySceneSpa::takeBrush() {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(bowl_, 1);
     setZ(brush_, 1);
     stillTimeline(BrushTl);
-    showAt(frame_.hintHand, tunedPoint("points.brushHint"));
+    showAt(frame_.hintHand, tunedPoint(levelKey::points::brushHint));
     brushHeld_ = true;
 }
 
 // ---------------------------------------------------------------- the leg: wax pot, wax hand, strips
 
 void GamePlaySceneSpa::openWaxPot() {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(wax_, 2);
     waxPotReady_ = false;
     stillTimeline(WaxTl);
     playTimeline(WaxTl, "waxAni2", false);
-    runOn(bowl_, sequence(call([this] { sound_.playEffect(tunedText("sounds.greatjob"), false); }),
-                          wait(seconds("wax.handAfter")), call([this] {
+    runOn(bowl_, sequence(call([this] { sound_.playEffect(tunedText(levelKey::sounds::greatjob), false); }),
+                          wait(seconds(levelKey::wax::handAfter)), call([this] {
                               showNode(handIndication_, true);
                               playTimeline(HandIndicationTl, "handAni", true);
                               waxHandReady_ = true;
@@ -419,7 +548,7 @@ void GamePlaySceneSpa::openWaxPot() {
 }
 
 void GamePlaySceneSpa::takeWaxHand() {
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(handIndication_, 2);
     showNode(handIndication_, false);
     showNode(hand2_, true);
@@ -430,14 +559,14 @@ void GamePlaySceneSpa::takeWaxHand() {
 // Strip n (1 to 3) goes from the stack to its spot on the leg; touches wait until it is there.
 void GamePlaySceneSpa::layStrip(int n) {
     const StripValues s = stripValues(frame_.data(), n);
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     stripReady_[n - 1] = false;
     touchBusy_ = true;
     setZ(strip1_, 2);
     if (n == 2) showNode(waxLayer_[1], false);
     showNode(strip_, false);
     showNode(strip1_, true);
-    runOn(strip_, moveBy(seconds("strips.stackLeaveTakes"), tunedPoint("points.offRight")));
+    runOn(strip_, moveBy(seconds(levelKey::strips::stackLeaveTakes), tunedPoint(levelKey::points::offRight)));
     if (!s.layCheer.empty()) sound_.playEffect(std::string(s.layCheer), false);
     if (!strip1_) {
         touchBusy_ = false;  // nothing moves, so nothing may hold the touches
@@ -445,7 +574,7 @@ void GamePlaySceneSpa::layStrip(int n) {
     }
     std::vector<ActionRef> steps;
     if (s.delay > 0.f) steps.push_back(wait(s.delay));
-    steps.push_back(moveTo(seconds("strips.layTakes"), s.spot));
+    steps.push_back(moveTo(seconds(levelKey::strips::layTakes), s.spot));
     steps.push_back(wait(s.rest));
     steps.push_back(call([this, n, hint = s.hint] {
         sound_.playEffect(std::string(kCompletion), false);
@@ -459,7 +588,7 @@ void GamePlaySceneSpa::layStrip(int n) {
 // Strip n is pulled off with its wax; after the third the level is complete.
 void GamePlaySceneSpa::pullStrip(int n) {
     const StripValues s = stripValues(frame_.data(), n);
-    sound_.playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     stripPullReady_[n - 1] = false;
     touchBusy_ = true;
     setZ(strip1_, 2);
@@ -473,12 +602,12 @@ void GamePlaySceneSpa::pullStrip(int n) {
     if (n == 3) {
         if (stripRemove_)
             stripRemove_->runAction(sequence(call([this, cheer] { sound_.playEffect(cheer, false); }),
-                                             moveBy(seconds("strips.lastPullUpTakes"), {0.f, 80.f}), call([this] {
-                                                 sound_.playEffect(tunedText("sounds.stripSound"), false);
-                                                 sound_.playEffect(tunedText("sounds.whenStripsUse"), false);
+                                             moveBy(seconds(levelKey::strips::lastPullUpTakes), {0.f, 80.f}), call([this] {
+                                                 sound_.playEffect(tunedText(levelKey::sounds::stripSound), false);
+                                                 sound_.playEffect(tunedText(levelKey::sounds::whenStripsUse), false);
                                              }),
-                                             moveTo(seconds("strips.lastFlyOffTakes"), tunedPoint("points.stripGone")),
-                                             wait(seconds("strips.lastBurstAfter")), call([this] {
+                                             moveTo(seconds(levelKey::strips::lastFlyOffTakes), tunedPoint(levelKey::points::stripGone)),
+                                             wait(seconds(levelKey::strips::lastBurstAfter)), call([this] {
                                                  if (frame_.burst) frame_.burst->resetSystem();
                                                  sound_.playEffect(std::string(kCompletion), false);
                                                  touchBusy_ = false;
@@ -494,22 +623,22 @@ void GamePlaySceneSpa::pullStrip(int n) {
         return;
     }
     stripRemove_->runAction(
-        sequence(call([this, cheer] { sound_.playEffect(cheer, false); }), moveBy(seconds("strips.pullUpTakes"), {0.f, 80.f}),
-                 call([this] { sound_.playEffect(tunedText("sounds.stripSound"), false); }),
-                 moveTo(seconds("strips.flyOffTakes"), tunedPoint("points.stripGone")),
-                 wait(seconds("strips.stackBackAfter")),
+        sequence(call([this, cheer] { sound_.playEffect(cheer, false); }), moveBy(seconds(levelKey::strips::pullUpTakes), {0.f, 80.f}),
+                 call([this] { sound_.playEffect(tunedText(levelKey::sounds::stripSound), false); }),
+                 moveTo(seconds(levelKey::strips::flyOffTakes), tunedPoint(levelKey::points::stripGone)),
+                 wait(seconds(levelKey::strips::stackBackAfter)),
                  call([this] {
-                     runOn(strip_, moveBy(seconds("strips.stackBackTakes"), tunedPoint("points.offLeft")));
+                     runOn(strip_, moveBy(seconds(levelKey::strips::stackBackTakes), tunedPoint(levelKey::points::offLeft)));
                  }),
-                 wait(seconds("strips.resetAfter")), call([this, next = s.nextRemoveSpot] {
+                 wait(seconds(levelKey::strips::resetAfter)), call([this, next = s.nextRemoveSpot] {
                      showNode(strip1_, false);
                      showNode(stripRemove_, false);
                      showNode(strip_, true);
                      touchBusy_ = false;
-                     runOn(strip1_, moveTo(seconds("strips.stripHomeTakes"), tunedPoint("points.stripHome")));
-                     runOn(stripRemove_, moveTo(seconds("strips.removeSpotTakes"), next));
+                     runOn(strip1_, moveTo(seconds(levelKey::strips::stripHomeTakes), tunedPoint(levelKey::points::stripHome)));
+                     runOn(stripRemove_, moveTo(seconds(levelKey::strips::removeSpotTakes), next));
                  }),
-                 wait(seconds("strips.nextReadyAfter")), call([this, n] {
+                 wait(seconds(levelKey::strips::nextReadyAfter)), call([this, n] {
                      playTimeline(StripTl, "stripAni", true);
                      stripReady_[n] = true;
                  })));

@@ -71,11 +71,15 @@ public:
 protected:
     Level() : frame_(*this, sound_, entry()) {}
 
-    // The level's own tuning from its data file, by name ("shower.towelAfter": the wait before the towel); what is
-    // missing or of the wrong type is reported by the data and gives 0, an empty text or (0, 0).
-    float seconds(std::string_view key) const { return frame_.data().number(key, 0.f); }
-    engine::Vec2 tunedPoint(std::string_view key) const { return frame_.data().point(key); }
-    std::string tunedText(std::string_view key) const { return frame_.data().text(key); }
+    // The level's own tuning from its data file, by a key of the level's table (LevelData.h);
+    // what is missing or of the wrong type is reported by the data and gives the key's fallback.
+    float seconds(const NumberKey& key) const { return frame_.data().get(key); }
+    engine::Vec2 tunedPoint(const PointKey& key) const { return frame_.data().get(key); }
+    std::string tunedText(const TextKey& key) const { return frame_.data().get(key); }
+    template <class Key>
+    auto tuned(const Key& key) const {
+        return frame_.data().get(key);
+    }
 
     bool afterSetUp() { return true; }
     void showLevel() {}

@@ -65,40 +65,42 @@ LevelFrameValues readFrameValues(const LevelEntry& entry, const LevelData& data)
         v.homeAt = kUsualPlaces[entry.number - 1].home;
         v.nextAt = kUsualPlaces[entry.number - 1].next;
     }
-    const std::string buttons = data.text("frame.buttons", "sceneChildren");
+    const std::string buttons = data.get(frameKey::buttons);
     if (buttons == "sprites") {
         v.buttons = FrameButtons::Sprites;
     } else if (buttons != "sceneChildren") {
-        logf("level data %s: \"frame.buttons\" should be \"sceneChildren\" or \"sprites\"", data.file().c_str());
-        reportMissing("file", data.file() + ": frame.buttons");
+        logf("level data %s: \"%s\" should be \"sceneChildren\" or \"sprites\"", data.file().c_str(),
+             std::string(frameKey::buttons.name).c_str());
+        reportMissing("file", data.file() + ": " + std::string(frameKey::buttons.name));
     }
-    v.home = data.text("frame.home", v.home);
-    v.next = data.textOrNone("frame.next", v.next);
-    v.camera = data.textOrNone("frame.camera", v.camera);
-    v.soundButton = data.point("frame.soundButton", v.soundButton);
-    v.music = data.text("frame.music", v.music);
-    v.burstFile = data.text("frame.burstFile", v.burstFile);
-    v.trailFile = data.text("frame.trailFile", v.trailFile);
-    v.click = data.text("frame.click", v.click);
-    v.cameraSound = data.text("frame.cameraSound", v.cameraSound);
-    v.exitZ = data.integer("frame.exitZ", v.exitZ);
-    v.eyesFollow = data.flag("frame.eyesFollow", v.eyesFollow);
-    v.hintHand = data.flag("frame.hintHand", v.hintHand);
-    v.introAfter = data.number("frame.introAfter", v.introAfter);
-    v.introVoice = data.text("frame.introVoice", v.introVoice);
-    v.popupDelay = data.numberOrNone("frame.popupDelay", std::nullopt).value_or(-1.f);
+    v.home = data.get(frameKey::home);
+    v.next = data.get(frameKey::next);
+    v.camera = data.get(frameKey::camera);
+    v.soundButton = data.get(frameKey::soundButton);
+    v.music = data.get(frameKey::music);
+    v.burstFile = data.get(frameKey::burstFile);
+    v.trailFile = data.get(frameKey::trailFile);
+    v.click = data.get(frameKey::click);
+    v.cameraSound = data.get(frameKey::cameraSound);
+    v.exitZ = data.get(frameKey::exitZ);
+    v.eyesFollow = data.get(frameKey::eyesFollow);
+    v.hintHand = data.get(frameKey::hintHand);
+    v.introAfter = data.get(frameKey::introAfter);
+    v.introVoice = data.get(frameKey::introVoice);
+    v.popupDelay = data.get(frameKey::popupDelay).value_or(-1.f);
     // The next level: a number of the registry, or null for none; by default the one after.
     const unsigned following = entry.number < kLevelCount ? entry.number + 1 : 0;
-    const std::optional<float> next = data.numberOrNone("frame.nextLevel", static_cast<float>(following));
+    const std::optional<float> next = data.get(frameKey::nextLevel, static_cast<float>(following));
     v.nextLevel = next && *next >= 1.f && *next <= static_cast<float>(kLevelCount) ? static_cast<unsigned>(*next) : 0;
     if (next && v.nextLevel == 0) {
-        logf("level data %s: \"frame.nextLevel\" is no level; the level has no next", data.file().c_str());
-        reportMissing("file", data.file() + ": frame.nextLevel");
+        logf("level data %s: \"%s\" is no level; the level has no next", data.file().c_str(),
+             std::string(frameKey::nextLevel.name).c_str());
+        reportMissing("file", data.file() + ": " + std::string(frameKey::nextLevel.name));
     }
-    v.cutClickOnHome = data.flag("frame.cutClickOnHome", v.cutClickOnHome);
-    v.cutClickOnNext = data.flag("frame.cutClickOnNext", v.cutClickOnNext);
-    v.cameraOnce = data.flag("frame.cameraOnce", v.cameraOnce);
-    v.cameraReset = data.flag("frame.cameraReset", v.cameraReset);
+    v.cutClickOnHome = data.get(frameKey::cutClickOnHome);
+    v.cutClickOnNext = data.get(frameKey::cutClickOnNext);
+    v.cameraOnce = data.get(frameKey::cameraOnce);
+    v.cameraReset = data.get(frameKey::cameraReset);
     return v;
 }
 
