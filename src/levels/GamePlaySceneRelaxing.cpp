@@ -32,6 +32,7 @@ constexpr NumberKey dropAfter{"oil.dropAfter", 0.f};
 constexpr NumberKey dropFadesIn{"oil.dropFadesIn", 0.f};
 constexpr NumberKey handAfter{"oil.handAfter", 0.f};
 constexpr NumberKey spongeAfter{"oil.spongeAfter", 0.f};
+constexpr NumberKey spreadPerRub{"oil.spreadPerRub", 0.f};  // the oil's growth in scale per massage step
 }  // namespace oil
 namespace points {
 constexpr PointKey brushHome{"points.brushHome", {}};
@@ -60,6 +61,14 @@ constexpr TextKey oilRub{"sounds.oilRub", ""};
 constexpr TextKey shower{"sounds.shower", ""};
 constexpr TextKey soapUse{"sounds.soapUse", ""};
 constexpr TextKey water{"sounds.water", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey rubSoap{"sounds.rubSoap", ""};  // looping while the soap or the brush rubs
+constexpr TextKey rubTowel{"sounds.rubTowel", ""};  // looping while the towel or the hand rubs
+constexpr TextKey soapDone{"sounds.soapDone", ""};
+constexpr TextKey firstDryCheer{"sounds.firstDryCheer", ""};
+constexpr TextKey maskDone{"sounds.maskDone", ""};
+constexpr TextKey secondDryCheer{"sounds.secondDryCheer", ""};
+constexpr TextKey massageDone{"sounds.massageDone", ""};
 }  // namespace sounds
 namespace stones {
 constexpr NumberKey hopAfter{"stones.hopAfter", 0.f};
@@ -71,32 +80,45 @@ constexpr NumberKey nextLiveAfter{"stones.nextLiveAfter", 0.f};
 constexpr NumberKey placeTakes{"stones.placeTakes", 0.f};
 constexpr NumberKey smokeFor{"stones.smokeFor", 0.f};
 constexpr NumberKey spinTakes{"stones.spinTakes", 0.f};
+constexpr PointKey rock1Target{"stones.rock1.target", {}};  // where it lies on the spine
+constexpr TextOrNoneKey rock1Voice{"stones.rock1.voice", ""};  // on the tap; null: none
+constexpr TextsKey rock1NextCue{"stones.rock1.nextCue"};  // what plays before the next one is live
+constexpr PointKey rock2Target{"stones.rock2.target", {}};
+constexpr TextOrNoneKey rock2Voice{"stones.rock2.voice", ""};
+constexpr TextsKey rock2NextCue{"stones.rock2.nextCue"};
+constexpr PointKey rock3Target{"stones.rock3.target", {}};
+constexpr TextOrNoneKey rock3Voice{"stones.rock3.voice", ""};
+constexpr TextsKey rock3NextCue{"stones.rock3.nextCue"};
+constexpr PointKey rock4Target{"stones.rock4.target", {}};
+constexpr TextOrNoneKey rock4Voice{"stones.rock4.voice", ""};
+constexpr TextsKey rock4NextCue{"stones.rock4.nextCue"};
+constexpr PointKey rock5Target{"stones.rock5.target", {}};
+constexpr TextOrNoneKey rock5Voice{"stones.rock5.voice", ""};
+constexpr TextsKey rock5NextCue{"stones.rock5.nextCue"};
 }  // namespace stones
+namespace poses {
+constexpr IntegerKey toolStill{"poses.toolStill", 0};  // the still frame of every tool timeline
+}  // namespace poses
 }  // namespace levelKey
 
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
-constexpr std::string_view kRubTowel = "sounds/spa-scene/towel.mp3";
-constexpr int kPausedPose = 20;  // the still frame of every tool timeline
 
-constexpr float kOilSpread = 0.007f;  // the oil's growth in scale per massage step
 
 // ---------------------------------------------------------------- the stones
 
+// Each stone's node and keys: where it goes, its voice, the next stone's cue.
 struct RockValues {
     const char* name;
-    Vec2 target;
-    const char* voice;  // on the tap; null: none
-    // The next stone's cue: what plays before it becomes live 0.5 s later.
-    std::initializer_list<const char*> nextCue;
+    PointKey target;
+    TextOrNoneKey voice;
+    TextsKey nextCue;
 };
-const RockValues kRockTable[GamePlaySceneRelaxing::kRocks] = {
-    {"rock1", {482, 304}, "sounds/expressions/yourock.mp3", {"sounds/news/apply-stones.mp3"}},
-    {"rock2", {480, 245}, nullptr, {"sounds/news/apply-stones.mp3"}},
-    {"rock3", {477, 204}, "sounds/expressions/hehe.mp3", {"sounds/apply-stones.mp3"}},
-    {"rock4", {481, 167}, nullptr,
-     {"sounds/news/apply-stones.mp3", "sounds/back-spa/speaking/when-stones-apply-on-girl.mp3"}},
-    {"rock5", {484, 123}, nullptr, {}},
+namespace stones = levelKey::stones;
+constexpr RockValues kRockTable[GamePlaySceneRelaxing::kRocks] = {
+    {"rock1", stones::rock1Target, stones::rock1Voice, stones::rock1NextCue},
+    {"rock2", stones::rock2Target, stones::rock2Voice, stones::rock2NextCue},
+    {"rock3", stones::rock3Target, stones::rock3Voice, stones::rock3NextCue},
+    {"rock4", stones::rock4Target, stones::rock4Voice, stones::rock4NextCue},
+    {"rock5", stones::rock5Target, stones::rock5Voice, stones::rock5NextCue},
 };
 
 // ---------------------------------------------------------------- the timelines
@@ -147,7 +169,7 @@ bool GamePlaySceneRelaxing::setUpLevel() {
 // The five rubbing tasks: each one row of data on the shared mechanism; what follows a task's
 // end (the tool going home and the next task's cue) is the row's onDone.
 void GamePlaySceneRelaxing::addRubbingRows() {
-    const std::string completion(kCompletion);
+    const std::string completion = tunedText(levelKey::sounds::completion);
 
     RubRow soap;
     soap.ready = &taskLive_[Soap];
@@ -157,8 +179,8 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     soap.layers = {soapMask_};
     soap.step = {.delta = 1};
     soap.done = RubDone::atLeast(250);
-    soap.loopSound = kRubSoap;
-    soap.doneSounds = {completion, "sounds/expressions/yei.mp3"};
+    soap.loopSound = tunedText(levelKey::sounds::rubSoap);
+    soap.doneSounds = {completion, tunedText(levelKey::sounds::soapDone)};
     // Each rub lathers; the first one also says the soap's words.
     soap.onStep = [this] {
         if (soapVoiceDone_ == 0) {
@@ -186,13 +208,13 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     // The two dryings differ in their flags, their cheer and what comes after them.
     auto drying = [this, &completion](Task task, Drag drag, std::string cheer, std::function<void()> next) {
         rubbing_.addTowel({&taskLive_[task], &taskDragging_[drag], towel_, towelBtn_, dummy_, waterDrops_,
-                           std::string(kRubTowel), {completion, std::move(cheer)},
+                           tunedText(levelKey::sounds::rubTowel), {completion, std::move(cheer)},
                            [this] { return tunedPoint(levelKey::points::towelHome); }, std::move(next),
                            [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 
     // After the first drying the brush comes upright out of its bowl.
-    drying(Towel1, DragTowel1, "sounds/expressions/exactlyIwanted.mp3", [this] {
+    drying(Towel1, DragTowel1, tunedText(levelKey::sounds::firstDryCheer), [this] {
         runOn(brush_, sequence(wait(seconds(levelKey::mask::brushUpAfter)), rotateTo(seconds(levelKey::mask::brushUprightTakes), 0.f),
                                moveTo(seconds(levelKey::mask::brushHomeTakes), tunedPoint(levelKey::points::brushHome)), call([this] {
                                    playTimeline(BrushTl, "brushAni", true);
@@ -208,9 +230,9 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     brush.layers = {greenMask_};
     brush.step = {.delta = 1};
     brush.done = RubDone::atLeast(250);
-    brush.loopSound = kRubSoap;
+    brush.loopSound = tunedText(levelKey::sounds::rubSoap);
     brush.bubbles = bubbles_.get();
-    brush.doneSounds = {completion, "sounds/expressions/fantsticlook.mp3"};
+    brush.doneSounds = {completion, tunedText(levelKey::sounds::maskDone)};
     brush.onDone = [this] {
         if (brush_) {
             brush_->setPosition(tunedPoint(levelKey::points::brushRest));
@@ -227,7 +249,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
 
     // After the second drying the oil sponge starts to pulse. Its timeline is stopped and run
     // again on the sponge, so that the pulse plays (a stopped timeline no longer steps).
-    drying(Towel2, DragTowel2, "sounds/expressions/greatjob.mp3", [this] {
+    drying(Towel2, DragTowel2, tunedText(levelKey::sounds::secondDryCheer), [this] {
         const auto& sponge = timelines_[SpongeTl];
         if (!oilSponge_) return;
         if (sponge) oilSponge_->stopAction(sponge.get());
@@ -248,13 +270,14 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     massage.layers = {oilDrop_};
     massage.step = {.delta = -1};
     massage.done = RubDone::below(51);
-    massage.loopSound = kRubTowel;
+    massage.loopSound = tunedText(levelKey::sounds::rubTowel);
     massage.hidesHint = false;
     massage.doneOpacity = 0;
-    massage.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
+    massage.doneSounds = {completion, tunedText(levelKey::sounds::massageDone)};
     // Each rub spreads the oil a little further.
     massage.onStep = [this] {
-        if (oilDrop_) oilDrop_->setScale(oilDrop_->scaleX() + kOilSpread, oilDrop_->scaleY() + kOilSpread);
+        const float spread = tuned(levelKey::oil::spreadPerRub);
+        if (oilDrop_) oilDrop_->setScale(oilDrop_->scaleX() + spread, oilDrop_->scaleY() + spread);
     };
     massage.onDone = [this] {
         showNode(handIndication_, false);
@@ -353,7 +376,7 @@ bool GamePlaySceneRelaxing::isDragging(Task t) const {
 
 void GamePlaySceneRelaxing::takeSoap() {
     sound_.playEffect(tunedText(levelKey::sounds::click), false);
-    pauseTimeline(SoapTl, kPausedPose);
+    pauseTimeline(SoapTl, tuned(levelKey::poses::toolStill));
     setZ({soap_}, 1);
     taskDragging_[DragSoap] = true;
     if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint(levelKey::points::hintOnBack));
@@ -365,7 +388,7 @@ void GamePlaySceneRelaxing::runShower(Task which) {
     setZ({shower_, showerBtn_}, 1);
     sound_.playEffect(tunedText(levelKey::sounds::click), false);
     taskLive_[which] = false;
-    pauseTimeline(ShowerBtnTl, kPausedPose);
+    pauseTimeline(ShowerBtnTl, tuned(levelKey::poses::toolStill));
     showNode(showerBtn_, false);
     showNode(shower_, true);
     playTimeline(ShowerTl, "showerAni", false);
@@ -386,7 +409,7 @@ void GamePlaySceneRelaxing::runShower(Task which) {
                        }),
                        wait(seconds(levelKey::shower::towelAfter)), call([this, next] {
                            if (frame_.burst) frame_.burst->resetSystem();
-                           sound_.playEffect(std::string(kCompletion), false);
+                           sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                            sound_.playEffect(tunedText(levelKey::sounds::water), false);
                            playTimeline(TowelBtnTl, "towelBtnAni", true);
                            taskLive_[next] = true;
@@ -396,7 +419,7 @@ void GamePlaySceneRelaxing::runShower(Task which) {
 void GamePlaySceneRelaxing::takeTowel(Task which) {
     sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ({towelBtn_, towel_}, 1);
-    pauseTimeline(TowelBtnTl, kPausedPose);
+    pauseTimeline(TowelBtnTl, tuned(levelKey::poses::toolStill));
     showNode(towelBtn_, false);
     showHint();
     showNode(towel_, true);
@@ -408,7 +431,7 @@ void GamePlaySceneRelaxing::takeTowel(Task which) {
 void GamePlaySceneRelaxing::takeBrush() {
     sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ({bowl_, brush_}, 1);
-    pauseTimeline(BrushTl, kPausedPose);
+    pauseTimeline(BrushTl, tuned(levelKey::poses::toolStill));
     showHint();
     taskDragging_[DragBrush] = true;
 }
@@ -420,7 +443,7 @@ void GamePlaySceneRelaxing::takeSponge() {
         sound_.playEffect(tunedText(levelKey::sounds::oilRub), false);
     }
     setZ({oilSponge_}, 1);
-    pauseTimeline(SpongeTl, kPausedPose);
+    pauseTimeline(SpongeTl, tuned(levelKey::poses::toolStill));
     playTimeline(SpongeTl, "spongeAni1", false);
     taskLive_[Sponge] = false;
     runAction(sequence(wait(seconds(levelKey::oil::dropAfter)), call([this] {
@@ -438,7 +461,7 @@ void GamePlaySceneRelaxing::takeSponge() {
 void GamePlaySceneRelaxing::takeMassageHand() {
     sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ({handIndication_}, 1);
-    pauseTimeline(HandTl, kPausedPose);
+    pauseTimeline(HandTl, tuned(levelKey::poses::toolStill));
     taskDragging_[DragMassage] = true;
 }
 
@@ -452,16 +475,16 @@ void GamePlaySceneRelaxing::placeRock(int k) {
     rock->setLocalZOrder(1);
     rock->stopAllActions();
     reSetNode(rock);
-    rock->runAction(moveTo(seconds(levelKey::stones::placeTakes), kRockTable[k].target));
+    rock->runAction(moveTo(seconds(levelKey::stones::placeTakes), tunedPoint(kRockTable[k].target)));
     taskLive_[Rock1 + k] = false;
-    if (kRockTable[k].voice) sound_.playEffect(kRockTable[k].voice, false);
+    if (const std::string voice = tuned(kRockTable[k].voice); !voice.empty()) sound_.playEffect(voice, false);
     if (k + 1 == kRocks) {
         finish();
         return;
     }
     startRockCue(k + 1);
     std::vector<ActionRef> cue;
-    for (const char* sound : kRockTable[k].nextCue)
+    for (const std::string& sound : tuned(kRockTable[k].nextCue))
         cue.push_back(call([this, sound] { sound_.playEffect(sound, false); }));
     cue.push_back(wait(seconds(levelKey::stones::nextLiveAfter)));
     cue.push_back(call([this, k] { taskLive_[Rock1 + k + 1] = true; }));
@@ -493,7 +516,7 @@ void GamePlaySceneRelaxing::finish() {
                                   for (Node* rock : rocks_)
                                       runOn(rock, moveBy(seconds(levelKey::stones::leaveTakes), {-600, 0}));
                                   if (frame_.burst) frame_.burst->resetSystem();
-                                  sound_.playEffect(std::string(kCompletion), false);
+                                  sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                               })));
     frame_.completeLevel();
 }

@@ -73,6 +73,15 @@ constexpr TextKey stripSound{"sounds.stripSound", ""};
 constexpr TextKey towelSpeech{"sounds.towelSpeech", ""};
 constexpr TextKey waterSpeech{"sounds.waterSpeech", ""};
 constexpr TextKey whenStripsUse{"sounds.whenStripsUse", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey rubSoap{"sounds.rubSoap", ""};  // looping while the sponge or the brush rubs
+constexpr TextKey rubTowel{"sounds.rubTowel", ""};
+constexpr TextKey rubWax{"sounds.rubWax", ""};
+constexpr TextKey shampooDone{"sounds.shampooDone", ""};
+constexpr TextKey firstDryCheer{"sounds.firstDryCheer", ""};
+constexpr TextKey maskDone{"sounds.maskDone", ""};
+constexpr TextKey secondDryCheer{"sounds.secondDryCheer", ""};
+constexpr TextKey waxDone{"sounds.waxDone", ""};
 }  // namespace sounds
 namespace strips {
 constexpr NumberKey flyOffTakes{"strips.flyOffTakes", 0.f};
@@ -125,13 +134,12 @@ constexpr NumberKey potLeaveTakes{"wax.potLeaveTakes", 0.f};
 constexpr NumberKey potLeavesAfter{"wax.potLeavesAfter", 0.f};
 constexpr NumberKey potReadyAfter{"wax.potReadyAfter", 0.f};
 }  // namespace wax
+namespace poses {
+constexpr IntegerKey toolStill{"poses.toolStill", 0};  // the frame where a tool's timeline stands still
+}  // namespace poses
 }  // namespace levelKey
 
-constexpr int kStill = 20;  // the frame where a tool's timeline stands still
 
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
-constexpr std::string_view kRubTowel = "sounds/spa-scene/towel.mp3";
 
 // Where the tools go back to, and where the hint hand points while one is held.
 
@@ -243,7 +251,7 @@ bool GamePlaySceneSpa::setUpLevel() {
 
 // The four rubbing tasks of the head and the wax on the leg.
 void GamePlaySceneSpa::addRubbingRows() {
-    const std::string completion(kCompletion);
+    const std::string completion = tunedText(levelKey::sounds::completion);
 
     RubRow sponge;
     sponge.ready = &shampooReady_;
@@ -253,9 +261,9 @@ void GamePlaySceneSpa::addRubbingRows() {
     sponge.layers = {foam_[0], foam_[1], foam_[2]};
     sponge.step = {.delta = 1, .othersFollow = true, .followOffset = 1};
     sponge.done = RubDone::above(249);
-    sponge.loopSound = kRubSoap;
+    sponge.loopSound = tunedText(levelKey::sounds::rubSoap);
     sponge.bubbles = bubbles_.get();
-    sponge.doneSounds = {completion, "sounds/spa-scene/speaking/when-shampoo-rub.mp3"};
+    sponge.doneSounds = {completion, tunedText(levelKey::sounds::shampooDone)};
     sponge.onDone = [this] {
         if (sponge_) sponge_->setPosition(tunedPoint(levelKey::points::spongeHome));
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
@@ -269,13 +277,13 @@ void GamePlaySceneSpa::addRubbingRows() {
 
     // The two dryings differ in their flags, their cheer and what slides away after them.
     auto drying = [this, &completion](bool* ready, bool* held, std::string cheer, std::function<void()> next) {
-        rubbing_.addTowel({ready, held, towel_, towelBtn_, dummy_, waterDrops_, std::string(kRubTowel),
+        rubbing_.addTowel({ready, held, towel_, towelBtn_, dummy_, waterDrops_, tunedText(levelKey::sounds::rubTowel),
                            {completion, std::move(cheer)}, [this] { return tunedPoint(levelKey::points::towelHome); },
                            std::move(next), [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 
     // After the first drying the shampoo and sponge leave and the mask bowl and brush come in.
-    drying(&towel1Ready_, &towel1Held_, "sounds/expressions/wow.mp3", [this] {
+    drying(&towel1Ready_, &towel1Held_, tunedText(levelKey::sounds::firstDryCheer), [this] {
         runOn(shampoo_,
               sequence(wait(seconds(levelKey::shampoo::leavesAfter)),
                        moveBy(seconds(levelKey::shampoo::bottleLeaveTakes), tunedPoint(levelKey::points::offRight)), call([this] {
@@ -298,9 +306,9 @@ void GamePlaySceneSpa::addRubbingRows() {
     brush.target = dummy_;
     brush.layers = {mask_};
     brush.done = RubDone::above(249);
-    brush.loopSound = kRubSoap;
+    brush.loopSound = tunedText(levelKey::sounds::rubSoap);
     brush.bubbles = bubbles_.get();
-    brush.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
+    brush.doneSounds = {completion, tunedText(levelKey::sounds::maskDone)};
     brush.onDone = [this] {
         if (brush_) {
             brush_->setPosition(tunedPoint(levelKey::points::brushHome));
@@ -316,7 +324,7 @@ void GamePlaySceneSpa::addRubbingRows() {
     rubbing_.add(std::move(brush));
 
     // After the second drying the bowl and brush leave and the wax pot comes in.
-    drying(&towel2Ready_, &towel2Held_, "sounds/expressions/yei.mp3", [this] {
+    drying(&towel2Ready_, &towel2Held_, tunedText(levelKey::sounds::secondDryCheer), [this] {
         runOn(bowl_, sequence(wait(seconds(levelKey::mask::leavesAfter)),
                               moveBy(seconds(levelKey::mask::bowlLeaveTakes), tunedPoint(levelKey::points::offRight)), call([this] {
                                   runOn(brush_, moveBy(seconds(levelKey::mask::brushLeaveTakes), tunedPoint(levelKey::points::offRight)));
@@ -338,9 +346,9 @@ void GamePlaySceneSpa::addRubbingRows() {
     wax.target = dummy1_;
     wax.layers = {waxLayer_[0], waxLayer_[1], waxLayer_[2]};
     wax.done = RubDone::above(249);
-    wax.loopSound = "sounds/spa-scene/wax-apply.mp3";
+    wax.loopSound = tunedText(levelKey::sounds::rubWax);
     wax.hidesHint = false;
-    wax.doneSounds = {completion, "sounds/spa-scene/speaking/when-wax-apply.mp3"};
+    wax.doneSounds = {completion, tunedText(levelKey::sounds::waxDone)};
     wax.onDone = [this] {
         showNode(handIndication_, false);
         showNode(hand2_, false);
@@ -371,7 +379,7 @@ void GamePlaySceneSpa::playTimeline(TimelineId id, std::string_view animation, b
 }
 
 void GamePlaySceneSpa::stillTimeline(TimelineId id) {
-    if (timelines_[id]) timelines_[id]->gotoFrameAndPause(kStill);
+    if (timelines_[id]) timelines_[id]->gotoFrameAndPause(tuned(levelKey::poses::toolStill));
 }
 
 void GamePlaySceneSpa::runOn(Node* node, ActionRef action) {
@@ -495,7 +503,7 @@ void GamePlaySceneSpa::startShower(int n) {
         sound_.stopAllEffect();
         showNode(showerBtn_, true);
         if (frame_.burst) frame_.burst->resetSystem();
-        sound_.playEffect(std::string(kCompletion), false);
+        sound_.playEffect(tunedText(levelKey::sounds::completion), false);
         sound_.playEffect(tunedText(levelKey::sounds::waterSpeech), false);
     }));
     steps.push_back(wait(seconds(levelKey::shower::towelAfter)));
@@ -577,7 +585,7 @@ void GamePlaySceneSpa::layStrip(int n) {
     steps.push_back(moveTo(seconds(levelKey::strips::layTakes), s.spot));
     steps.push_back(wait(s.rest));
     steps.push_back(call([this, n, hint = s.hint] {
-        sound_.playEffect(std::string(kCompletion), false);
+        sound_.playEffect(tunedText(levelKey::sounds::completion), false);
         showAt(frame_.hintHand, hint);
         stripPullReady_[n - 1] = true;
         touchBusy_ = false;
@@ -609,7 +617,7 @@ void GamePlaySceneSpa::pullStrip(int n) {
                                              moveTo(seconds(levelKey::strips::lastFlyOffTakes), tunedPoint(levelKey::points::stripGone)),
                                              wait(seconds(levelKey::strips::lastBurstAfter)), call([this] {
                                                  if (frame_.burst) frame_.burst->resetSystem();
-                                                 sound_.playEffect(std::string(kCompletion), false);
+                                                 sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                                  touchBusy_ = false;
                                              })));
         else
