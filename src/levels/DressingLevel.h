@@ -34,6 +34,13 @@ constexpr NumberKey flightTakes{"choose.flightTakes", 0.f};
 namespace show {
 constexpr NumberKey categoriesLiveAfter{"show.categoriesLiveAfter", 0.f};
 }  // namespace show
+namespace sounds {
+constexpr TextKey gridClick{"sounds.gridClick", ""};  // the grid's paging and category click
+}  // namespace sounds
+namespace chatter {
+constexpr TextKey opening{"chatter.opening", ""};  // her first line
+constexpr TextsKey lines{"chatter.lines"};  // one said at random every 13 s
+}  // namespace chatter
 }  // namespace dressingKey
 
 template <class Derived>
@@ -52,7 +59,8 @@ public:
         self().showGirl();
         this->runAction(engine::act::sequence(engine::act::wait(this->seconds(dressingKey::show::categoriesLiveAfter)),
                                               engine::act::call([this] { categoryBtnLive_.fill(true); })));
-        startDressingChatter(*this, this->sound_, chatterIndex_);
+        startDressingChatter(*this, this->sound_, chatterIndex_, this->tunedText(dressingKey::chatter::opening),
+                             this->tuned(dressingKey::chatter::lines));
         grid_.addItemsTo(this, 2);
         frame.addSpriteButtons(this->tunedPoint(dressingKey::buttons::home), this->tunedPoint(dressingKey::buttons::next),
                                this->tunedPoint(dressingKey::buttons::camera), 1);
@@ -103,6 +111,7 @@ protected:
         girlBtns_ = findChild(root, "girlBtns");
         btnsTimeline_ = engine::SceneReader::createTimeline(buttonsTimeline);
         categoryBtn_ = findCategoryButtons(girlBtns_);
+        grid_.setClick(this->tunedText(dressingKey::sounds::gridClick));
         grid_.lookUp(root);
         grid_.createItems();
     }

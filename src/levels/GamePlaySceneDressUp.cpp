@@ -40,13 +40,16 @@ constexpr TextKey careful{"sounds.careful", ""};
 constexpr TextKey popup{"sounds.popup", ""};
 constexpr TextKey popupCome{"sounds.popupCome", ""};
 constexpr TextKey whileDoingExercise1{"sounds.whileDoingExercise1", ""};
+constexpr TextKey gymClick{"sounds.gymClick", ""};  // the tick to the gym
+constexpr TextKey dressClick{"sounds.dressClick", ""};  // a choice
+constexpr TextKey onDress{"sounds.onDress", ""};  // an item lands on her
+constexpr TextKey hairBandVoice{"sounds.hairBandVoice", ""};
+constexpr TextKey topVoice{"sounds.topVoice", ""};
+constexpr TextKey bottomVoice{"sounds.bottomVoice", ""};
+constexpr TextKey shoesVoice{"sounds.shoesVoice", ""};
 }  // namespace sounds
 }  // namespace levelKey
 
-// Bare sound names are found through the "sounds" search path.
-constexpr std::string_view kClick = "selection.mp3";
-constexpr std::string_view kDressClick = "sounds/makeup/selection.mp3";
-constexpr std::string_view kOnDress = "gym/selection-on-dress.mp3";
 
 // Three slots, two pages; hair bands have no selector and go on at once. Tops travel on
 // "selecLowerDress" and bottoms on "selecUpperDress"; the scene file matches.
@@ -59,19 +62,18 @@ const DressingGrid kGrid{
       {"dressUp/smallShoes/", "dressUp/shoes/", "selecShoes", {446, 34}}}},
     {GamePlaySceneDressUp::HairBand, GamePlaySceneDressUp::Top, GamePlaySceneDressUp::Bottom,
      GamePlaySceneDressUp::Shoes},
-    kClick,
 };
 
 // Per family: the girl's node it changes, along her bones, and her words when it lands.
 struct FamilyValues {
     std::initializer_list<std::string_view> bones;  // from the girl down to the dress node
-    std::string_view applyVoice;
+    std::optional<TextKey> applyVoice;  // none for hair bands
 };
 const FamilyValues kFamilies[4] = {
-    {{"centreBone", "faceBone", "hairBone", "hairBand"}, ""},
-    {{"centreBone", "dressBone", "shirt"}, "expressions/fab.mp3"},
-    {{"centreBone", "dressBone", "pent"}, "expressions/wow.mp3"},
-    {{"leftThaiBone", "leftLegBone", "leftFootBone", "shoes"}, "expressions/lookingGood.mp3"},
+    {{"centreBone", "faceBone", "hairBone", "hairBand"}, std::nullopt},
+    {{"centreBone", "dressBone", "shirt"}, levelKey::sounds::topVoice},
+    {{"centreBone", "dressBone", "pent"}, levelKey::sounds::bottomVoice},
+    {{"leftThaiBone", "leftLegBone", "leftFootBone", "shoes"}, levelKey::sounds::shoesVoice},
 };
 
 }  // namespace
@@ -170,8 +172,8 @@ void GamePlaySceneDressUp::chooseItem(int family, int n) {
     tickLive_ = false;
 
     if (family == HairBand) {
-        for (std::string_view voice : {std::string_view("expressions/aPerfect.mp3"), kDressClick, kOnDress})
-            sound_.playEffect(std::string(voice), false);
+        for (const TextKey& voice : {levelKey::sounds::hairBandVoice, levelKey::sounds::dressClick, levelKey::sounds::onDress})
+            sound_.playEffect(tunedText(voice), false);
         if (auto* band = dynamic_cast<Sprite*>(dressNodes_[HairBand])) {
             band->setVisible(true);
             band->setTexture(picture);
@@ -184,14 +186,14 @@ void GamePlaySceneDressUp::chooseItem(int family, int n) {
     }
 
     gridFunOut();
-    sound_.playEffect(std::string(kDressClick), false);
+    sound_.playEffect(tunedText(levelKey::sounds::dressClick), false);
     applying_ = true;
     btnsTimeline_->gotoFrameAndPause(90);
     flights_[family].fly(picture, [this, family, picture] {
         applying_ = false;
         if (frame_.burst) frame_.burst->resetSystem();
-        sound_.playEffect(std::string(kOnDress), false);
-        sound_.playEffect(std::string(kFamilies[family].applyVoice), false);
+        sound_.playEffect(tunedText(levelKey::sounds::onDress), false);
+        if (const auto& voice = kFamilies[family].applyVoice) sound_.playEffect(tunedText(*voice), false);
         if (auto* node = dynamic_cast<Sprite*>(dressNodes_[family])) {
             node->setTexture(picture);
             // The bottoms keep the visibility they have (the girl's own shorts show from the start).
@@ -228,7 +230,7 @@ void GamePlaySceneDressUp::goToGym() {
         frame_.cameraBtn->setScale(1.f, 1.f);
     }
     categoryBtnLive_.fill(false);
-    sound_.playEffect(std::string(kClick), false);
+    sound_.playEffect(tunedText(levelKey::sounds::gymClick), false);
     // A grid opened while the girl was still reacting would stay over the gym, its items live.
     if (grid_.panel() && grid_.panel()->isVisible()) gridFunOut();
     if (gymBg_) gymBg_->runAction(fadeIn(seconds(levelKey::gym::fadesIn)));

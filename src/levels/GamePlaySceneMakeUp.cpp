@@ -25,10 +25,14 @@ constexpr PointKey girlPlace{"points.girlPlace", {}};
 }  // namespace points
 namespace sounds {
 constexpr TextKey makeUpClick{"sounds.makeUpClick", ""};
+constexpr TextKey faceClick{"sounds.faceClick", ""};  // a tap on her face opens the eyelashes
+constexpr TextsKey eyeShadowVoices{"sounds.eyeShadowVoices"};
+constexpr TextsKey blushVoices{"sounds.blushVoices"};  // when it lands
+constexpr TextsKey lashesVoices{"sounds.lashesVoices"};
+constexpr TextsKey lipsVoices{"sounds.lipsVoices"};
 }  // namespace sounds
 }  // namespace levelKey
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
 
 // Four slots, three pages; eye shadow has no selector and goes on at once. Within a slot the
 // families are tried as eye shadow, eyelashes, blush, lipstick.
@@ -41,19 +45,18 @@ const DressingGrid kGrid{
       {"makeUp/smallLipstick/", "makeUp/lipStick/", "selecLipSticks", {477, 294}}}},
     {GamePlaySceneMakeUp::EyeShadow, GamePlaySceneMakeUp::EyeLashes, GamePlaySceneMakeUp::Blush,
      GamePlaySceneMakeUp::Lipstick},
-    kClick,
 };
 
 // Per family: the face node it changes and her words when it lands.
 struct FamilyValues {
     std::string_view faceNode;
-    std::initializer_list<std::string_view> applyVoices;
+    std::optional<TextsKey> applyVoices;  // none for eye shadow
 };
 const FamilyValues kFamilies[4] = {
-    {"shadow", {}},
-    {"blushOn", {"dress-up/speaking/3.mp3", "sounds/makeup/speaking/3.mp3"}},
-    {"lashes", {"sounds/makeup/speaking/2.mp3"}},
-    {"lips", {"sounds/makeup/speaking/4.mp3"}},
+    {"shadow", std::nullopt},
+    {"blushOn", levelKey::sounds::blushVoices},
+    {"lashes", levelKey::sounds::lashesVoices},
+    {"lips", levelKey::sounds::lipsVoices},
 };
 
 }  // namespace
@@ -106,7 +109,7 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch& touch) {
 
     if (dummy_ && dummy_->boundingBox().containsPoint(p)) {
         grid_.category = EyeLashes;
-        sound_.playEffect(std::string(kClick), false);
+        sound_.playEffect(tunedText(levelKey::sounds::faceClick), false);
         gridFun();
     }
     tapCategory(p);
@@ -135,9 +138,7 @@ void GamePlaySceneMakeUp::chooseItem(int family, int n) {
 
     if (family == EyeShadow) {
         frame_.armCamera();
-        for (const char* voice : {"dress-up/speaking/1.mp3", "sounds/makeup/selection.mp3",
-                                  "sounds/makeup/speaking/1.mp3"})
-            sound_.playEffect(voice, false);
+        for (const std::string& voice : tuned(levelKey::sounds::eyeShadowVoices)) sound_.playEffect(voice, false);
         putOnFace();
         if (frame_.burst) frame_.burst->resetSystem();
         gridFunOut();
@@ -152,7 +153,8 @@ void GamePlaySceneMakeUp::chooseItem(int family, int n) {
     flights_[family].fly(picture, [this, family, putOnFace] {
         applying_ = false;
         if (frame_.burst) frame_.burst->resetSystem();
-        for (std::string_view voice : kFamilies[family].applyVoices) sound_.playEffect(std::string(voice), false);
+        if (const auto& voices = kFamilies[family].applyVoices)
+            for (const std::string& voice : tuned(*voices)) sound_.playEffect(voice, false);
         putOnFace();
     });
 }

@@ -19,7 +19,6 @@ ItemGridValues DressingGrid::gridValues() const {
     v.pages = pages;
     for (const auto& f : families) v.gridPictures.emplace_back(f.gridPictures);
     v.hitOrder = hitOrder;
-    v.click = click;
     return v;
 }
 
@@ -152,14 +151,16 @@ std::array<Node*, 4> findCategoryButtons(Node* girlBtns) {
     return buttons;
 }
 
-void startDressingChatter(Node& level, Music& sound, int& chatterIndex) {
-    sound.playEffect("dress-up/speaking/start.mp3", false);
+void startDressingChatter(Node& level, Music& sound, int& chatterIndex, const std::string& opening,
+                          std::vector<std::string> lines) {
+    sound.playEffect(opening, false);
     level.runAction(repeatForever(sequence(
         wait(1.f),
         call([&chatterIndex] { chatterIndex = Director::instance().random().range(0, INT_MAX) % 4; }),
         wait(2.f),
-        call([&sound, &chatterIndex] {
-            sound.playEffect("dress-up/speaking/" + std::to_string(chatterIndex) + ".mp3", false);
+        call([&sound, &chatterIndex, lines = std::move(lines)] {
+            if (chatterIndex >= 0 && static_cast<size_t>(chatterIndex) < lines.size())
+                sound.playEffect(lines[static_cast<size_t>(chatterIndex)], false);
         }),
         wait(10.f))));
 }

@@ -41,14 +41,13 @@ struct DressingFamily {
     std::string appliedPicture(int n) const;
 };
 
-// A dressing level's grid: its slots (top to bottom), pages, four families, the order a slot's
-// families are tried in and the paging sound.
+// A dressing level's grid: its slots (top to bottom), pages, four families and the order a
+// slot's families are tried in.
 struct DressingGrid {
     std::vector<engine::Vec2> slots;
     int pages = 1;
     std::array<DressingFamily, 4> families;
     std::vector<int> hitOrder;
-    std::string_view click;
 
     ItemGridValues gridValues() const;
 };
@@ -61,6 +60,8 @@ public:
     };
 
     explicit ItemGrid(ItemGridValues values);
+    // The paging sound (a level sets it from its data when it is built).
+    void setClick(std::string click) { v_.click = std::move(click); }
 
     // Looks up the panel, the arrows and the cue nodes below `sceneRoot` and starts the cue pulse.
     void lookUp(engine::Node* sceneRoot);
@@ -126,7 +127,8 @@ struct SelectorFlight {
 // The four category buttons "btn0" to "btn3" on the girl's button bar.
 std::array<engine::Node*, 4> findCategoryButtons(engine::Node* girlBtns);
 
-// The girl's chatter of the dressing levels: her opening line at once, then over and over a
-// pick of one of four lines (1 s in, kept in `chatterIndex`) said 2 s later, then 10 s quiet;
-// run on the level's layer, said through its sound manager.
-void startDressingChatter(engine::Node& level, Music& sound, int& chatterIndex);
+// The girl's chatter of the dressing levels: her `opening` line at once, then over and over a
+// pick of one of four `lines` (1 s in, kept in `chatterIndex`) said 2 s later, then 10 s quiet;
+// run on the level's layer, said through its sound manager (a pick beyond the lines says nothing).
+void startDressingChatter(engine::Node& level, Music& sound, int& chatterIndex, const std::string& opening,
+                          std::vector<std::string> lines);
