@@ -36,6 +36,12 @@ constexpr NumberKey mixedToPlaceTakes{"bowl.mixedToPlaceTakes", 0.f};
 constexpr NumberKey toFrontTakes{"bowl.toFrontTakes", 0.f};
 constexpr NumberKey touchesBackAfter{"bowl.touchesBackAfter", 0.f};
 constexpr NumberKey windowLeaveTakes{"bowl.windowLeaveTakes", 0.f};
+constexpr PointKey flower1InBowl{"bowl.flower1.inBowl", {}};  // where it lands in the bowl
+constexpr TextKey flower1Cheer{"bowl.flower1.cheer", ""};
+constexpr PointKey flower2InBowl{"bowl.flower2.inBowl", {}};
+constexpr TextKey flower2Cheer{"bowl.flower2.cheer", ""};
+constexpr PointKey flower3InBowl{"bowl.flower3.inBowl", {}};
+constexpr TextKey flower3Cheer{"bowl.flower3.cheer", ""};
 }  // namespace bowl
 namespace comb {
 constexpr NumberKey bowlAfter{"comb.bowlAfter", 0.f};
@@ -46,6 +52,9 @@ namespace curler {
 constexpr NumberKey cheerAfter{"curler.cheerAfter", 0.f};
 constexpr NumberKey firstSideAfter{"curler.firstSideAfter", 0.f};
 constexpr NumberKey secondSideAfter{"curler.secondSideAfter", 0.f};
+constexpr TextKey loopSound{"curler.loopSound", ""};
+constexpr TextKey speech{"curler.speech", ""};
+constexpr TextKey cheer{"curler.cheer", ""};
 }  // namespace curler
 namespace dye {
 constexpr NumberKey colourFadesIn{"dye.colourFadesIn", 0.f};
@@ -96,39 +105,43 @@ constexpr TextKey socool{"sounds.socool", ""};
 constexpr TextKey water{"sounds.water", ""};
 constexpr TextKey wawow{"sounds.wawow", ""};
 constexpr TextKey yourock{"sounds.yourock", ""};
+constexpr TextKey click{"sounds.click", ""};
 }  // namespace sounds
 namespace straightener {
 constexpr NumberKey cheerAfter{"straightener.cheerAfter", 0.f};
 constexpr NumberKey firstSideAfter{"straightener.firstSideAfter", 0.f};
 constexpr NumberKey secondSideAfter{"straightener.secondSideAfter", 0.f};
+constexpr TextKey loopSound{"straightener.loopSound", ""};  // looping while it works
+constexpr TextKey speech{"straightener.speech", ""};  // at the first side
+constexpr TextKey cheer{"straightener.cheer", ""};  // when both sides are done
 }  // namespace straightener
 namespace styling {
 constexpr NumberKey burstAfter{"styling.burstAfter", 0.f};
 }  // namespace styling
+namespace poses {
+constexpr IntegerKey buttonStill{"poses.buttonStill", 0};  // the still frame of the button timelines
+}  // namespace poses
+namespace bands {
+constexpr TextsKey cheers{"bands.cheers"};  // band n's cheer; bands 1 and 2 cheer before the band changes, 3 to 6 after
+}  // namespace bands
 }  // namespace levelKey
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr int kStill = 20;  // the still frame of the button timelines
 
 // The book, the bowl and the flowers: where they go.
 
 struct FlowerValues {
-    Vec2 inBowl;
-    std::string_view cheer;
+    PointKey inBowl;
+    TextKey cheer;
 };
+namespace bowl = levelKey::bowl;
 constexpr FlowerValues kFlowers[3] = {
-    {{484, 159}, "sounds/expressions/yourock.mp3"},
-    {{454, 157}, "sounds/expressions/lala.mp3"},
-    {{471, 157}, "sounds/expressions/yei.mp3"},
+    {bowl::flower1InBowl, bowl::flower1Cheer},
+    {bowl::flower2InBowl, bowl::flower2Cheer},
+    {bowl::flower3InBowl, bowl::flower3Cheer},
 };
 
 constexpr std::string_view kPageTurns[4] = {"page0Turning", "page1Turning", "page2Turning", "page3Turning"};
 
-// Band n's cheer; bands 1 and 2 cheer before the band changes, 3 to 6 after.
-constexpr std::string_view kBandCheers[6] = {
-    "sounds/expressions/aPerfect.mp3", "sounds/expressions/wawow.mp3", "sounds/expressions/fab.mp3",
-    "sounds/expressions/mperfect.mp3", "sounds/expressions/socool.mp3", "sounds/expressions/yourock.mp3",
-};
 
 std::string bandPicture(int n) { return "hairColor/HairBands/" + std::to_string(n) + ".png"; }
 
@@ -138,7 +151,6 @@ void show(Node* n) {
 void hide(Node* n) {
     if (n) n->setVisible(false);
 }
-void still(const Ref<Timeline>& tl) { pauseTimeline(tl, kStill); }
 void moveNodeBy(Node* n, float seconds, Vec2 by) {
     if (n) n->runAction(moveBy(seconds, by));
 }
@@ -158,7 +170,7 @@ Node* rootChild(Node* root, std::string_view name) {
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneHairColor::GamePlaySceneHairColor()
-    : steps_(*this, [this] { sound_.playEffect(std::string(kClick), false); }) {}
+    : steps_(*this, [this] { sound_.playEffect(tunedText(levelKey::sounds::click), false); }) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
@@ -461,11 +473,11 @@ void GamePlaySceneHairColor::addDyeSteps() {
                            if (flowers_[i]) flowers_[i]->stopAllActions();  // its pulse
                        })
                        .chain(flowers_[i], [this, i] {
-                           return std::vector<ActionRef>{moveTo(seconds(levelKey::bowl::flowerInTakes), kFlowers[i].inBowl),
+                           return std::vector<ActionRef>{moveTo(seconds(levelKey::bowl::flowerInTakes), tunedPoint(kFlowers[i].inBowl)),
                                                          call([this, i] {
                                                              sound_.playEffect(tunedText(levelKey::sounds::addFlowersInBowl),
                                                                         false);
-                                                             sound_.playEffect(std::string(kFlowers[i].cheer), false);
+                                                             sound_.playEffect(tunedText(kFlowers[i].cheer), false);
                                                          })};
                        }));
     }
@@ -544,6 +556,10 @@ void GamePlaySceneHairColor::stillTools() {
     still(straightnerTl_);
 }
 
+void GamePlaySceneHairColor::still(const Ref<Timeline>& timeline) const {
+    pauseTimeline(timeline, tuned(levelKey::poses::buttonStill));
+}
+
 void GamePlaySceneHairColor::loopTools() {
     playTimeline(curlerTl_, "curlerAni", true);
     playTimeline(straightnerTl_, "animation1", true);
@@ -558,19 +574,20 @@ void GamePlaySceneHairColor::addStylingSteps() {
         bool* ready;
         Node* tool;
         const Ref<Timeline>* timeline;
-        std::string_view animation, loopSound, speech, after;
+        std::string_view animation;
+        std::string loopSound, speech, after;
         float firstWait, secondWait, lastWait;
         std::vector<Node*> firstShow, firstHide, secondShow, secondHide;
     };
     const Styling stylings[] = {
         {straightnerDummy_, &straightenerReady_, straightner_, &straightnerTl_, "animation2",
-         "sounds/hair-wash/staitner.mp3", "sounds/expressions/goingHelpme.mp3",
-         "sounds/hair-wash/speaking/when-traight-hairs.mp3", seconds(levelKey::straightener::firstSideAfter),
+         tunedText(levelKey::straightener::loopSound), tunedText(levelKey::straightener::speech),
+         tunedText(levelKey::straightener::cheer), seconds(levelKey::straightener::firstSideAfter),
          seconds(levelKey::straightener::secondSideAfter), seconds(levelKey::straightener::cheerAfter),
          {straightHairL_}, {colorHair_[1], curls_[1]},
          {straightHairR_}, {colorHair_[2], curls_[0], curls_[2], curls_[3]}},
-        {curlerDummy_, &curlerReady_, curler_, &curlerTl_, "curlerAni1", "sounds/hair-wash/hair-roller.mp3",
-         "sounds/hair-wash/speaking/hmmm.mp3", "sounds/hair-wash/speaking/when-rol-hairs.mp3",
+        {curlerDummy_, &curlerReady_, curler_, &curlerTl_, "curlerAni1", tunedText(levelKey::curler::loopSound),
+         tunedText(levelKey::curler::speech), tunedText(levelKey::curler::cheer),
          seconds(levelKey::curler::firstSideAfter), seconds(levelKey::curler::secondSideAfter), seconds(levelKey::curler::cheerAfter),
          {colorHair_[2], curls_[0], curls_[2], curls_[3]}, {straightHairR_},
          {colorHair_[1], curls_[1]}, {straightHairL_}},
@@ -584,12 +601,12 @@ void GamePlaySceneHairColor::addStylingSteps() {
                             setZ(st.tool, 1);
                             if (straighten) setZ(brush2_, 1);
                             playTimeline(*st.timeline, st.animation, false);
-                            sound_.playEffect(std::string(st.loopSound), true);
+                            sound_.playEffect(st.loopSound, true);
                         })
                        .chain(brush_, [this, st] {
                             return std::vector<ActionRef>{
                                 wait(st.firstWait), call([this, st] {
-                                    sound_.playEffect(std::string(st.speech), false);
+                                    sound_.playEffect(st.speech, false);
                                     for (Node* n : st.firstShow) show(n);
                                     for (Node* n : st.firstHide) hide(n);
                                 }),
@@ -602,7 +619,7 @@ void GamePlaySceneHairColor::addStylingSteps() {
                                     sound_.stopAllEffect();
                                 }),
                                 wait(st.lastWait), call([this, st] {
-                                    sound_.playEffect(std::string(st.after), false);
+                                    sound_.playEffect(st.after, false);
                                     loopTools();
                                 })};
                         })
@@ -645,7 +662,8 @@ void GamePlaySceneHairColor::wearBand(int n) {
     show(wornBand_);
     for (Node* m : {grid_, bandNextBtn_, bandBackBtn_}) hide(m);
     for (Node* band : smallBands_) hide(band);
-    const std::string cheer(kBandCheers[n - 1]);
+    const std::vector<std::string> cheers = tuned(levelKey::bands::cheers);
+    const std::string cheer = n >= 1 && static_cast<size_t>(n) <= cheers.size() ? cheers[n - 1] : std::string();
     if (n <= 2) sound_.playEffect(cheer, false);
     if (auto* sprite = dynamic_cast<Sprite*>(wornBand_)) sprite->setTexture(bandPicture(n));
     loopTools();
