@@ -82,35 +82,43 @@ constexpr TextKey pencilDraw{"sounds.pencilDraw", ""};
 constexpr TextKey scissor{"sounds.scissor", ""};
 constexpr TextKey stoneApply{"sounds.stoneApply", ""};
 constexpr TextKey tailorShopPopup{"sounds.tailorShopPopup", ""};
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey popupCome{"sounds.popupCome", ""};
+constexpr TextKey pencilLoop{"sounds.pencilLoop", ""};  // looping while the pencil or the chalk draws
+constexpr TextKey scissorLoop{"sounds.scissorLoop", ""};
+constexpr TextKey seeGirl{"sounds.seeGirl", ""};
+constexpr TextKey stoneCheerOdd{"sounds.stoneCheerOdd", ""};  // stones 1, 3 and 5
+constexpr TextKey stoneCheerEven{"sounds.stoneCheerEven", ""};  // stones 2, 4 and 6
+constexpr TextKey chalkCheer{"sounds.chalkCheer", ""};
+constexpr TextKey secondCutCheer{"sounds.secondCutCheer", ""};
+constexpr TextKey cutDress{"sounds.cutDress", ""};
+constexpr TextKey sewingCheer{"sounds.sewingCheer", ""};
+constexpr TextKey sewingLoop{"sounds.sewingLoop", ""};
+constexpr TextKey sewingPopup{"sounds.sewingPopup", ""};
+constexpr TextKey measuringLoop{"sounds.measuringLoop", ""};
+constexpr TextKey toTailorSeat{"sounds.toTailorSeat", ""};
+constexpr TextKey measuringPopup{"sounds.measuringPopup", ""};
 }  // namespace sounds
 namespace tailorIdle {
 constexpr NumberKey giggleAfter{"tailorIdle.giggleAfter", 0.f};
 constexpr NumberKey hopAfter{"tailorIdle.hopAfter", 0.f};
 constexpr NumberKey repeatAfter{"tailorIdle.repeatAfter", 0.f};
 }  // namespace tailorIdle
+namespace poses {
+constexpr IntegerKey ring1Used{"poses.ring1Used", 0};  // where the tool panel's timeline parks after each ring is used
+constexpr IntegerKey ring2Used{"poses.ring2Used", 0};
+constexpr IntegerKey ring3Used{"poses.ring3Used", 0};
+constexpr IntegerKey machineUsed{"poses.machineUsed", 0};
+constexpr IntegerKey beforeFitting{"poses.beforeFitting", 0};  // the root timeline's still pose after the measuring
+}  // namespace poses
 }  // namespace levelKey
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
-constexpr std::string_view kPencil = "sounds/tailor-shop/PencilSounds.mp3";
-constexpr std::string_view kScissorLoop = "sounds/tailor-shop/scissor-loop.mp3";
-constexpr std::string_view kSeeGirl = "sounds/tailor-shop/speaking/when-tailor-see-girl.mp3";
-
-
-// Where the tool panel's timeline parks after each ring is used.
-constexpr int kRing1Used = 80;
-constexpr int kRing2Used = 160;
-constexpr int kRing3Used = 250;
-constexpr int kMachineUsed = 20;
-constexpr int kBeforeFitting = 981;  // the root timeline's still pose after the measuring
 
 std::string stonePicture(int n) { return "designerShop/stones/" + std::to_string(n) + ".png"; }
 
 // Stones 1, 3 and 5 get one cheer, 2, 4 and 6 the other.
-std::string_view stoneCheer(int n) {
-    return n % 2 ? "sounds/tailor-shop/speaking/cool.mp3" : "sounds/tailor-shop/speaking/ilikeit.mp3";
-}
+const TextKey& stoneCheer(int n) { return n % 2 ? levelKey::sounds::stoneCheerOdd : levelKey::sounds::stoneCheerEven; }
 
 // A step of a chain that starts an action on another node and goes on at once.
 ActionRef start(Node* node, std::function<ActionRef()> make) {
@@ -124,7 +132,7 @@ ActionRef start(Node* node, std::function<ActionRef()> make) {
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneDesignerShop::GamePlaySceneDesignerShop()
-    : steps_(*this, [this] { say(kClick); }) {}
+    : steps_(*this, [this] { say(tunedText(levelKey::sounds::click)); }) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
@@ -202,12 +210,12 @@ void GamePlaySceneDesignerShop::onEnterTransitionDidFinish() {
         sequence(wait(seconds(levelKey::intro::girlComesAfter)),
                  mainGirl_ ? moveTo(seconds(levelKey::intro::girlWalkTakes), tunedPoint(levelKey::points::girlIn))
                            : wait(seconds(levelKey::intro::girlWalkIfNoGirl)),
-                 call([this] { say(kSeeGirl); }), wait(seconds(levelKey::intro::popupAfter)), call([this] {
+                 call([this] { say(tunedText(levelKey::sounds::seeGirl)); }), wait(seconds(levelKey::intro::popupAfter)), call([this] {
                      popUpTl_->play("popAni", false);
                      say(tunedText(levelKey::sounds::tailorShopPopup));
                  }),
                  wait(seconds(levelKey::intro::popupStays)), call([this] {
-                     say(kSeeGirl);
+                     say(tunedText(levelKey::sounds::seeGirl));
                      showNode(frame_.hintHand, true);
                      ready_.cloth = true;
                  })));
@@ -236,8 +244,8 @@ void GamePlaySceneDesignerShop::addSteps() {
     auto rootPlay = [this](std::string_view anim, bool loop = false) {
         return call([this, anim, loop] { rootTl_->play(anim, loop); });
     };
-    auto sound = [this](std::string_view file) { return call([this, file] { say(file); }); };
-    auto looping = [this](std::string_view file) { return call([this, file] { loopSound(file); }); };
+    auto sound = [this](const TextKey& key) { return call([this, key] { say(tunedText(key)); }); };
+    auto looping = [this](const TextKey& key) { return call([this, key] { loopSound(tunedText(key)); }); };
     auto burstAndQuiet = [this] {
         return call([this] {
             restartBurst();
@@ -277,16 +285,16 @@ void GamePlaySceneDesignerShop::addSteps() {
                    .now([this] {
                        say(tunedText(levelKey::sounds::pencilDraw));
                        hideHint();
-                       btnsTl_->gotoFrameAndPause(kRing1Used);
+                       btnsTl_->gotoFrameAndPause(tuned(levelKey::poses::ring1Used));
                    })
                    .chain(selectedCloth_,
                           [=, this] {
                               return std::vector<ActionRef>{rootPlay("ani2"),
-                                                            looping(kPencil),
+                                                            looping(levelKey::sounds::pencilLoop),
                                                             wait(seconds(levelKey::pencil::drawsFor)),
                                                             burstAndQuiet(),
                                                             wait(seconds(levelKey::pencil::cheerAfter)),
-                                                            sound(kCompletion),
+                                                            sound(levelKey::sounds::completion),
                                                             pulse(chalk_)};
                           })
                    .then({&ready_.chalk}));
@@ -298,7 +306,7 @@ void GamePlaySceneDesignerShop::addSteps() {
                    })
                    .chain(selectedCloth_,
                           [=, this] {
-                              return std::vector<ActionRef>{looping(kPencil), rootPlay("ani3"),
+                              return std::vector<ActionRef>{looping(levelKey::sounds::pencilLoop), rootPlay("ani3"),
                                                             wait(seconds(levelKey::chalk::marksFor)), burstAndQuiet(),
                                                             call([this] { btnsTl_->play("ring2Ani", true); })};
                           })
@@ -309,13 +317,13 @@ void GamePlaySceneDesignerShop::addSteps() {
                    .now([this] {
                        hideHint();
                        say(tunedText(levelKey::sounds::scissor));
-                       btnsTl_->gotoFrameAndPause(kRing2Used);
+                       btnsTl_->gotoFrameAndPause(tuned(levelKey::poses::ring2Used));
                    })
                    .chain(scissor_,
                           [=, this] {
                               return std::vector<ActionRef>{
-                                  rootPlay("ani4"), looping(kScissorLoop), wait(seconds(levelKey::scissors::pickUpFor)),
-                                  burstAndQuiet(),  sound(kCompletion),    pulse(scissor_)};
+                                  rootPlay("ani4"), looping(levelKey::sounds::scissorLoop), wait(seconds(levelKey::scissors::pickUpFor)),
+                                  burstAndQuiet(),  sound(levelKey::sounds::completion),    pulse(scissor_)};
                           })
                    .then({&ready_.cut1}));
 
@@ -326,12 +334,12 @@ void GamePlaySceneDesignerShop::addSteps() {
                    })
                    .chain(scissor_,
                           [=, this] {
-                              return std::vector<ActionRef>{sound("sounds/expressions/socool.mp3"),
+                              return std::vector<ActionRef>{sound(levelKey::sounds::chalkCheer),
                                                             rootPlay("ani5"),
-                                                            looping(kScissorLoop),
+                                                            looping(levelKey::sounds::scissorLoop),
                                                             wait(seconds(levelKey::scissors::firstCutFor)),
                                                             burstAndQuiet(),
-                                                            sound(kCompletion),
+                                                            sound(levelKey::sounds::completion),
                                                             pulse(scissor_)};
                           })
                    .then({&ready_.cut2}));
@@ -348,14 +356,14 @@ void GamePlaySceneDesignerShop::addSteps() {
                    .chain(cloth4Stitch_,
                           [=, this] {
                               return std::vector<ActionRef>{
-                                  sound("sounds/expressions/hohoi.mp3"),
+                                  sound(levelKey::sounds::secondCutCheer),
                                   rootPlay("ani6"),
-                                  looping(kScissorLoop),
+                                  looping(levelKey::sounds::scissorLoop),
                                   wait(seconds(levelKey::scissors::secondCutFor)),
                                   burstAndQuiet(),
                                   wait(seconds(levelKey::scissors::cheerAfter)),
-                                  sound(kCompletion),
-                                  sound("sounds/tailor-shop/speaking/when-cut-dress.mp3"),
+                                  sound(levelKey::sounds::completion),
+                                  sound(levelKey::sounds::cutDress),
                                   wait(seconds(levelKey::scissors::pieceMovesAfter)),
                                   cloth4Stitch_
                                       ? moveTo(seconds(levelKey::scissors::pieceToMachineTakes),
@@ -368,19 +376,19 @@ void GamePlaySceneDesignerShop::addSteps() {
 
     // Sewing; the tailor says she will measure the girl.
     steps_.add(TapStep(machineBtn_, &ready_.machine)
-                   .now([this] { machineTl_->gotoFrameAndPause(kMachineUsed); })
+                   .now([this] { machineTl_->gotoFrameAndPause(tuned(levelKey::poses::machineUsed)); })
                    .chain(cloth4Stitch_,
                           [=, this] {
                               return std::vector<ActionRef>{
-                                  sound("sounds/expressions/wawow.mp3"),
+                                  sound(levelKey::sounds::sewingCheer),
                                   rootPlay("ani7"),
-                                  looping("sounds/tailor-shop/sewing-machine.mp3"),
+                                  looping(levelKey::sounds::sewingLoop),
                                   wait(seconds(levelKey::sewing::sewsFor)),
                                   burstAndQuiet(),
                                   call([this] { setPicture(popUp1Text_, "designerShop/text2.png"); }),
                                   wait(seconds(levelKey::sewing::popupAfter)),
-                                  sound(kPopupCome),
-                                  sound("sounds/popups3/tailor-shop.mp3"),
+                                  sound(levelKey::sounds::popupCome),
+                                  sound(levelKey::sounds::sewingPopup),
                                   call([this] { popUp1Tl_->play("popAni", false); }),
                                   wait(seconds(levelKey::sewing::popupStays)),
                                   call([this] { showHint(tunedPoint(levelKey::points::hintOnTailor)); }),
@@ -395,20 +403,20 @@ void GamePlaySceneDesignerShop::addSteps() {
                           [=, this] {
                               return std::vector<ActionRef>{
                                   rootPlay("ani8"),
-                                  looping("sounds/tailor-shop/while-measurement.mp3"),
+                                  looping(levelKey::sounds::measuringLoop),
                                   wait(seconds(levelKey::measuring::measuresFor)),
                                   call([this] {
                                       rootTl_->play("ani12", true);
                                       sound_.stopAllEffect();
                                   }),
                                   wait(seconds(levelKey::measuring::speechAfter)),
-                                  sound("sounds/tailor-shop/speaking/when-girl-go-on-tailor-seat.mp3"),
+                                  sound(levelKey::sounds::toTailorSeat),
                                   call([this] {
                                       setPicture(popUp1Text_, "designerShop/text3.png");
                                       popUp1Tl_->play("popAni", false);
                                   }),
-                                  sound("sounds/popups3/tailor-shop-2.mp3"),
-                                  sound(kPopupCome),
+                                  sound(levelKey::sounds::measuringPopup),
+                                  sound(levelKey::sounds::popupCome),
                                   wait(seconds(levelKey::measuring::popupStays)),
                                   call([this] { showHint(tunedPoint(levelKey::points::hintOnGirl)); }),
                               };
@@ -420,7 +428,7 @@ void GamePlaySceneDesignerShop::addSteps() {
         TapStep(mainGirl_, &ready_.fitting)
             .now([this] {
                 hideHint();
-                rootTl_->gotoFrameAndPause(kBeforeFitting);
+                rootTl_->gotoFrameAndPause(tuned(levelKey::poses::beforeFitting));
             })
             .chain(rings_[2],
                    [=, this] {
@@ -453,7 +461,7 @@ void GamePlaySceneDesignerShop::addSteps() {
     // Opening the stone menu (again): the tick waits for a new stone.
     TapStep openMenu(rings_[2], &ready_.stoneRing);
     openMenu.now([this] {
-        btnsTl_->gotoFrameAndPause(kRing3Used);
+        btnsTl_->gotoFrameAndPause(tuned(levelKey::poses::ring3Used));
         ready_.tick = false;
         if (tickBtn_) tickBtn_->stopAllActions();
         showNode(grid_, true);
@@ -481,7 +489,7 @@ void GamePlaySceneDesignerShop::chooseStone(int n) {
     for (Node* s : gridStones_) showNode(s, false);
     setPicture(stoneOnDress_, stonePicture(n));
     say(tunedText(levelKey::sounds::stoneApply));
-    say(stoneCheer(n));
+    say(tunedText(stoneCheer(n)));
     btnsTl_->play("ring3Ani", true);
 }
 
