@@ -35,6 +35,11 @@ constexpr PointKey trolleyShop2{"points.trolleyShop2", {}};
 namespace sounds {
 constexpr TextKey popup{"sounds.popup", ""};
 constexpr TextKey shoppingScenePopup{"sounds.shoppingScenePopup", ""};
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey popupCome{"sounds.popupCome", ""};
+constexpr TextKey intoTrolley{"sounds.intoTrolley", ""};
+constexpr TextsKey speeches{"sounds.speeches"};  // an accessory's speech n (1 to 4)
 }  // namespace sounds
 namespace things {
 constexpr NumberKey backToShopAfter{"things.backToShopAfter", 0.f};
@@ -55,17 +60,20 @@ constexpr NumberKey spinTakes{"trolley.spinTakes", 0.f};
 constexpr NumberKey streetSlidesFor{"trolley.streetSlidesFor", 0.f};
 constexpr NumberKey toSpinTakes{"trolley.toSpinTakes", 0.f};
 }  // namespace trolley
+namespace poses {
+constexpr IntegerKey friendCheer{"poses.friendCheer", 0};  // the friend's still poses
+constexpr IntegerKey friendPleased{"poses.friendPleased", 0};
+constexpr IntegerKey friendDelighted{"poses.friendDelighted", 0};
+}  // namespace poses
+namespace shops {
+constexpr PointKey shop1Hint{"shops.shop1.hint", {}};  // where the hint hand shows while an accessory is held (layer space)
+constexpr PointKey shop1Spin{"shops.shop1.spin", {}};  // where the drop spins, in the street's space
+constexpr PointKey shop2Hint{"shops.shop2.hint", {}};
+constexpr PointKey shop2Spin{"shops.shop2.spin", {}};
+constexpr PointKey shop3Hint{"shops.shop3.hint", {}};
+constexpr PointKey shop3Spin{"shops.shop3.spin", {}};
+}  // namespace shops
 }  // namespace levelKey
-
-constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
-constexpr std::string_view kIntoTrolley = "sounds/shopping-scene/put-item-in-basket.mp3";
-
-// The friend's still poses.
-constexpr int kFriendCheer = 20;
-constexpr int kFriendPleased = 500;
-constexpr int kFriendDelighted = 520;
 
 // ---------------------------------------------------------------- the first task: four things
 
@@ -84,14 +92,15 @@ constexpr ThingRow kThingTable[GamePlaySceneShopping::kThings] = {
 
 // ---------------------------------------------------------------- the second task: twelve accessories
 
-// The three shops: where the hint hand shows while an accessory is held (layer space), and the
-// two points of the drop in the street's space.
+// The three shops: where the hint hand shows while an accessory is held (layer space), and
+// where the drop spins in the street's space.
 struct ShopRow {
-    Vec2 hint;
-    Vec2 spin;
+    PointKey hint;
+    PointKey spin;
 };
-
-constexpr ShopRow kShops[3] = {{{810, 297}, {790, 348}}, {{633, 311}, {563, 403}}, {{420, 380}, {941, 384}}};
+namespace shops = levelKey::shops;
+constexpr ShopRow kShops[3] = {
+    {shops::shop1Hint, shops::shop1Spin}, {shops::shop2Hint, shops::shop2Spin}, {shops::shop3Hint, shops::shop3Spin}};
 
 struct AccessoryRow {
     std::string_view name;
@@ -125,8 +134,6 @@ constexpr int kBottle = 7;  // the end of shop 2
 constexpr int kBag = 11;    // the last
 
 // Shop 2: the girl and the trolley move over; the thought bubble follows her.
-
-std::string speech(int n) { return "sounds/shopping-scene/speaking/" + std::to_string(n) + ".mp3"; }
 
 void placeAt(Node* node, Vec2 p) {
     if (node) node->setPosition(p);
@@ -211,7 +218,7 @@ void GamePlaySceneShopping::onEnterTransitionDidFinish() {
                            wait(seconds(levelKey::intro::popupAfter)), call([this] {
                                setPicture(popUp1Text_, "Shopping/pop1.png");
                                friendTl_->play("animation4", true);
-                               say(kPopupCome);
+                               say(tunedText(levelKey::sounds::popupCome));
                                say(tunedText(levelKey::sounds::shoppingScenePopup));
                                popUp1Tl_->play("popAni", false);
                                itemReady_[0] = true;
@@ -268,8 +275,8 @@ Vec2 GamePlaySceneShopping::heldAt(int shop, Vec2 p) const {
 // ---------------------------------------------------------------- the first task
 
 void GamePlaySceneShopping::tapThing(int n) {
-    say(kClick);
-    friendPausedAt(kFriendDelighted);
+    say(tunedText(levelKey::sounds::click));
+    friendPausedAt(tuned(levelKey::poses::friendDelighted));
     showNode(ball_, false);
     itemReady_[n] = false;
     sceneTl_->play(kThingTable[n].animation, false);
@@ -278,10 +285,10 @@ void GamePlaySceneShopping::tapThing(int n) {
     auto praised = [this] {
         return std::vector<ActionRef>{wait(seconds(levelKey::things::cheerAfter)), call([this] {
                                           restartBurst();
-                                          say(kCompletion);
+                                          say(tunedText(levelKey::sounds::completion));
                                       }),
                                       wait(seconds(levelKey::things::pleasedAfter)),
-                                      call([this] { friendPausedAt(kFriendPleased); })};
+                                      call([this] { friendPausedAt(tuned(levelKey::poses::friendPleased)); })};
     };
     std::vector<ActionRef> steps = praised();
     auto nextWish = [this, n] {
@@ -315,7 +322,7 @@ void GamePlaySceneShopping::tapThing(int n) {
             placeAt(popUp_, tunedPoint(levelKey::points::secondPopupAt));
             popUpTl_->play("popAni", false);
             say(tunedText(levelKey::sounds::popup));
-            say(kPopupCome);
+            say(tunedText(levelKey::sounds::popupCome));
         }));
         steps.push_back(wait(seconds(levelKey::things::popupStays)));
         steps.push_back(call([this] { girlTl_->play("animation3", false); }));
@@ -339,11 +346,11 @@ void GamePlaySceneShopping::tapThing(int n) {
 
 void GamePlaySceneShopping::takeAccessory(int i) {
     const AccessoryRow& row = kAccessoryTable[i];
-    say(kClick);
+    say(tunedText(levelKey::sounds::click));
     setZ(drag_.item(i), row.heldZ);
     setZ(traliPart_, 3);
     if (frame_.hintHand) {
-        frame_.hintHand->setPosition(kShops[row.shop - 1].hint);
+        frame_.hintHand->setPosition(tunedPoint(kShops[row.shop - 1].hint));
         frame_.hintHand->setVisible(true);
     }
     if (spark_) spark_->stopSystem();
@@ -363,7 +370,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     Node* item = drag_.item(i);
     showNode(frame_.hintHand, false);
     if (!item) return;
-    std::vector<ActionRef> steps{moveTo(seconds(levelKey::trolley::toSpinTakes), kShops[row.shop - 1].spin),
+    std::vector<ActionRef> steps{moveTo(seconds(levelKey::trolley::toSpinTakes), tunedPoint(kShops[row.shop - 1].spin)),
                                  rotateBy(seconds(levelKey::trolley::spinTakes), 360.f),
                                  call([item] { item->setLocalZOrder(1); }),
                                  moveTo(seconds(levelKey::trolley::sinkTakes), row.final)};
@@ -372,7 +379,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         showNode(popUpThink_, false);
         steps.push_back(call([this, item, row] {
             restartBurst();
-            say(kIntoTrolley);
+            say(tunedText(levelKey::sounds::intoTrolley));
             say(speech(row.speech));
             item->setVisible(false);
         }));
@@ -383,7 +390,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
 
     const Vec2 thinkAt = i == kPurse ? tunedPoint(levelKey::points::thinkShop2) : tunedPoint(levelKey::points::thinkShop3);
     auto think = [this, row, i, thinkAt] {
-        friendPausedAt(kFriendCheer);
+        friendPausedAt(tuned(levelKey::poses::friendCheer));
         girlTl_->play("animation3", true);
         setPicture(thinkItem_, row.thought);
         if (i == kPurse || i == kBottle) placeAt(popUpThink_, thinkAt);
@@ -392,7 +399,7 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     steps.push_back(call([this, item, row, i, think] {
         item->setVisible(false);
         restartBurst();
-        say(kIntoTrolley);
+        say(tunedText(levelKey::sounds::intoTrolley));
         say(speech(row.speech));
         if (i == kPurse) {
             placeAt(mainGirl_, tunedPoint(levelKey::points::girlShop2));
@@ -423,6 +430,11 @@ void GamePlaySceneShopping::dropAccessory(int i) {
 }
 
 // ---------------------------------------------------------------- small helpers
+
+std::string GamePlaySceneShopping::speech(int n) const {
+    const std::vector<std::string> speeches = tuned(levelKey::sounds::speeches);
+    return n >= 1 && static_cast<size_t>(n) <= speeches.size() ? speeches[n - 1] : std::string();
+}
 
 void GamePlaySceneShopping::say(std::string_view file) { sound_.playEffect(std::string(file), false); }
 
