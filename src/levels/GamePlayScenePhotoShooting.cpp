@@ -54,6 +54,11 @@ constexpr PointKey atRack{"points.atRack", {}};
 constexpr PointKey mainGirlIn{"points.mainGirlIn", {}};
 constexpr PointKey photographerIn{"points.photographerIn", {}};
 constexpr PointKey photographerOut{"points.photographerOut", {}};
+constexpr PointKey lampIn{"points.lampIn", {}};  // where the photographer and the lamp go
+constexpr PointKey lampOut{"points.lampOut", {}};
+constexpr PointKey atTable{"points.atTable", {}};  // hint points: the table, the magazine in front
+constexpr PointKey atMagazine{"points.atMagazine", {}};
+constexpr PointKey dressLanding{"points.dressLanding", {}};  // where the rack dress lands on the model
 }  // namespace points
 namespace shot {
 constexpr NumberKey cheerAfter{"shot.cheerAfter", 0.f};
@@ -67,45 +72,43 @@ namespace sounds {
 constexpr TextKey camera{"sounds.camera", ""};
 constexpr TextKey click{"sounds.click", ""};
 constexpr TextKey popup{"sounds.popup", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey popupCome{"sounds.popupCome", ""};
+constexpr TextKey seeOnPaper{"sounds.seeOnPaper", ""};
+constexpr TextKey magazineAppears{"sounds.magazineAppears", ""};
+constexpr TextKey magazinePopup{"sounds.magazinePopup", ""};
 }  // namespace sounds
+namespace shots {
+constexpr TextKey shot1Speech{"shots.shot1.speech", ""};  // at the tap
+constexpr TextKey shot1Comment{"shots.shot1.comment", ""};  // when the photo is taken
+constexpr TextKey shot2Speech{"shots.shot2.speech", ""};
+constexpr TextKey shot2Comment{"shots.shot2.comment", ""};
+constexpr TextKey shot3Speech{"shots.shot3.speech", ""};
+constexpr TextKey shot3Comment{"shots.shot3.comment", ""};
+constexpr TextKey shot4Speech{"shots.shot4.speech", ""};
+constexpr TextKey shot4Comment{"shots.shot4.comment", ""};
+}  // namespace shots
 }  // namespace levelKey
-
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kPopUpCome = "sounds/popup-come.mp3";
-constexpr std::string_view kSeeOnPaper = "sounds/photo-shooting/speaking/when-see-image-on-paper.mp3";
-constexpr std::string_view kMagazineAppears = "sounds/photo-shooting/magazine-appear.mp3";
-
-// Where the photographer and the lamp go.
-constexpr Vec2 kLampIn = {-210, 0};
-constexpr Vec2 kLampOut = {210, 0};
-
-// Hint points: the photographer, the rack, the table, the magazine in front.
-constexpr Vec2 kAtTable = {775, 542};
-constexpr Vec2 kAtMagazine = {751, 152};
 
 // The intro: the bubble pops 1 s after the curtains start, the photographer walks in after it.
 
 // One shot: the speech at the tap, the comment 3 s later, the lamp's move, and (shots 1 to 3)
 // the rack dress that swings for the next outfit.
 struct ShotValues {
-    std::string_view speech;
-    std::string_view comment;
-    Vec2 lampBy;
+    TextKey speech;
+    TextKey comment;
+    PointKey lampBy;
     std::string_view rackSwing;  // empty for the last shot
 };
+namespace shots = levelKey::shots;
 constexpr ShotValues kShots[4] = {
-    {"sounds/photo-shooting/speaking/takepic1.mp3", "sounds/photo-shooting/speaking/when-see-pic.mp3", kLampOut,
-     "dressAni"},
-    {"sounds/photo-shooting/speaking/takepic2.mp3", "sounds/photo-shooting/speaking/when-see-pic.mp3", kLampOut,
-     "dressAni1"},
-    {"sounds/photo-shooting/speaking/takepic3.mp3", "sounds/photo-shooting/speaking/when-see-pic.mp3", kLampOut,
-     "dressAni2"},
-    {"sounds/photo-shooting/speaking/takepic2.mp3", "sounds/photo-shooting/speaking/when-shoot-done.mp3", kLampIn,
-     ""},
+    {shots::shot1Speech, shots::shot1Comment, levelKey::points::lampOut, "dressAni"},
+    {shots::shot2Speech, shots::shot2Comment, levelKey::points::lampOut, "dressAni1"},
+    {shots::shot3Speech, shots::shot3Comment, levelKey::points::lampOut, "dressAni2"},
+    {shots::shot4Speech, shots::shot4Comment, levelKey::points::lampIn, ""},
 };
 
-// Outfit changes 1 to 3: the rack dress lands on the model at kDressLanding.
-constexpr Vec2 kDressLanding = {463, 332};
+// Outfit changes 1 to 3: the rack dress lands on the model at the data's "points.dressLanding".
 struct DressValues {
     bool raiseArms;
     bool completionSound;
@@ -121,17 +124,17 @@ constexpr DressValues kDressChanges[3] = {
 struct MagazineValues {
     int magazine;  // 0: the table; 1 to 4: that magazine
     std::string_view animation;
-    std::vector<std::string_view> sounds;
-    Vec2 hint;
+    std::vector<TextKey> sounds;
+    PointKey hint;
 };
 const MagazineValues kMagazineSteps[7] = {
-    {0, "moagzineMove1", {kCompletion, kMagazineAppears}, kAtMagazine},
-    {1, "moagzineMove2", {kSeeOnPaper}, kAtTable},
-    {0, "moagzineMove3", {kMagazineAppears}, kAtMagazine},
-    {2, "moagzineMove4", {kSeeOnPaper}, kAtTable},
-    {0, "moagzineMove5", {kMagazineAppears}, kAtMagazine},
-    {3, "moagzineMove6", {kSeeOnPaper}, kAtTable},
-    {0, "moagzineMove7", {}, kAtMagazine},
+    {0, "moagzineMove1", {levelKey::sounds::completion, levelKey::sounds::magazineAppears}, levelKey::points::atMagazine},
+    {1, "moagzineMove2", {levelKey::sounds::seeOnPaper}, levelKey::points::atTable},
+    {0, "moagzineMove3", {levelKey::sounds::magazineAppears}, levelKey::points::atMagazine},
+    {2, "moagzineMove4", {levelKey::sounds::seeOnPaper}, levelKey::points::atTable},
+    {0, "moagzineMove5", {levelKey::sounds::magazineAppears}, levelKey::points::atMagazine},
+    {3, "moagzineMove6", {levelKey::sounds::seeOnPaper}, levelKey::points::atTable},
+    {0, "moagzineMove7", {}, levelKey::points::atMagazine},
 };
 
 void show(Node* n) {
@@ -241,10 +244,10 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
         }),
         wait(seconds(levelKey::intro::bubbleAfter)), call([this] {
             sound_.playEffect(tunedText(levelKey::sounds::popup), false);
-            sound_.playEffect(std::string(kPopUpCome), false);
+            sound_.playEffect(tunedText(levelKey::sounds::popupCome), false);
             playTimeline(popUpTl_, "popAni");
         }),
-        wait(seconds(levelKey::speechBubbleStays)), call([this] { moveNodeBy(statu_, seconds(levelKey::intro::lampInTakes), kLampIn); }),
+        wait(seconds(levelKey::speechBubbleStays)), call([this] { moveNodeBy(statu_, seconds(levelKey::intro::lampInTakes), tunedPoint(levelKey::points::lampIn)); }),
         moveBy(seconds(levelKey::intro::photographerInTakes), tunedPoint(levelKey::points::photographerIn)),
         call([this] { pointAt(tunedPoint(levelKey::points::atPhotographer)); }), TapSteps::setFlags({&shotReady_[0]})));
 }
@@ -272,10 +275,10 @@ void GamePlayScenePhotoShooting::pointAt(Vec2 p) {
     frame_.hintHand->setVisible(true);
 }
 
-void GamePlayScenePhotoShooting::popUpSays(const std::string& text, std::initializer_list<std::string_view> sounds) {
+void GamePlayScenePhotoShooting::popUpSays(const std::string& text, std::initializer_list<TextKey> sounds) {
     setPicture(popUpText_, text);
     playTimeline(popUpTl_, "popAni");
-    for (std::string_view s : sounds) sound_.playEffect(std::string(s), false);
+    for (const TextKey& s : sounds) sound_.playEffect(tunedText(s), false);
 }
 
 // Shot n + 1.
@@ -286,29 +289,29 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
             return {call([this, n] { playTimeline(rootTl_, kShots[n].rackSwing); }),
                     wait(seconds(levelKey::shot::rackHintAfter)), call([this] { pointAt(tunedPoint(levelKey::points::atRack)); })};
         return {call([this] {
-                    popUpSays("photoShooting/popup2.png", {"sounds/popups2/photoshoot/popups2.mp3", kPopUpCome});
+                    popUpSays("photoShooting/popup2.png", {levelKey::sounds::magazinePopup, levelKey::sounds::popupCome});
                 }),
                 wait(seconds(levelKey::speechBubbleStays)), call([this] {
                     if (model_) model_->runAction(moveTo(seconds(levelKey::shot::modelLeaveTakes), {-500, 0}));
                     playTimeline(rootTl_, "magzineAni");
                 }),
-                wait(seconds(levelKey::shot::tableHintAfter)), call([this] { pointAt(kAtTable); })};
+                wait(seconds(levelKey::shot::tableHintAfter)), call([this] { pointAt(tunedPoint(levelKey::points::atTable)); })};
     };
     steps_.add(TapStep(cameraGirl_, &shotReady_[n])
                    .now([this, shot] {
                        sound_.playEffect(tunedText(levelKey::sounds::camera), false);
                        playTimeline(rootTl_, "picAni");
                        hide(frame_.hintHand);
-                       sound_.playEffect(std::string(shot.speech), false);
+                       sound_.playEffect(tunedText(shot.speech), false);
                    })
                    .chain(cameraGirl_,
                           [this, shot, ending] {
                               std::vector<ActionRef> steps = {
                                   wait(seconds(levelKey::shot::cheerAfter)), call([this, shot] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      sound_.playEffect(std::string(kCompletion), false);
-                                      sound_.playEffect(std::string(shot.comment), false);
-                                      moveNodeBy(statu_, seconds(levelKey::shot::lampMoveTakes), shot.lampBy);
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                                      sound_.playEffect(tunedText(shot.comment), false);
+                                      moveNodeBy(statu_, seconds(levelKey::shot::lampMoveTakes), tunedPoint(shot.lampBy));
                                   }),
                                   moveBy(seconds(levelKey::shot::photographerOutTakes), tunedPoint(levelKey::points::photographerOut))};
                               for (auto& a : ending()) steps.push_back(std::move(a));
@@ -327,7 +330,7 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                    })
                    .chain(rackDress, [this, n, rackDress] {
                        const DressValues& change = kDressChanges[n];
-                       return std::vector<ActionRef>{moveTo(seconds(levelKey::dress::flyOnTakes), kDressLanding),
+                       return std::vector<ActionRef>{moveTo(seconds(levelKey::dress::flyOnTakes), tunedPoint(levelKey::points::dressLanding)),
                                                      call([this, n, rackDress, change] {
                                                          hide(rackDress);
                                                          hide(dresses_[n]);
@@ -340,11 +343,11 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                                                          }
                                                          if (frame_.burst) frame_.burst->resetSystem();
                                                          if (change.completionSound)
-                                                             sound_.playEffect(std::string(kCompletion), false);
+                                                             sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                                      }),
                                                      wait(seconds(levelKey::dress::photographerBackAfter)),
                                                      call([this, change] {
-                                                         moveNodeBy(statu_, seconds(levelKey::dress::lampInTakes), kLampIn);
+                                                         moveNodeBy(statu_, seconds(levelKey::dress::lampInTakes), tunedPoint(levelKey::points::lampIn));
                                                          moveNodeBy(cameraGirl_, seconds(levelKey::dress::photographerInTakes),
                                                                     tunedPoint(levelKey::points::photographerIn));
                                                          setPicture(pic_, change.photo);
@@ -370,9 +373,9 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                        .chain(this, [this, i] {
                            return std::vector<ActionRef>{wait(seconds(levelKey::magazines::hintAfter)), call([this, i] {
                                                              if (frame_.burst) frame_.burst->resetSystem();
-                                                             for (std::string_view s : kMagazineSteps[i].sounds)
-                                                                 sound_.playEffect(std::string(s), false);
-                                                             pointAt(kMagazineSteps[i].hint);
+                                                             for (const TextKey& s : kMagazineSteps[i].sounds)
+                                                                 sound_.playEffect(tunedText(s), false);
+                                                             pointAt(tunedPoint(kMagazineSteps[i].hint));
                                                          })};
                        })
                        .then({&magazineReady_[i + 1]}));
@@ -397,7 +400,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                            wait(seconds(levelKey::magazines::girlComesAfter)),
                            call([this] {
                                if (frame_.burst) frame_.burst->resetSystem();
-                               sound_.playEffect(std::string(kSeeOnPaper), false);
+                               sound_.playEffect(tunedText(levelKey::sounds::seeOnPaper), false);
                                if (mainGirl_)
                                    mainGirl_->runAction(
                                        moveTo(seconds(levelKey::magazines::girlComeTakes), tunedPoint(levelKey::points::mainGirlIn)));
@@ -409,7 +412,7 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
                                setPicture(popUpText_, "photoShooting/popup3.png");
                                sound_.playEffect(tunedText(levelKey::sounds::popup), false);
                                playTimeline(popUpTl_, "popAni");
-                               sound_.playEffect(std::string(kPopUpCome), false);
+                               sound_.playEffect(tunedText(levelKey::sounds::popupCome), false);
                            }),
                            wait(seconds(levelKey::magazines::popupStays))};
                    }));
