@@ -36,6 +36,7 @@ constexpr PointKey dressedAt{"points.dressedAt", {}};
 constexpr PointKey offStage{"points.offStage", {}};
 constexpr PointKey outingSpot{"points.outingSpot", {}};
 constexpr PointKey popUpAway{"points.popUpAway", {}};
+constexpr PointKey atIceCream{"points.atIceCream", {}};
 }  // namespace points
 namespace rack {
 constexpr NumberKey gownSlides{"rack.gownSlides", 0.f};
@@ -53,6 +54,7 @@ constexpr TextKey takingStep{"sounds.takingStep", ""};
 constexpr TextKey whenSheGoOnTrip{"sounds.whenSheGoOnTrip", ""};
 constexpr TextKey whenSheWon{"sounds.whenSheWon", ""};
 constexpr TextKey whenWin{"sounds.whenWin", ""};
+constexpr TextKey click{"sounds.click", ""};
 }  // namespace sounds
 namespace walk {
 constexpr NumberKey backAfter{"walk.backAfter", 0.f};
@@ -64,13 +66,21 @@ namespace win {
 constexpr NumberKey cameraAfter{"win.cameraAfter", 0.f};
 constexpr NumberKey toOutingTakes{"win.toOutingTakes", 0.f};
 }  // namespace win
+namespace poses {
+constexpr IntegerKey lightsStill{"poses.lightsStill", 0};
+constexpr IntegerKey girlOuting{"poses.girlOuting", 0};  // the girl's still pose when she goes out
+}  // namespace poses
+namespace walks {
+constexpr TextKey walk1Words{"walks.walk1.words", ""};  // her words at the tap
+constexpr PointKey walk1Hint{"walks.walk1.hint", {}};  // what she offers when she is back
+constexpr TextKey walk2Words{"walks.walk2.words", ""};
+constexpr PointKey walk2Hint{"walks.walk2.hint", {}};
+constexpr TextKey walk3Words{"walks.walk3.words", ""};
+constexpr PointKey walk3Hint{"walks.walk3.hint", {}};
+constexpr TextKey walk4Words{"walks.walk4.words", ""};
+}  // namespace walks
 }  // namespace levelKey
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
-
-constexpr Vec2 kAtIceCream = {282, 250};
-constexpr int kStillLights = 20;
-constexpr int kStillOuting = 400;
 
 // One arrangement of the rack: an optional gown brought forward (z 2), and where each of the
 // four gowns goes (index 0 to 3; a gown not named stays).
@@ -107,15 +117,16 @@ const std::vector<RackMove> kDressSlides[4] = {
 
 // The walks: the girl's words at the tap; what walks 1 to 3 offer when she is back.
 struct WalkValues {
-    std::string_view words;
+    TextKey words;
     bool completionSound;
-    Vec2 hint;
+    PointKey hint;
 };
-const WalkValues kWalks[4] = {
-    {"sounds/girl-speaking-words/greatstyle.mp3", true, {188, 483}},
-    {"sounds/girl-speaking-words/exactlyIwanted.mp3", true, {815, 256}},
-    {"sounds/girl-speaking-words/girlCome2.mp3", false, {750, 256}},
-    {"sounds/girl-speaking-words/girlCome1.mp3", false, kAtIceCream},
+namespace walks = levelKey::walks;
+constexpr WalkValues kWalks[4] = {
+    {walks::walk1Words, true, walks::walk1Hint},
+    {walks::walk2Words, true, walks::walk2Hint},
+    {walks::walk3Words, false, walks::walk3Hint},
+    {walks::walk4Words, false, levelKey::points::atIceCream},
 };
 // After walk 1 the second gown is brought forward.
 const Rack kAfterWalk1 = {2, {{1, {301, 365}}, {2, {190, 367}}, {3, {251, 411}}, {4, {235, 439}}}};
@@ -142,7 +153,7 @@ void arrange(const std::array<Node*, 4>& gowns, const Rack& rack, float seconds)
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneFashion::GamePlaySceneFashion()
-    : steps_(*this, [this] { sound_.playEffect(std::string(kClick), false); }) {
+    : steps_(*this, [this] { sound_.playEffect(tunedText(levelKey::sounds::click), false); }) {
     flags_ = {&shoes1Ready_,   &dressReady_[0], &walkReady_[0], &dressReady_[1], &walkReady_[1], &shoes2Ready_,
               &dressReady_[2], &walkReady_[2],  &shoes3Ready_,  &dressReady_[3], &walkReady_[3], &icecreamReady_};
 }
@@ -318,7 +329,7 @@ void GamePlaySceneFashion::addWalkStep(int n) {
     step.now([this, n, &v] {
         playTimeline(rootTl_, "girlMove" + std::to_string(n + 1));
         hideHint();
-        sound_.playEffect(std::string(v.words), false);
+        sound_.playEffect(tunedText(v.words), false);
     });
     if (n < 3) {
         step.chain(girl_, [this, n, &v, walking] {
@@ -327,14 +338,14 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                                                       restartBurst(frame_);
                                                       if (v.completionSound)
                                                           sound_.playEffect(tunedText(levelKey::sounds::completion), false);
-                                                      if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
+                                                      if (lightsTl_) lightsTl_->gotoFrameAndPause(tuned(levelKey::poses::lightsStill));
                                                   }),
                                                   wait(seconds(levelKey::walk::backAfter)),
                                                   moveTo(seconds(levelKey::walk::backTakes), tunedPoint(levelKey::points::dressedAt)),
                                                   call([this, n, &v] {
                                                       show(frame_.hintHand);
                                                       if (n == 0) arrange(hangingDress_, kAfterWalk1, seconds(levelKey::rack::gownSlides));
-                                                      pointAt(v.hint);
+                                                      pointAt(tunedPoint(v.hint));
                                                   })})
                 steps.push_back(std::move(a));
             return steps;
@@ -359,14 +370,14 @@ void GamePlaySceneFashion::addWalkStep(int n) {
                          restartBurst(frame_);
                      }),
                      wait(seconds(levelKey::win::cameraAfter)), call([this] {
-                         if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
+                         if (lightsTl_) lightsTl_->gotoFrameAndPause(tuned(levelKey::poses::lightsStill));
                          frame_.armCamera();
                      }),
                      moveTo(seconds(levelKey::win::toOutingTakes), tunedPoint(levelKey::points::outingSpot)), call([this] {
                          playTimeline(mainGirlTl_, "animation3", true);
                          sound_.playEffect(tunedText(levelKey::sounds::whenSheGoOnTrip), false);
                          show(frame_.hintHand);
-                         pointAt(kAtIceCream);
+                         pointAt(tunedPoint(levelKey::points::atIceCream));
                      })})
                 steps.push_back(std::move(a));
             return steps;
@@ -382,7 +393,7 @@ void GamePlaySceneFashion::addIceCreamStep() {
         TapStep::anywhere(&icecreamReady_)
             .when([this] { return icecream_ && getChildRect(icecream_->parent(), icecream_).containsPoint(touchAt_); })
             .now([this] {
-                if (mainGirlTl_) mainGirlTl_->gotoFrameAndPause(kStillOuting);
+                if (mainGirlTl_) mainGirlTl_->gotoFrameAndPause(tuned(levelKey::poses::girlOuting));
                 playTimeline(mainGirlTl_, "animation4");
                 playTimeline(rootTl_, "iceCreamAni");
                 hideHint();
