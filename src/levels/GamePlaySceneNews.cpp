@@ -107,14 +107,18 @@ constexpr TextKey popupVoice{"tv.popupVoice", ""};
 constexpr TextKey sound{"tv.sound", ""};
 constexpr TextKey voice{"tv.voice", ""};
 }  // namespace tv
+namespace poses {
+constexpr IntegerKey ring1Used{"poses.ring1Used", 0};  // the still frame each ring's timeline is paused at once its act has begun
+constexpr IntegerKey ring2Used{"poses.ring2Used", 0};
+constexpr IntegerKey ring3Used{"poses.ring3Used", 0};
+constexpr IntegerKey phoneAtRest{"poses.phoneAtRest", 0};  // the phone's still frame after the call
+}  // namespace poses
 }  // namespace levelKey
 
 // ---------------------------------------------------------------- the ring bar
 
 constexpr const char* kRingNames[3] = {"ring1", "ring2", "ring3"};
 constexpr const char* kRingAnimations[3] = {"ring1Ani", "ring2Ani", "ring3Ani"};
-// The still frame each ring's timeline is paused at once its act has begun.
-constexpr int kRingPausedAt[3] = {80, 160, 250};
 
 // ---------------------------------------------------------------- the phone
 
@@ -125,7 +129,6 @@ struct KeyValues {
 };
 constexpr KeyValues kKeyTable[GamePlaySceneNews::kKeys] = {
     {"four", "d4"}, {"one", "d1"}, {"nine", "d9"}, {"six", "d6"}};
-constexpr int kPhoneAtRest = 100;
 
 // ---------------------------------------------------------------- the bag
 
@@ -314,7 +317,7 @@ void GamePlaySceneNews::onTouchEnded(Touch&) {
 
 void GamePlaySceneNews::watchNews() {
     sound_.playEffect(tune_.click, false);
-    pauseTimeline(btnsTimelines_[1], kRingPausedAt[0]);
+    pauseTimeline(btnsTimelines_[1], tuned(levelKey::poses::ring1Used));
     ringLive_[0] = false;
     if (display_) display_->runAction(fadeIn(tune_.tvFadesIn));
     sound_.playEffect(tune_.tvVoice, false);
@@ -337,7 +340,7 @@ void GamePlaySceneNews::watchNews() {
 
 void GamePlaySceneNews::openPhone() {
     sound_.playEffect(tune_.click, false);
-    pauseTimeline(btnsTimelines_[2], kRingPausedAt[1]);
+    pauseTimeline(btnsTimelines_[2], tuned(levelKey::poses::ring2Used));
     ringLive_[1] = false;
     if (mobileBg_) mobileBg_->runAction(fadeIn(tune_.phoneBackdropFadesIn));
     if (!popUp_) return;
@@ -372,7 +375,7 @@ void GamePlaySceneNews::takeCall() {
     if (!mobile_) return;
     mobile_->runAction(sequence(
         wait(tune_.ringsFor), call([this] {
-            pauseTimeline(mobileTimeline_, kPhoneAtRest);
+            pauseTimeline(mobileTimeline_, tuned(levelKey::poses::phoneAtRest));
             sound_.stopAllEffect();
         }),
         wait(tune_.slidesAfter), eased(Curve::BackInOut, moveBy(tune_.slideTakes, tune_.slideBy)),
@@ -397,7 +400,7 @@ void GamePlaySceneNews::takeCall() {
 void GamePlaySceneNews::openBag() {
     sound_.playEffect(tune_.click, false);
     ringLive_[2] = false;
-    pauseTimeline(btnsTimelines_[3], kRingPausedAt[2]);
+    pauseTimeline(btnsTimelines_[3], tuned(levelKey::poses::ring3Used));
     playTimeline(bagTimeline_, "bagAni", false);
     items_.setAllLive(true);
     if (bagPart_) bagPart_->setLocalZOrder(2);
