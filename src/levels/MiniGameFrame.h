@@ -30,6 +30,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Events.h"
+#include "levels/Capture.h"
 #include "levels/LevelData.h"
 #include "levels/LevelRegistry.h"
 #include "screen/loadAd.h"
@@ -67,7 +68,7 @@ constexpr TextKey music{"frame.music", "sounds/bg.mp3"};      // background musi
 constexpr TextKey burstFile{"frame.burstFile", "particles/explosion.plist"};
 constexpr TextKey trailFile{"frame.trailFile", "particles/tinyExp.plist"};  // follows the finger
 constexpr TextKey click{"frame.click", "sounds/selection.mp3"};  // the button press sound
-constexpr TextKey cameraSound{"frame.cameraSound", "sounds/camera.mp3"};
+constexpr TextKey cameraSound{"frame.cameraSound", Capture::kShutterSound};
 constexpr IntegerKey exitZ{"frame.exitZ", 30};  // z-order of the exit dialog
 constexpr FlagKey eyesFollow{"frame.eyesFollow", false};
 constexpr FlagKey hintHand{"frame.hintHand", false};  // the hint hand is set up when shown
