@@ -279,12 +279,7 @@ void MiniGameFrame::closeShow() {
         level_.addChild(handRef_, 7);
     }
     attachExitDialog();
-    auto cover = Sprite::create("black.png");
-    cover->setName("topCover");
-    cover->setAnchorPoint({0.f, 0.f});
-    cover->setScale(9.8f, 10.f);
-    cover->setPosition(0.f, 640.f);
-    level_.addChild(cover, 20);
+    level_.addTopCover();
     // The engine's own show step last: it starts every action queued above.
     level_.engine::Layer::onEnter();
 }
