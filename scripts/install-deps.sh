@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libpixman-1-dev libpng-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libpugixml-dev
-  libspng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libspng-dev libmpg123-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core
   xvfb xauth
   openjdk-17-jdk-headless junit4 openjdk-17-jre

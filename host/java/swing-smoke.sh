@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The Swing host under a virtual display: it starts the game, draws frames and writes the
-# window's picture, which must show the game (not a black or empty window).
+# window's picture, which must show the game (not a black or empty window). Then a second run
+# plays to the level map, opens the exit dialog with the back key and says yes: the window
+# must close and the process exit with 0 by itself (a host that freezes there fails; `timeout`
+# only keeps such a host from hanging the suite).
 # Usage: swing-smoke.sh JAVA CLASSPATH LIBRARY ASSETS PRELOAD WORK
 set -euo pipefail
 java=$1 classpath=$2 library=$3 assets=$4 preload=$5 work=$6
@@ -30,3 +33,16 @@ raw = zlib.decompress(idat)
 assert len(set(raw)) > 32, "the window shows no picture"
 print("swing-smoke: the window shows the game")
 PY
+
+# Play (374, 402), then back and "yes" (350, 418) on the map's exit dialog; no --shot: only the
+# end of the game closes the window.
+status=0
+env "${env[@]}" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$java" -Xcheck:jni \
+  -Dlumisette.library="$library" -Dlumisette.assets="$assets" -cp "$classpath" \
+  com.quorvane.lumisette.desktop.SwingHost --data "$work/data" --tap 9 374 402 --key 15 4 --tap 16.5 350 418 \
+  >"$work/quit.txt" 2>&1 || status=$?
+cat "$work/quit.txt"
+[ "$status" = 0 ] || { echo "swing-smoke: the host did not exit with 0 after yes (status $status)"; exit 1; }
+grep -q 'the game has ended; closing the window' "$work/quit.txt"
+! grep -q 'WARNING' "$work/quit.txt"
+echo "swing-smoke: yes in the exit dialog closes the window"

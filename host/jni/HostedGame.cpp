@@ -1,9 +1,16 @@
 #include "host/jni/HostedGame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <system_error>
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 #include "ads/Promotion.h"
 #include "app/GameApplication.h"
@@ -26,12 +33,18 @@ std::unique_ptr<HostedGame>& slot() {
     static std::unique_ptr<HostedGame> game;
     return game;
 }
-// Guards the slot against threads other than the main one, which only ever queue.
+// Held by every call that runs engine code, starts the game or ends it (see the header).
+std::recursive_mutex& lifecycleMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+// Guards the slot's pointer for the threads that only queue; taken after the lifecycle lock,
+// never before it.
 std::mutex& slotMutex() {
     static std::mutex m;
     return m;
 }
-bool stopAsked = false;  // nativeDestroy from inside a call into the game
+bool stopAsked = false;  // nativeDestroy from inside a call into the game (lifecycle lock held)
 
 // The promotion server: the maker's, unless LUMISETTE_PROMO_SERVER names another ("" or "off":
 // none, the feed stays offline; tests run that way).
@@ -43,6 +56,24 @@ std::string promotionServer() {
 }
 
 }  // namespace
+
+void warnAtBoundary(std::string_view text) {
+    engine::warn(text);
+#ifdef __ANDROID__
+    __android_log_print(ANDROID_LOG_WARN, "lumisette", "%.*s", static_cast<int>(text.size()), text.data());
+#endif
+}
+
+void warnAtBoundaryf(const char* format, ...) {
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0) return warnAtBoundary(format);
+    // The boundary's lines are short; a longer one is cut, never dropped.
+    warnAtBoundary(std::string_view(small, std::min(static_cast<std::size_t>(n), sizeof small - 1)));
+}
 
 // Marks a call into the game on the main thread; the outermost one carries out a stop asked
 // for while it ran.
@@ -59,14 +90,12 @@ struct Entered {
     HostedGame& game;
 };
 
-HostedGame* HostedGame::onMainThread(const char* call) {
-    std::lock_guard lock(slotMutex());
-    HostedGame* game = slot().get();
-    if (!game) engine::logf("jni: %s with no game running (nativeCreate first); ignored", call);
+HostedGame::Call::Call(const char* name) : lock_(lifecycleMutex()) {
+    HostedGame* game = slot().get();  // changed only under the lifecycle lock, held here
+    if (!game) warnAtBoundaryf("jni: %s with no game running (before nativeCreate or after nativeDestroy); ignored", name);
     else if (!game->isMainThread())
-        engine::logf("jni: %s called on another thread than nativeCreate's; ignored", call);
-    else return game;
-    return nullptr;
+        warnAtBoundaryf("jni: %s called on another thread than nativeCreate's; ignored", name);
+    else game_ = game;
 }
 
 HostedGame::HostedGame(Outlets outlets, int width, int height)
@@ -76,20 +105,22 @@ HostedGame::HostedGame(Outlets outlets, int width, int height)
 HostedGame::~HostedGame() = default;
 
 bool HostedGame::start(const fs::path& assets, const fs::path& data, int width, int height, Outlets outlets) {
+    std::lock_guard life(lifecycleMutex());
     if (slot()) {
-        engine::log("jni: nativeCreate while a game runs; call nativeDestroy first. Ignored");
+        warnAtBoundary("jni: nativeCreate while a game runs (call nativeDestroy first); refused");
         return false;
     }
     if (width <= 0 || height <= 0) {
-        engine::logf("jni: nativeCreate with a frame of %d x %d pixels; refused", width, height);
+        warnAtBoundaryf("jni: nativeCreate with a frame of %d x %d pixels; refused", width, height);
         return false;
     }
     std::error_code ec;
     if (!fs::is_directory(assets, ec))
-        engine::log("jni: the assets folder " + assets.string() + " does not exist; pictures will be missing");
+        warnAtBoundary("jni: nativeCreate: the assets folder " + assets.string() +
+                       " does not exist; pictures will be missing");
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) {
-        engine::log("jni: cannot use the data folder " + data.string() + "; refused");
+        warnAtBoundary("jni: nativeCreate: cannot use the data folder " + data.string() + "; refused");
         return false;
     }
 
@@ -99,6 +130,7 @@ bool HostedGame::start(const fs::path& assets, const fs::path& data, int width, 
     }
     HostedGame& game = *slot();
     Entered entered(game);
+    engine::openLogFile(data / "lumisette.log");
     auto& director = engine::Director::instance();
     director.reset();
     director.files().setDefaultRoot(assets);
@@ -113,7 +145,7 @@ bool HostedGame::start(const fs::path& assets, const fs::path& data, int width, 
 
     game.app_ = createGameApplication();
     if (!game.app_->applicationDidFinishLaunching()) {
-        engine::log("jni: the application did not start");
+        warnAtBoundary("jni: nativeCreate: the application did not start");
         stopAsked = true;  // carried out as `entered` goes
         return false;
     }
@@ -122,64 +154,111 @@ bool HostedGame::start(const fs::path& assets, const fs::path& data, int width, 
 }
 
 void HostedGame::stop() {
+    std::lock_guard life(lifecycleMutex());
     HostedGame* game = slot().get();
     if (!game || !game->isMainThread()) return;
     if (game->depth_ > 0) {
         stopAsked = true;
         return;
     }
+    game->reportDropped();
     shutDownGame();
+    engine::closeLogFile();
     // What the host still queued belongs to the game that ends, and goes with it.
-    std::lock_guard lock(slotMutex());
-    slot().reset();
+    std::unique_ptr<HostedGame> gone;
+    {
+        std::lock_guard lock(slotMutex());
+        gone = std::move(slot());
+    }
 }
 
-void HostedGame::post(const char* call, std::function<void()> task, bool deferInside) {
-    std::unique_lock lock(slotMutex());
+void HostedGame::post(const char* call, Task task, bool deferInside) {
+    {
+        std::lock_guard lock(slotMutex());
+        HostedGame* game = slot().get();
+        if (!game) {
+            warnAtBoundaryf("jni: %s with no game running (before nativeCreate or after nativeDestroy); ignored", call);
+            return;
+        }
+        if (!game->isMainThread()) {
+            game->enqueue(std::move(task), true);
+            return;
+        }
+    }
+    // On the main thread, the only one that ends the game: under the lifecycle lock it stays.
+    std::lock_guard life(lifecycleMutex());
     HostedGame* game = slot().get();
-    if (!game) {
-        engine::logf("jni: %s with no game running (nativeCreate first); ignored", call);
+    if (!game) return;
+    if (deferInside && game->depth_ > 0) {
+        game->enqueue(std::move(task), true);
         return;
     }
-    if (!game->isMainThread() || (deferInside && game->depth_ > 0)) {
-        std::lock_guard queue(game->queueMutex_);
-        game->inbox_.push_back(std::move(task));
-        return;
-    }
-    // On the main thread, the only one that ends the game, it stays alive without the lock.
-    lock.unlock();
     Entered entered(*game);
-    task();
+    task.run();
+}
+
+bool HostedGame::enqueue(Task task, bool bounded) {
+    std::lock_guard queue(queueMutex_);
+    if (bounded) {
+        if (inboxBounded_ >= kMostQueued || inboxBytes_ + task.bytes > kMostQueuedBytes) {
+            ++(task.message ? droppedMessages_ : droppedInput_);
+            return false;
+        }
+        ++inboxBounded_;
+        inboxBytes_ += task.bytes;
+    }
+    inbox_.push_back(std::move(task));
+    return true;
+}
+
+void HostedGame::reportDropped() {
+    std::size_t messages = 0, input = 0;
+    {
+        std::lock_guard queue(queueMutex_);
+        std::swap(messages, droppedMessages_);
+        std::swap(input, droppedInput_);
+    }
+    if (messages == 0 && input == 0) return;
+    warnAtBoundaryf("jni: the queue for the game's main thread was full (%zu entries or %zu KB of text): dropped the "
+                    "%zu newest host messages and %zu touches or keys",
+                    kMostQueued, kMostQueuedBytes / 1024, messages, input);
 }
 
 void HostedGame::drainQueues() {
-    std::vector<std::function<void()>> tasks;
+    std::vector<Task> tasks;
     std::vector<std::string> texts;
     {
         std::lock_guard lock(queueMutex_);
         tasks.swap(inbox_);
         texts.swap(outbox_);
+        inboxBytes_ = 0;
+        inboxBounded_ = 0;
     }
+    reportDropped();
     for (const std::string& json : texts)
         if (outlets_.message) outlets_.message(json);
     for (auto& task : tasks) {
         if (stopAsked) break;
-        task();
+        task.run();
     }
 }
 
 void HostedGame::step(double seconds) {
     // A frame inside a frame would walk the scene tree while it is being changed.
     if (depth_ > 0) {
-        engine::log("jni: nativeStep from inside a call into the game (the host's onMessage); ignored");
+        warnAtBoundary("jni: nativeStep from inside a call into the game (the host's onMessage); ignored");
+        return;
+    }
+    if (quitTold_) {
+        warnAtBoundary("jni: nativeStep after the game has ended (onQuit was called); ignored");
         return;
     }
     if (!std::isfinite(seconds) || seconds < 0.0) {
-        engine::logf("jni: nativeStep(%g): not a time; ignored", seconds);
+        warnAtBoundaryf("jni: nativeStep(%g): not a time; ignored", seconds);
         return;
     }
     if (seconds > kLongestStep) {
-        engine::logf("jni: nativeStep(%g): cut to %g seconds", seconds, kLongestStep);
+        warnAtBoundaryf("jni: nativeStep(%g): cut to %g seconds", seconds, kLongestStep);
         seconds = kLongestStep;
     }
     Entered entered(*this);
@@ -192,22 +271,27 @@ void HostedGame::step(double seconds) {
         clock_.stepFrame();
     }
     if (carried_ < 0.0) carried_ = 0.0;
+    if (director.hasEnded() && !stopAsked) {
+        quitTold_ = true;
+        engine::log("jni: the game has ended; telling the host (onQuit)");
+        if (outlets_.quit) outlets_.quit();
+    }
 }
 
 void HostedGame::touch(int phase, int finger, float x, float y) {
     using Phase = engine::TouchInput::Phase;
     if (phase < 0 || phase > 3) {
-        engine::logf("jni: nativeTouch with phase %d (0 to 3 expected); ignored", phase);
+        warnAtBoundaryf("jni: nativeTouch with phase %d (0 to 3 expected); ignored", phase);
         return;
     }
     if (!std::isfinite(x) || !std::isfinite(y)) {
-        engine::log("jni: nativeTouch with a point that is not a number; ignored");
+        warnAtBoundary("jni: nativeTouch with a point that is not a number; ignored");
         return;
     }
-    post("nativeTouch", [phase, finger, x, y] {
+    post("nativeTouch", {[phase, finger, x, y] {
         auto& director = engine::Director::instance();
         director.queueInput(engine::TouchInput{static_cast<Phase>(phase), finger, director.frameToDesign({x, y})});
-    }, false);
+    }, sizeof(engine::TouchInput), false}, false);
 }
 
 void HostedGame::key(int androidKeyCode, bool down) {
@@ -220,12 +304,13 @@ void HostedGame::key(int androidKeyCode, bool down) {
     case 111: key = engine::KeyCode::Escape; break;
     default: break;
     }
-    post("nativeKey", [key, down] { engine::Director::instance().queueInput(engine::KeyInput{key, down}); }, false);
+    post("nativeKey", {[key, down] { engine::Director::instance().queueInput(engine::KeyInput{key, down}); },
+                       sizeof(engine::KeyInput), false}, false);
 }
 
 void HostedGame::resize(int width, int height) {
     if (width <= 0 || height <= 0) {
-        engine::logf("jni: nativeResize to %d x %d pixels; ignored", width, height);
+        warnAtBoundaryf("jni: nativeResize to %d x %d pixels; ignored", width, height);
         return;
     }
     width_ = width;
@@ -245,13 +330,13 @@ void HostedGame::resume() {
 
 bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {
     if (depth_ > 0) {
-        engine::log("jni: nativeDraw from inside a call into the game (the host's onMessage); ignored");
+        warnAtBoundary("jni: nativeDraw from inside a call into the game (the host's onMessage); ignored");
         return false;
     }
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (!rgba || capacity < pixels * 4) {
-        engine::logf("jni: nativeDraw needs a direct buffer of %zu bytes (%d x %d x 4), got %zu; nothing drawn",
-                     pixels * 4, width_, height_, capacity);
+        warnAtBoundaryf("jni: nativeDraw needs a direct buffer of %zu bytes (%d x %d x 4), got %zu; nothing drawn",
+                        pixels * 4, width_, height_, capacity);
         return false;
     }
     Entered entered(*this);
@@ -260,6 +345,13 @@ bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {
     compositor_.resize(width_, height_);
     engine::DrawList list;
     director.buildDrawList(list);
+    // The same picture into the same buffer: it is there already.
+    const std::uint64_t print = list.fingerprint();
+    if (drawnPrint_ == print && drawnInto_ == rgba && drawnWidth_ == width_ && drawnHeight_ == height_) return false;
+    drawnPrint_ = print;
+    drawnInto_ = rgba;
+    drawnWidth_ = width_;
+    drawnHeight_ = height_;
     compositor_.draw(list);
     // Premultiplied 0xAARRGGBB words to R, G, B, A bytes.
     const std::uint32_t* from = compositor_.pixels();
@@ -274,8 +366,14 @@ bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {
 }
 
 void HostedGame::receive(std::string json) {
+    if (json.size() > kLongestMessage) {
+        warnAtBoundaryf("jni: nativeReceive with a message of %zu bytes, over the bridge's %zu KB; refused", json.size(),
+                        kLongestMessage / 1024);
+        return;
+    }
+    const std::size_t bytes = json.size();
     post("nativeReceive",
-         [json = std::move(json)] { engine::Director::instance().host().deliverFromHost(json); }, true);
+         {[json = std::move(json)] { engine::Director::instance().host().deliverFromHost(json); }, bytes, true}, true);
 }
 
 void HostedGame::sendOut(const std::string& json) {
@@ -294,10 +392,9 @@ void HostedGame::openUrlOut(const std::string& url) {
         return;
     }
     // Opened on the main thread, as the host expects.
-    std::lock_guard lock(queueMutex_);
-    inbox_.push_back([this, url] {
-        if (outlets_.openUrl) outlets_.openUrl(url);
-    });
+    enqueue({[this, url] {
+                 if (outlets_.openUrl) outlets_.openUrl(url);
+             }, url.size(), false}, false);
 }
 
 }  // namespace jni

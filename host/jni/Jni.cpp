@@ -1,11 +1,12 @@
 // The JNI entry points of liblumisette.so: com.quorvane.lumisette.Lumisette (the lifecycle) and
 // com.quorvane.lumisette.NativeBridge (the bridge's native entry), and the calls back into
-// NativeBridge.sendToHost and NativeBridge.openUrl.
+// NativeBridge.sendToHost, NativeBridge.openUrl and NativeBridge.quit.
 //
 // Strings cross as UTF-16 (never JNI's modified UTF-8), so every character, NUL included,
 // arrives as it is; texts going out are made from UTF-16 built with replacement characters, so
 // no byte sequence can abort the VM. Each local reference made in a call is released before the
-// next one; a Java exception from the host is logged and cleared, and the game goes on.
+// next one; a Java exception from the host is logged (its class and message) and cleared, and
+// the game goes on. Every refused call is a warn line naming the call and why.
 
 #include <jni.h>
 
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "host/jni/HostedGame.h"
 #include "host/jni/Utf16.h"
 
@@ -23,7 +23,9 @@ JavaVM* vm = nullptr;
 jclass bridgeClass = nullptr;  // global reference
 jmethodID sendToHostMethod = nullptr;
 jmethodID openUrlMethod = nullptr;
-jmethodID toStringMethod = nullptr;
+jmethodID quitMethod = nullptr;
+jmethodID getClassNameMethod = nullptr;  // Class.getName
+jmethodID getMessageMethod = nullptr;    // Throwable.getMessage
 // Set when the process exits with a game still running: the engine's teardown may still send,
 // but the VM is going away and is not called any more.
 std::atomic<bool> exiting{false};
@@ -59,7 +61,7 @@ std::string toUtf8(JNIEnv* env, jstring text) {
     const jchar* chars = env->GetStringChars(text, nullptr);
     if (!chars) {  // out of memory; the VM has an exception pending
         env->ExceptionClear();
-        engine::log("jni: could not read a string from Java (out of memory)");
+        jni::warnAtBoundary("jni: could not read a string from Java (out of memory)");
         return {};
     }
     std::string out = jni::utf8FromUtf16(
@@ -74,23 +76,35 @@ jstring toJava(JNIEnv* env, std::string_view text) {
     jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (!s) {
         env->ExceptionClear();
-        engine::log("jni: could not make a Java string (out of memory)");
+        jni::warnAtBoundary("jni: could not make a Java string (out of memory)");
     }
     return s;
 }
 
-// Logs and clears a pending exception thrown by the host in `what`.
+// The text a Java method of no arguments returns on `object`; `fallback` when it throws or
+// returns null.
+std::string callForText(JNIEnv* env, jobject object, jmethodID method, const char* fallback) {
+    if (!object || !method) return fallback;
+    Local<jstring> text(env, static_cast<jstring>(env->CallObjectMethod(object, method)));
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return fallback;
+    }
+    return text ? toUtf8(env, text.get()) : fallback;
+}
+
+// Logs (class and message) and clears a pending exception thrown by the host in `what`.
 void takeException(JNIEnv* env, const char* what) {
     if (!env->ExceptionCheck()) return;
     Local<jthrowable> thrown(env, env->ExceptionOccurred());
     env->ExceptionClear();
-    std::string description = "an exception";
-    if (thrown && toStringMethod) {
-        Local<jstring> text(env, static_cast<jstring>(env->CallObjectMethod(thrown.get(), toStringMethod)));
-        if (env->ExceptionCheck()) env->ExceptionClear();
-        else if (text) description = toUtf8(env, text.get());
+    std::string name = "an exception", message = "no message";
+    if (thrown) {
+        Local<jclass> type(env, env->GetObjectClass(thrown.get()));
+        name = callForText(env, type.get(), getClassNameMethod, "an exception");
+        message = callForText(env, thrown.get(), getMessageMethod, "no message");
     }
-    engine::logf("jni: the host's %s threw %s; the game goes on", what, description.c_str());
+    jni::warnAtBoundaryf("jni: the host's %s threw %s (%s); the game goes on", what, name.c_str(), message.c_str());
 }
 
 // Calls a static NativeBridge method taking one string.
@@ -98,7 +112,7 @@ void callHost(jmethodID method, const char* what, const std::string& text) {
     if (exiting) return;
     JNIEnv* env = currentEnv();
     if (!env || !bridgeClass || !method) {
-        engine::logf("jni: no Java host to hand a text to (%s); dropped", what);
+        jni::warnAtBoundaryf("jni: no Java host to hand a text to (%s); dropped", what);
         return;
     }
     Local<jstring> argument(env, toJava(env, text));
@@ -107,7 +121,16 @@ void callHost(jmethodID method, const char* what, const std::string& text) {
     takeException(env, what);
 }
 
-jni::HostedGame* runningGame(const char* call) { return jni::HostedGame::onMainThread(call); }
+void callQuit() {
+    if (exiting) return;
+    JNIEnv* env = currentEnv();
+    if (!env || !bridgeClass || !quitMethod) {
+        jni::warnAtBoundary("jni: no Java host to tell that the game has ended (onQuit)");
+        return;
+    }
+    env->CallStaticVoidMethod(bridgeClass, quitMethod);
+    takeException(env, "onQuit");
+}
 
 }  // namespace
 
@@ -120,16 +143,21 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* javaVm, void*) {
     Local<jclass> bridge(env, env->FindClass("com/quorvane/lumisette/NativeBridge"));
     if (!bridge) {
         env->ExceptionClear();
-        engine::log("jni: the class com.quorvane.lumisette.NativeBridge is missing; the game cannot talk to its host");
+        jni::warnAtBoundary("jni: the class com.quorvane.lumisette.NativeBridge is missing; the game cannot talk to its host");
     } else {
         bridgeClass = static_cast<jclass>(env->NewGlobalRef(bridge.get()));
         sendToHostMethod = env->GetStaticMethodID(bridgeClass, "sendToHost", "(Ljava/lang/String;)V");
         if (!sendToHostMethod) env->ExceptionClear();
         openUrlMethod = env->GetStaticMethodID(bridgeClass, "openUrl", "(Ljava/lang/String;)V");
         if (!openUrlMethod) env->ExceptionClear();
+        quitMethod = env->GetStaticMethodID(bridgeClass, "quit", "()V");
+        if (!quitMethod) env->ExceptionClear();
     }
-    Local<jclass> object(env, env->FindClass("java/lang/Object"));
-    if (object) toStringMethod = env->GetMethodID(object.get(), "toString", "()Ljava/lang/String;");
+    Local<jclass> type(env, env->FindClass("java/lang/Class"));
+    if (type) getClassNameMethod = env->GetMethodID(type.get(), "getName", "()Ljava/lang/String;");
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    Local<jclass> throwable(env, env->FindClass("java/lang/Throwable"));
+    if (throwable) getMessageMethod = env->GetMethodID(throwable.get(), "getMessage", "()Ljava/lang/String;");
     if (env->ExceptionCheck()) env->ExceptionClear();
     return JNI_VERSION_1_6;
 }
@@ -144,12 +172,13 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
 JNIEXPORT jboolean JNICALL Java_com_quorvane_lumisette_Lumisette_nativeCreate(JNIEnv* env, jclass, jstring assets,
                                                                             jstring data, jint width, jint height) {
     if (!assets || !data) {
-        engine::log("jni: nativeCreate without an assets or data folder; refused");
+        jni::warnAtBoundary("jni: nativeCreate without an assets or data folder (null); refused");
         return JNI_FALSE;
     }
     jni::HostedGame::Outlets outlets;
     outlets.message = [](const std::string& json) { callHost(sendToHostMethod, "onMessage", json); };
     outlets.openUrl = [](const std::string& url) { callHost(openUrlMethod, "openUrl", url); };
+    outlets.quit = [] { callQuit(); };
     const bool started =
         jni::HostedGame::start(toUtf8(env, assets), toUtf8(env, data), width, height, std::move(outlets));
     // Registered after the engine's singletons exist, so it runs before they are torn down.
@@ -159,7 +188,8 @@ JNIEXPORT jboolean JNICALL Java_com_quorvane_lumisette_Lumisette_nativeCreate(JN
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeStep(JNIEnv*, jclass, jdouble seconds) {
-    if (auto* game = runningGame("nativeStep")) game->step(seconds);
+    jni::HostedGame::Call call("nativeStep");
+    if (auto* game = call.game()) game->step(seconds);
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeTouch(JNIEnv*, jclass, jint phase, jint finger,
@@ -172,36 +202,56 @@ JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeKey(JNIEnv*, 
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeResize(JNIEnv*, jclass, jint width, jint height) {
-    if (auto* game = runningGame("nativeResize")) game->resize(width, height);
+    jni::HostedGame::Call call("nativeResize");
+    if (auto* game = call.game()) game->resize(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativePause(JNIEnv*, jclass) {
-    if (auto* game = runningGame("nativePause")) game->pause();
+    jni::HostedGame::Call call("nativePause");
+    if (auto* game = call.game()) game->pause();
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeResume(JNIEnv*, jclass) {
-    if (auto* game = runningGame("nativeResume")) game->resume();
+    jni::HostedGame::Call call("nativeResume");
+    if (auto* game = call.game()) game->resume();
 }
 
-JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeDraw(JNIEnv* env, jclass, jobject rgba) {
-    auto* game = runningGame("nativeDraw");
-    if (!game) return;
-    void* address = rgba ? env->GetDirectBufferAddress(rgba) : nullptr;
-    const jlong capacity = address ? env->GetDirectBufferCapacity(rgba) : 0;
-    if (!address) {
-        engine::log("jni: nativeDraw needs a direct ByteBuffer; nothing drawn");
-        return;
+JNIEXPORT jboolean JNICALL Java_com_quorvane_lumisette_Lumisette_nativeDraw(JNIEnv* env, jclass, jobject rgba) {
+    jni::HostedGame::Call call("nativeDraw");
+    auto* game = call.game();
+    if (!game) return JNI_FALSE;
+    if (!rgba) {
+        jni::warnAtBoundary("jni: nativeDraw(null): needs a direct ByteBuffer; nothing drawn");
+        return JNI_FALSE;
     }
-    game->draw(static_cast<std::uint8_t*>(address), capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
+    void* address = env->GetDirectBufferAddress(rgba);
+    if (!address) {
+        jni::warnAtBoundary("jni: nativeDraw with a heap ByteBuffer: needs a direct one (ByteBuffer.allocateDirect); "
+                            "nothing drawn");
+        return JNI_FALSE;
+    }
+    const jlong capacity = env->GetDirectBufferCapacity(rgba);
+    const bool drawn =
+        game->draw(static_cast<std::uint8_t*>(address), capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
+    return drawn ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeDestroy(JNIEnv*, jclass) {
-    if (runningGame("nativeDestroy")) jni::HostedGame::stop();
+    jni::HostedGame::Call call("nativeDestroy");
+    if (call.game()) jni::HostedGame::stop();
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_NativeBridge_nativeReceive(JNIEnv* env, jclass, jstring json) {
     if (!json) {
-        engine::log("jni: nativeReceive(null); ignored");
+        jni::warnAtBoundary("jni: nativeReceive(null); ignored");
+        return;
+    }
+    // Each UTF-16 unit is at least one byte of UTF-8: a text this long is over the limit
+    // whatever it holds, and is not even read.
+    const jsize units = env->GetStringLength(json);
+    if (static_cast<std::size_t>(units) > jni::kLongestMessage) {
+        jni::warnAtBoundaryf("jni: nativeReceive with a message of %d characters, over the bridge's %zu KB; refused",
+                             static_cast<int>(units), jni::kLongestMessage / 1024);
         return;
     }
     jni::HostedGame::receive(toUtf8(env, json));

@@ -4,7 +4,9 @@ import java.nio.ByteBuffer;
 
 /**
  * The game's lifecycle, as the phone's activity drives it. Every call is made on one thread, the
- * game's main thread: the one that called {@link #nativeCreate}.
+ * game's main thread: the one that called {@link #nativeCreate}. A call from another thread is
+ * safe: a touch, a key or a bridge text is queued for the next step, the others are refused with
+ * a warn line on stderr.
  *
  * <p>The native library is {@code liblumisette.so}, found on {@code java.library.path}, or at the
  * absolute path given by the system property {@code lumisette.library}.
@@ -31,7 +33,10 @@ public final class Lumisette {
      */
     public static native boolean nativeCreate(String assetsDir, String dataDir, int widthPx, int heightPx);
 
-    /** Advances the game's clock in whole 1/30 s frames; the rest is carried to the next step. */
+    /**
+     * Advances the game's clock in whole 1/30 s frames; the rest is carried to the next step.
+     * After the game has ended ({@link NativeBridge.Host#onQuit}) it does nothing.
+     */
     public static native void nativeStep(double seconds);
 
     /** phase: 0 began, 1 moved, 2 ended, 3 cancelled; a point in pixels, origin top left. */
@@ -48,8 +53,13 @@ public final class Lumisette {
     /** The app comes back to the foreground. */
     public static native void nativeResume();
 
-    /** Draws the frame: a direct buffer of width*height*4 premultiplied RGBA bytes, top row first. */
-    public static native void nativeDraw(ByteBuffer rgba);
+    /**
+     * Draws the frame: a direct buffer of width*height*4 premultiplied RGBA bytes, top row first.
+     * True when it wrote a new frame; false when nothing was written: the same buffer holds this
+     * frame already (nothing changed since the last draw into it), or the call was refused (the
+     * log says why). A host draws its window again only on true.
+     */
+    public static native boolean nativeDraw(ByteBuffer rgba);
 
     /** Ends the game; a later nativeCreate in the same process starts a clean one. */
     public static native void nativeDestroy();

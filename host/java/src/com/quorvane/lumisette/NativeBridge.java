@@ -12,6 +12,13 @@ public final class NativeBridge {
         void onMessage(String json);
 
         void openUrl(String url);
+
+        /**
+         * The game has ended (the player chose to quit): called once, from inside the
+         * {@link Lumisette#nativeStep} in which it ended; later steps do nothing. The host calls
+         * {@link Lumisette#nativeDestroy} (from here or later) and closes.
+         */
+        default void onQuit() {}
     }
 
     private static volatile Host host;
@@ -40,5 +47,11 @@ public final class NativeBridge {
     static void openUrl(String url) {
         Host h = host;
         if (h != null) h.openUrl(url);
+    }
+
+    /** Called by the native side when the game has ended. */
+    static void quit() {
+        Host h = host;
+        if (h != null) h.onQuit();
     }
 }

@@ -256,7 +256,28 @@ public class BridgeTest {
         }
         game.collect();
         assertTrue(game.traced("jni: nativeStep from inside a call into the game"));
-        assertTrue(game.traced("jni: the host's onMessage threw java.lang.IllegalStateException: the host broke; the game goes on"));
+        // Logged as a warning, with the exception's class and its message.
+        assertTrue(game.traced("jni: the host's onMessage threw java.lang.IllegalStateException (the host broke); the game goes on",
+                "\"level\":\"warn\""));
+        // So is one from openUrl, a message or not.
+        NativeBridge.setHost(new NativeBridge.Host() {
+            @Override
+            public void onMessage(String json) {}
+
+            @Override
+            public void openUrl(String url) {
+                throw new UnsupportedOperationException(url.isEmpty() ? null : "no browser");
+            }
+        });
+        try {
+            NativeTesting.openUrl("market://details?id=x");
+            NativeTesting.openUrl("");
+        } finally {
+            NativeBridge.setHost(game);
+        }
+        game.collect();
+        assertTrue(game.traced("jni: the host's openUrl threw java.lang.UnsupportedOperationException (no browser)", "warn"));
+        assertTrue(game.traced("jni: the host's openUrl threw java.lang.UnsupportedOperationException (no message)", "warn"));
         NativeBridge.nativeReceive(report("91", "x"));
         assertEquals("hideAd", game.sentNames().get(game.sentNames().size() - 1));
         game.step(0.2);
@@ -295,14 +316,25 @@ public class BridgeTest {
 
             // Many texts from a thread while the main thread steps: every one arrives, in order,
             // and the game's answers reach Java on the main thread only.
+            // The sender keeps within the queue's bound: at most 200 texts between two steps.
             final int n = 2000;
+            java.util.concurrent.atomic.AtomicInteger steps = new java.util.concurrent.atomic.AtomicInteger();
             Thread busy = new Thread(() -> {
-                for (int i = 0; i < n; ++i) NativeBridge.nativeReceive(report(Integer.toString(i % 100), "burst " + i));
+                for (int i = 0; i < n; ++i) {
+                    if (i % 200 == 0) {
+                        int seen = steps.get();
+                        while (steps.get() == seen) Thread.onSpinWait();
+                    }
+                    NativeBridge.nativeReceive(report(Integer.toString(i % 100), "burst " + i));
+                }
             });
             int sentBefore = game.sent.size();
             int traceBefore = game.trace.size();
             busy.start();
-            while (busy.isAlive()) game.step(Game.FRAME);
+            while (busy.isAlive()) {
+                game.step(Game.FRAME);
+                steps.incrementAndGet();
+            }
             busy.join();
             game.step(Game.FRAME);
             assertEquals(n, game.sent.size() - sentBefore);

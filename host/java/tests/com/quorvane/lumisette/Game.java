@@ -165,6 +165,15 @@ final class Game implements NativeBridge.Host {
         return frame;
     }
 
+    /** Draws into the test's buffer: whether a new frame was written. */
+    boolean drawNew() {
+        return Lumisette.nativeDraw(frame);
+    }
+
+    ByteBuffer frame() {
+        return frame;
+    }
+
     /** The RGBA bytes of one pixel of the last frame drawn. */
     int[] pixel(int x, int y) {
         int i = 4 * (y * WIDTH + x);

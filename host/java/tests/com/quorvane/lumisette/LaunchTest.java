@@ -5,6 +5,7 @@ import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 
+import java.nio.ByteBuffer;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
@@ -36,9 +37,17 @@ public class LaunchTest {
                 for (int x = 0; x < Game.WIDTH; x += 16) lit += black(game.pixel(x, y)) ? 0 : 1;
             assertTrue("the main menu's frame is drawn", lit > 1000);
             assertFalse("the top of the main menu is not covered", black(game.pixel(480, 40)));
+            // The same frame into the same buffer is not written again; another buffer gets it.
+            assertFalse("nothing changed", game.drawNew());
+            ByteBuffer other = ByteBuffer.allocateDirect(Game.WIDTH * Game.HEIGHT * 4);
+            assertTrue("another buffer", Lumisette.nativeDraw(other));
+            assertEquals(game.frame().rewind(), other.rewind());
+            assertTrue("back to the first buffer", game.drawNew());
+            assertFalse(game.drawNew());
 
             // Play: the banner is asked for; the host reports 100 px; the map is shrunk under it.
             game.toSelection();
+            assertTrue("the map is a new frame", game.drawNew());
             List<String> names = game.sentNames();
             assertEquals(List.of("hideAd", "loadAdMobBanner", "showAd", "hideAd", "showAd"), names.subList(0, 5));
             assertTrue(game.traced("returnFromBanner", "\"dir\":\"in\""));

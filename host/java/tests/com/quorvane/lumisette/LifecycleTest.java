@@ -72,6 +72,58 @@ public class LifecycleTest {
     }
 
     @Test
+    public void yesInTheExitDialogTellsTheHostOnceFromThatStepAndLaterStepsDoNothing() throws Exception {
+        Game game = Game.toMainMenu();
+        int[] quits = {0};
+        boolean[] inStep = {false};
+        boolean[] quitInStep = {false};
+        NativeBridge.setHost(new NativeBridge.Host() {
+            @Override
+            public void onMessage(String json) {
+                game.onMessage(json);
+            }
+
+            @Override
+            public void openUrl(String url) {
+                game.openUrl(url);
+            }
+
+            @Override
+            public void onQuit() {
+                ++quits[0];
+                quitInStep[0] = inStep[0];
+            }
+        });
+        try {
+            game.toSelection();
+            Lumisette.nativeKey(4, true);
+            Lumisette.nativeKey(4, false);
+            game.step(1.0);
+            float[] yes = game.centre("exitMenu/yes");
+            Lumisette.nativeTouch(0, 0, yes[0], yes[1]);
+            Lumisette.nativeTouch(2, 0, yes[0], yes[1]);
+            for (int i = 0; i < 30 && quits[0] == 0; ++i) {
+                inStep[0] = true;
+                Lumisette.nativeStep(Game.FRAME);
+                inStep[0] = false;
+            }
+            assertEquals("onQuit", 1, quits[0]);
+            assertTrue("called from inside the step", quitInStep[0]);
+            game.collect();
+            int before = game.trace.size();
+            game.step(2.0);
+            List<String> after = game.trace.subList(before, game.trace.size());
+            assertEquals("told once", 1, quits[0]);
+            assertTrue("nothing moves after the end: " + after,
+                    after.stream().allMatch(l -> l.contains("jni: nativeStep after the game has ended")));
+            assertFalse(after.isEmpty());
+        } finally {
+            NativeBridge.setHost(game);
+            game.destroy();
+        }
+    }
+
+    @Test
     public void theHostMayEndTheGameFromInsideItsOnMessage() throws Exception {
         Game game = Game.start();
         NativeBridge.Host ending = new NativeBridge.Host() {

@@ -17,11 +17,15 @@ import java.awt.event.MouseEvent;
 import java.awt.event.WindowAdapter;
 import java.awt.event.WindowEvent;
 import java.awt.image.BufferedImage;
+import java.awt.image.DataBufferInt;
 import java.io.File;
 import java.io.IOException;
 import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
+import java.nio.IntBuffer;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.Arrays;
 import javax.imageio.ImageIO;
 import javax.swing.JFrame;
 import javax.swing.JPanel;
@@ -29,14 +33,17 @@ import javax.swing.SwingUtilities;
 import javax.swing.Timer;
 
 /**
- * The game in a Swing window, as the phone's Java host runs it: frames from nativeDraw at 30 per
- * second, the mouse as finger 0, Escape (or Backspace) as the back key, a minimised window as the
+ * The game in a Swing window, as the phone's Java host runs it: the game stepped 30 times a second
+ * and the window drawn again only when nativeDraw says the frame changed (or the host's own
+ * pictures did), the mouse as finger 0, Escape (or Backspace) as the back key, a minimised window as the
  * background, and the {@link DesktopHost} answering the bridge, its stand-ins drawn over the game.
- * Everything runs on the Swing event thread, which is the game's main thread.
+ * When the game ends (the player says yes to quitting) the window closes and the process exits
+ * with 0. Everything runs on the Swing event thread, which is the game's main thread.
  *
  * <p>Options: --assets DIR, --data DIR, --width PX, --height PX, --banner-height PX,
  * --interstitial-close SECONDS, --tap SECONDS X Y (a tap of finger 0 at that pixel once the game
- * has run that long; repeatable), --shot SECONDS FILE (writes the window's picture once the game
+ * has run that long; repeatable), --key SECONDS CODE (an Android key pressed and released then;
+ * 4 is the back key; repeatable), --shot SECONDS FILE (writes the window's picture once the game
  * has run that long, and quits). Both count the game's own clock, not the wall clock, so a slow
  * machine shows the same moment of the game.
  */
@@ -49,12 +56,19 @@ public final class SwingHost extends JPanel {
     private final int height;
     private final transient ByteBuffer pixels;
     private final transient BufferedImage frame;
-    private final int[] argb;
+    // The picture's own pixels (0xAARRGGBB, premultiplied); the frame as nativeDraw wrote it,
+    // as words, now and the last time.
+    private final int[] shown;
+    private final transient IntBuffer words;
+    private int[] incoming;
+    private int[] taken;
     private long lastTick = System.nanoTime();
     private boolean fingerDown;
     // The seconds the game has been stepped, and what to do once it has run so long.
     private double gameSeconds;
     private final transient java.util.List<Cue> cues = new java.util.ArrayList<>();
+    // What the host's stand-ins showed when last drawn.
+    private transient Object standInsShown;
 
     private record Cue(double at, Runnable action) {}
 
@@ -64,7 +78,13 @@ public final class SwingHost extends JPanel {
         this.height = height;
         this.pixels = ByteBuffer.allocateDirect(width * height * 4);
         this.frame = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB_PRE);
-        this.argb = new int[width * height];
+        this.shown = ((DataBufferInt) frame.getRaster().getDataBuffer()).getData();
+        this.words = pixels.order(ByteOrder.LITTLE_ENDIAN).asIntBuffer();
+        this.incoming = new int[width * height];
+        this.taken = new int[width * height];
+        // Nothing taken yet: a word no frame of the game has (alpha 1 over black), so the first
+        // frame is taken whole.
+        Arrays.fill(taken, 0x01000000);
         setPreferredSize(new Dimension(width, height));
         setFocusable(true);
         MouseAdapter mouse = new MouseAdapter() {
@@ -113,25 +133,60 @@ public final class SwingHost extends JPanel {
         Lumisette.nativeTouch(phase, 0, x, y);
     }
 
-    /** One tick of the 30 fps timer: the host's answers, the game's frames, the picture. */
+    /**
+     * One tick of the 30 fps timer: the host's answers, the game's frames, and the picture when
+     * it changed.
+     */
     private void tick() {
         long nowNanos = System.nanoTime();
         double seconds = Math.min(0.5, (nowNanos - lastTick) / 1e9);
         lastTick = nowNanos;
         host.advance(seconds);
         Lumisette.nativeStep(seconds);
-        Lumisette.nativeDraw(pixels);
-        for (int i = 0; i < argb.length; ++i) {
-            int r = pixels.get(4 * i) & 0xff;
-            int g = pixels.get(4 * i + 1) & 0xff;
-            int b = pixels.get(4 * i + 2) & 0xff;
-            int a = pixels.get(4 * i + 3) & 0xff;
-            argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        if (Lumisette.nativeDraw(pixels)) showChanges();
+        Object standIns = java.util.List.of(host.bannerShown(), host.interstitialShown(), host.urlCards());
+        if (!standIns.equals(standInsShown)) {
+            standInsShown = standIns;
+            repaint();
         }
-        frame.setRGB(0, 0, width, height, argb, 0, width);
-        repaint();
         gameSeconds += seconds;
         runDueCues();
+    }
+
+    /**
+     * Takes the new frame into the window's picture and draws again only the part that changed
+     * (a menu's one bobbing button is a small box, not the whole window).
+     */
+    private void showChanges() {
+        words.rewind();
+        words.get(incoming);
+        int x0 = width, y0 = height, x1 = -1, y1 = -1;
+        for (int y = 0; y < height; ++y) {
+            int row = y * width;
+            int first = Arrays.mismatch(incoming, row, row + width, taken, row, row + width);
+            if (first < 0) continue;
+            int last = width - 1;
+            while (last > first && incoming[row + last] == taken[row + last]) --last;
+            for (int i = row + first; i <= row + last; ++i) {
+                // R, G, B, A bytes read as a little-endian word are 0xAABBGGRR; the picture's
+                // words are 0xAARRGGBB.
+                int p = incoming[i];
+                shown[i] = (p & 0xff00ff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
+            }
+            x0 = Math.min(x0, first);
+            x1 = Math.max(x1, last);
+            y0 = Math.min(y0, y);
+            y1 = y;
+        }
+        int[] swap = taken;
+        taken = incoming;
+        incoming = swap;
+        if (x1 < 0) return;
+        double sx = getWidth() / (double) width;
+        double sy = getHeight() / (double) height;
+        int left = (int) Math.floor(x0 * sx) - 1;
+        int top = (int) Math.floor(y0 * sy) - 1;
+        repaint(left, top, (int) Math.ceil((x1 + 1) * sx) + 1 - left, (int) Math.ceil((y1 + 1) * sy) + 1 - top);
     }
 
     /** Runs `action` on the first tick at which the game has run `seconds` in all. */
@@ -223,6 +278,7 @@ public final class SwingHost extends JPanel {
         double shotAfter = -1;
         String shotFile = null;
         final java.util.List<double[]> taps = new java.util.ArrayList<>();
+        final java.util.List<double[]> keys = new java.util.ArrayList<>();
         try {
             for (int i = 0; i < args.length; ++i) {
                 switch (args[i]) {
@@ -234,6 +290,7 @@ public final class SwingHost extends JPanel {
                     case "--interstitial-close" -> interstitialClose = Double.parseDouble(args[++i]);
                     case "--tap" -> taps.add(new double[] {Double.parseDouble(args[++i]),
                             Double.parseDouble(args[++i]), Double.parseDouble(args[++i])});
+                    case "--key" -> keys.add(new double[] {Double.parseDouble(args[++i]), Integer.parseInt(args[++i])});
                     case "--shot" -> {
                         shotAfter = Double.parseDouble(args[++i]);
                         shotFile = args[++i];
@@ -245,7 +302,7 @@ public final class SwingHost extends JPanel {
         } catch (RuntimeException e) {
             System.err.println("lumisette (java): " + e.getMessage()
                     + "\noptions: --assets DIR --data DIR --width PX --height PX --banner-height PX"
-                    + " --interstitial-close SECONDS --tap SECONDS X Y --shot SECONDS FILE");
+                    + " --interstitial-close SECONDS --tap SECONDS X Y --key SECONDS CODE --shot SECONDS FILE");
             System.exit(2);
             return;
         }
@@ -256,12 +313,39 @@ public final class SwingHost extends JPanel {
         final DesktopHost host = new DesktopHost(dataDir, bannerHeight, interstitialClose);
         final double shotSeconds = shotAfter;
         final String shot = shotFile;
-        SwingUtilities.invokeLater(() -> start(host, assetsDir, dataDir, w, h, taps, shotSeconds, shot));
+        SwingUtilities.invokeLater(() -> start(host, assetsDir, dataDir, w, h, taps, keys, shotSeconds, shot));
+    }
+
+    /** The desktop host's answers, and the end of the game closing the window. */
+    private static final class WindowedHost implements NativeBridge.Host {
+        private final DesktopHost host;
+        private Runnable onQuit = () -> {};
+
+        WindowedHost(DesktopHost host) {
+            this.host = host;
+        }
+
+        @Override
+        public void onMessage(String json) {
+            host.onMessage(json);
+        }
+
+        @Override
+        public void openUrl(String url) {
+            host.openUrl(url);
+        }
+
+        @Override
+        public void onQuit() {
+            // Inside the game's step: the window closes once it has returned.
+            SwingUtilities.invokeLater(onQuit);
+        }
     }
 
     private static void start(DesktopHost host, String assets, Path data, int w, int h, java.util.List<double[]> taps,
-            double shotAfter, String shot) {
-        NativeBridge.setHost(host);
+            java.util.List<double[]> keys, double shotAfter, String shot) {
+        WindowedHost bridgeHost = new WindowedHost(host);
+        NativeBridge.setHost(bridgeHost);
         if (!Lumisette.nativeCreate(assets, data.toString(), w, h)) {
             System.err.println("lumisette (java): the game did not start");
             System.exit(1);
@@ -279,6 +363,10 @@ public final class SwingHost extends JPanel {
             Lumisette.nativeDestroy();
             window.dispose();
             System.exit(0);
+        };
+        bridgeHost.onQuit = () -> {
+            System.err.println("lumisette (java): the game has ended; closing the window");
+            quit.run();
         };
         window.addWindowListener(new WindowAdapter() {
             @Override
@@ -303,6 +391,12 @@ public final class SwingHost extends JPanel {
             panel.at(tap[0], () -> {
                 Lumisette.nativeTouch(0, 0, (float) tap[1], (float) tap[2]);
                 Lumisette.nativeTouch(2, 0, (float) tap[1], (float) tap[2]);
+            });
+        }
+        for (double[] key : keys) {
+            panel.at(key[0], () -> {
+                Lumisette.nativeKey((int) key[1], true);
+                Lumisette.nativeKey((int) key[1], false);
             });
         }
         if (shot != null) {
