@@ -41,7 +41,6 @@ constexpr PointKey bubblesAt{"points.bubblesAt", {}};
 constexpr PointKey handHome{"points.handHome", {}};
 constexpr PointKey hintOnBack{"points.hintOnBack", {}};
 constexpr PointKey soapHome{"points.soapHome", {}};
-constexpr PointKey towelHome{"points.towelHome", {}};
 }  // namespace points
 namespace shower {
 constexpr NumberKey dropsFadeIn{"shower.dropsFadeIn", 0.f};
@@ -63,7 +62,6 @@ constexpr TextKey soapUse{"sounds.soapUse", ""};
 constexpr TextKey water{"sounds.water", ""};
 constexpr TextKey completion{"sounds.completion", ""};
 constexpr TextKey rubSoap{"sounds.rubSoap", ""};  // looping while the soap or the brush rubs
-constexpr TextKey rubTowel{"sounds.rubTowel", ""};  // looping while the towel or the hand rubs
 constexpr TextKey soapDone{"sounds.soapDone", ""};
 constexpr TextKey firstDryCheer{"sounds.firstDryCheer", ""};
 constexpr TextKey maskDone{"sounds.maskDone", ""};
@@ -208,8 +206,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     // The two dryings differ in their flags, their cheer and what comes after them.
     auto drying = [this, &completion](Task task, Drag drag, std::string cheer, std::function<void()> next) {
         rubbing_.addTowel({&taskLive_[task], &taskDragging_[drag], towel_, towelBtn_, dummy_, waterDrops_,
-                           tunedText(levelKey::sounds::rubTowel), {completion, std::move(cheer)},
-                           [this] { return tunedPoint(levelKey::points::towelHome); }, std::move(next),
+                           {completion, std::move(cheer)}, std::move(next),
                            [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 
@@ -270,7 +267,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     massage.layers = {oilDrop_};
     massage.step = {.delta = -1};
     massage.done = RubDone::below(51);
-    massage.loopSound = tunedText(levelKey::sounds::rubTowel);
+    massage.loopSound = tunedText(towelKey::rubSound);
     massage.hidesHint = false;
     massage.doneOpacity = 0;
     massage.doneSounds = {completion, tunedText(levelKey::sounds::massageDone)};

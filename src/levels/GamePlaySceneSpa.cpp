@@ -48,7 +48,6 @@ constexpr PointKey spongeHome{"points.spongeHome", {}};
 constexpr PointKey stripGone{"points.stripGone", {}};
 constexpr PointKey stripHome{"points.stripHome", {}};
 constexpr PointKey towelHint{"points.towelHint", {}};
-constexpr PointKey towelHome{"points.towelHome", {}};
 }  // namespace points
 namespace shampoo {
 constexpr NumberKey bottleLeaveTakes{"shampoo.bottleLeaveTakes", 0.f};
@@ -75,7 +74,6 @@ constexpr TextKey waterSpeech{"sounds.waterSpeech", ""};
 constexpr TextKey whenStripsUse{"sounds.whenStripsUse", ""};
 constexpr TextKey completion{"sounds.completion", ""};
 constexpr TextKey rubSoap{"sounds.rubSoap", ""};  // looping while the sponge or the brush rubs
-constexpr TextKey rubTowel{"sounds.rubTowel", ""};
 constexpr TextKey rubWax{"sounds.rubWax", ""};
 constexpr TextKey shampooDone{"sounds.shampooDone", ""};
 constexpr TextKey firstDryCheer{"sounds.firstDryCheer", ""};
@@ -277,8 +275,7 @@ void GamePlaySceneSpa::addRubbingRows() {
 
     // The two dryings differ in their flags, their cheer and what slides away after them.
     auto drying = [this, &completion](bool* ready, bool* held, std::string cheer, std::function<void()> next) {
-        rubbing_.addTowel({ready, held, towel_, towelBtn_, dummy_, waterDrops_, tunedText(levelKey::sounds::rubTowel),
-                           {completion, std::move(cheer)}, [this] { return tunedPoint(levelKey::points::towelHome); },
+        rubbing_.addTowel({ready, held, towel_, towelBtn_, dummy_, waterDrops_, {completion, std::move(cheer)},
                            std::move(next), [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 

@@ -44,12 +44,12 @@ void Rubbing::addTowel(TowelDrying d) {
     towel.layers = {d.wet};
     towel.step = {.delta = -1};
     towel.done = RubDone::below(51);
-    towel.loopSound = std::move(d.rubSound);
+    towel.loopSound = frame_.data().get(towelKey::rubSound);
     towel.doneOpacity = 0;
     towel.doneSounds = std::move(d.doneSounds);
-    auto putBack = [tool = d.towel, button = d.button, home = std::move(d.home)] {
+    auto putBack = [this, tool = d.towel, button = d.button] {
         if (tool) {
-            tool->setPosition(home());
+            tool->setPosition(frame_.data().get(towelKey::home));
             tool->setVisible(false);
         }
         if (button) button->setVisible(true);
