@@ -11,16 +11,17 @@
 // keeps its sounds, timings and buttons.
 //
 // Each key is declared once, in the table of its file: the frame's keys (every file's "frame"
-// object, levels/MiniGameFrame.cpp) and each level's own keys (in the level's source). A table
+// object, levels/MiniGameFrame.h), the keys levels share (levels/DressingLevel.h, levels/Rubbing.h)
+// and each level's own keys (at the top of the level's source). A table
 // opens with the file it describes and holds one typed key a line, with its fallback:
 //
-//   namespace key {
+//   namespace levelKey {
 //   constexpr DataFileKeys file{"levels/GamePlaySceneNews.json"};
 //   namespace tv {
 //   constexpr NumberKey popupStays{"tv.popupStays", 0.f};
 //   }
 //   }
-//   const float stay = data.get(key::tv::popupStays);
+//   const float stay = data.get(levelKey::tv::popupStays);
 //
 // The asset build reads the same tables (assets/lib/leveldata.py): a file that lacks a key of
 // its table, holds a key that is in no table or a value of another kind fails the build, so a
