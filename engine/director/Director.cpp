@@ -146,7 +146,7 @@ void Director::unregisterStepping(Node* node) {
 void Director::end() {
     if (ended_) return;
     ended_ = true;
-    trace::emit("quit");
+    trace::announce(trace::Quit{});
 }
 
 void Director::queueInput(const InputEvent& event) {
