@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, scene.
+//
 // Timed actions: small objects a node runs to change itself over time. Durations are in seconds
 // of virtual time; the director steps the actions of every running node by the frame's dt.
 // Actions are built with the factory functions at the end of this header and composed into
@@ -11,35 +13,9 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
-
-class Node;
-
-class Action {
-public:
-    virtual ~Action() = default;
-    // (Re)starts the action on a target; captures start values.
-    virtual void startWithTarget(Node* target) {
-        target_ = target;
-        halted_ = false;
-        ++generation_;
-    }
-    // Advances the action by dt seconds.
-    virtual void step(float dt) = 0;
-    virtual bool isDone() const = 0;
-    // Called once when the action ends or is stopped.
-    virtual void stop() {}
-    Node* target() const { return target_; }
-    int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
-
-protected:
-    Node* target_ = nullptr;
-    int tag_ = -1;
-    bool halted_ = false;      // stopped (a composite stops stepping its parts)
-    unsigned generation_ = 0;  // counts restarts, so a part can tell it was restarted
-};
 
 // An action with a known duration, driven by its progress t in [0, 1]. Composite and eased
 // actions drive their parts through update(t), so a whole chain can be eased as one.

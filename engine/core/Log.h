@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: none.
+//
 // The log and the trace.
 //
 // Log lines come in two levels. The game's own lines (log, logf: what happened, debug lines)

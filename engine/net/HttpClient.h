@@ -1,14 +1,17 @@
 #pragma once
-// The HTTP client singleton: GET requests with a tag and a response callback, run on the
-// network worker and answered on the main thread. Only http and https addresses are fetched,
+// Depends on: core, director.
+//
+// The HTTP client: GET requests with a tag and a response callback, run on the network worker
+// and answered on the main thread. The engine object owns one (engine::http()). Only http and https addresses are fetched,
 // redirects included. Each request is capped: the connect timeout, a total time, a stall time
 // and a body size; a request that breaks a cap is answered as failed (no status). Destroying
-// the instance drops every pending callback: none runs afterwards, though the worker may still
+// the client drops every pending callback: none runs afterwards, though the worker may still
 // finish a transfer it has begun.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -26,10 +29,9 @@ class HttpClient {
 public:
     using Callback = std::function<void(HttpClient* client, const HttpResponse& response)>;
 
+    // Kept while the game's call sites move to engine::http().
     static HttpClient* getInstance();
-    // Drops the client and every callback still pending; the next getInstance makes a new one.
-    static void destroyInstance();
-    static bool exists();
+    static void destroyInstance() { getInstance()->cancelAll(); }
 
     // GET `url`; `callback` runs on the main thread with the answer, or with succeeded false
     // when none came. Each answer is traced as an "http" event (status 0 without an answer).
@@ -44,6 +46,10 @@ public:
     // Bytes a body may have (default 1 MB).
     void setMaxResponseSize(std::size_t bytes) { maxBytes_ = bytes; }
 
+    // Drops every callback still pending (none runs afterwards) and puts the timeouts and the
+    // size cap back to their defaults: the client is as new.
+    void cancelAll();
+
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -55,6 +61,10 @@ private:
     int connectSeconds_ = 4;
     int totalSeconds_ = 10;
     std::size_t maxBytes_ = 1024 * 1024;
+    std::set<std::string> warned_;  // servers that gave no answer, warned about once a run
 };
+
+// The running engine's HTTP client; only while an engine runs.
+HttpClient& http();
 
 }  // namespace engine

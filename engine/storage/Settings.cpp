@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -284,10 +285,9 @@ struct Settings::Impl {
     }
 };
 
-Settings& Settings::instance() {
-    static Settings settings;
-    return settings;
-}
+Settings& settings() { return Context::get<Settings>(); }
+
+Settings& Settings::instance() { return settings(); }
 
 Settings::Settings() : impl_(std::make_unique<Impl>()) {}
 Settings::~Settings() = default;

@@ -6,7 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/render/Capture.h"
+#include "engine/director/Capture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/ParticleSystem.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/render/Capture.h"
+#include "engine/director/Capture.h"
 #include "engine/scene/Scene.h"
 #include "host/desktop/Dump.h"
 

@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "ads/Promotion.h"
-#include "app/GameApplication.h"
+#include "app/Game.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Application.h"
 #include "engine/render/DrawList.h"
-#include "engine/storage/Settings.h"
 
 namespace jni {
 namespace fs = std::filesystem;
@@ -99,20 +99,17 @@ bool HostedGame::start(const fs::path& assets, const fs::path& data, int width, 
     }
     HostedGame& game = *slot();
     Entered entered(game);
-    auto& director = engine::Director::instance();
-    director.reset();
-    director.files().setDefaultRoot(assets);
-    director.files().setWritablePath(data);
-    engine::Settings::instance().open(data / "settings.db");
-    director.random().seed(std::random_device{}());
-    director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-    director.setAnimationInterval(kFrameStep);
-    director.host().setHost([&game](const std::string& json) { game.sendOut(json); });
-    director.setUrlOpener([&game](const std::string& url) { game.openUrlOut(url); });
-    Promotion::setServer(promotionServer());
-
-    game.app_ = createGameApplication();
-    if (!game.app_->applicationDidFinishLaunching()) {
+    GameConfig config;
+    config.engine.assets = assets;
+    config.engine.data = data;
+    config.engine.frame = {static_cast<float>(width), static_cast<float>(height)};
+    config.engine.seed = std::random_device{}();
+    config.engine.frameStep = kFrameStep;
+    config.engine.sendToHost = [&game](const std::string& json) { game.sendOut(json); };
+    config.engine.openUrl = [&game](const std::string& url) { game.openUrlOut(url); };
+    config.promotionServer = promotionServer();
+    game.game_ = std::make_unique<Game>(std::move(config));
+    if (!game.game_->launch()) {
         engine::log("jni: the application did not start");
         stopAsked = true;  // carried out as `entered` goes
         return false;
@@ -128,7 +125,7 @@ void HostedGame::stop() {
         stopAsked = true;
         return;
     }
-    shutDownGame();
+    game->game_.reset();  // the engine and everything it holds
     // What the host still queued belongs to the game that ends, and goes with it.
     std::lock_guard lock(slotMutex());
     slot().reset();
@@ -185,7 +182,7 @@ void HostedGame::step(double seconds) {
     Entered entered(*this);
     drainQueues();
     carried_ += seconds;
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     // A hair of slack, so 1/30 s handed in as a double plays one frame.
     while (carried_ + 1e-9 >= kFrameStep && !director.hasEnded() && !stopAsked) {
         carried_ -= kFrameStep;
@@ -205,7 +202,7 @@ void HostedGame::touch(int phase, int finger, float x, float y) {
         return;
     }
     post("nativeTouch", [phase, finger, x, y] {
-        auto& director = engine::Director::instance();
+        auto& director = engine::director();
         director.queueInput(engine::TouchInput{static_cast<Phase>(phase), finger, director.frameToDesign({x, y})});
     }, false);
 }
@@ -220,7 +217,7 @@ void HostedGame::key(int androidKeyCode, bool down) {
     case 111: key = engine::KeyCode::Escape; break;
     default: break;
     }
-    post("nativeKey", [key, down] { engine::Director::instance().queueInput(engine::KeyInput{key, down}); }, false);
+    post("nativeKey", [key, down] { engine::director().queueInput(engine::KeyInput{key, down}); }, false);
 }
 
 void HostedGame::resize(int width, int height) {
@@ -230,17 +227,17 @@ void HostedGame::resize(int width, int height) {
     }
     width_ = width;
     height_ = height;
-    engine::Director::instance().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    engine::director().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
 }
 
 void HostedGame::pause() {
     Entered entered(*this);
-    app_->applicationDidEnterBackground();
+    game_->application().applicationDidEnterBackground();
 }
 
 void HostedGame::resume() {
     Entered entered(*this);
-    app_->applicationWillEnterForeground();
+    game_->application().applicationWillEnterForeground();
 }
 
 bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {
@@ -255,7 +252,7 @@ bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {
         return false;
     }
     Entered entered(*this);
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     compositor_.setDesignSize(director.designSize());
     compositor_.resize(width_, height_);
     engine::DrawList list;
@@ -275,7 +272,7 @@ bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {
 
 void HostedGame::receive(std::string json) {
     post("nativeReceive",
-         [json = std::move(json)] { engine::Director::instance().host().deliverFromHost(json); }, true);
+         [json = std::move(json)] { engine::director().host().deliverFromHost(json); }, true);
 }
 
 void HostedGame::sendOut(const std::string& json) {

@@ -23,9 +23,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/render/Compositor.h"
 
-namespace engine {
-class Application;
-}
+class Game;
 
 namespace jni {
 
@@ -44,7 +42,7 @@ public:
     // the size is not positive or the application does not start.
     static bool start(const std::filesystem::path& assets, const std::filesystem::path& data, int width,
                       int height, Outlets outlets);
-    // Ends the game and resets every engine and game singleton; a later start is a clean game.
+    // Ends the game: destroys its engine object; a later start is a clean game.
     // From inside a call into the game (the host's onMessage) it is done when that call returns.
     static void stop();
 
@@ -88,7 +86,7 @@ private:
     int height_;
     double carried_ = 0.0;  // seconds not yet played as a frame
     int depth_ = 0;         // calls into the game under way on the main thread
-    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<Game> game_;
     engine::HeadlessBackend clock_;
     engine::Compositor compositor_;
 

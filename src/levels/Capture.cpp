@@ -3,7 +3,7 @@
 #include "ads/NativeBridge.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/render/Capture.h"
+#include "engine/director/Capture.h"
 #include "engine/scene/Node.h"
 #include "screen/Music.h"
 
