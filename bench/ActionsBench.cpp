@@ -12,6 +12,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -44,8 +45,8 @@ Ref<Scene> busyScene(int nodes, long* calls) {
 
 void BM_Step2000NodesWithSequences(benchmark::State& state) {
     setLogToStderr(false);
-    auto& d = Director::instance();
-    d.reset();
+    Engine running{EngineConfig{}};
+    auto& d = running.director();
     long calls = 0;
     d.runWithScene(busyScene(2000, &calls));
     d.advance(0.f);
@@ -68,7 +69,8 @@ BENCHMARK(BM_Step2000NodesWithSequences)->Unit(benchmark::kMicrosecond);
 // 600 virtual seconds of a screen with a few dozen animated nodes, without drawing.
 void BM_Headless600VirtualSeconds(benchmark::State& state) {
     setLogToStderr(false);
-    auto& d = Director::instance();
+    Engine running{EngineConfig{}};
+    auto& d = running.director();
     double ratio = 0.0;
     for (auto _ : state) {
         d.reset();

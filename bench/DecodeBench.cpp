@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -63,10 +64,10 @@ void BM_DecodeAllLibpng(benchmark::State& s) { decodeAll(s, TextureCache::Decode
 // Every picture of the assets preloaded at once into an emptied cache, as a screen does.
 void BM_PreloadAll(benchmark::State& state) {
     engine::setLogToStderr(false);
-    auto& d = engine::Director::instance();
-    d.reset();
-    d.files().setDefaultRoot(LUMI_ASSETS_DIR);
-    d.files().clearSearchPaths();
+    engine::EngineConfig config;
+    config.assets = LUMI_ASSETS_DIR;
+    engine::Engine running{std::move(config)};
+    auto& d = running.director();
     std::vector<std::string> names;
     for (const auto& p : pictures()) names.push_back(fs::relative(p, LUMI_ASSETS_DIR).string());
     for (auto _ : state) {

@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
@@ -91,23 +92,24 @@ public:
         for (int i = 0; i < kPictures; ++i) writePng(dir_ / "pics" / (std::string("p") + std::to_string(i) + ".png"), kPictureSide, i);
         std::ofstream(dir_ / "screen.csb") << sceneText();
         engine::setLogToStderr(true);
-        auto& d = engine::Director::instance();
-        d.reset();
-        d.files().setDefaultRoot(dir_);
-        d.files().clearSearchPaths();
+        engine::EngineConfig config;
+        config.assets = dir_;
+        running_ = std::make_unique<engine::Engine>(std::move(config));
     }
     ~ScreenFiles() {
+        running_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
 
 private:
     fs::path dir_;
+    std::unique_ptr<engine::Engine> running_;
 };
 
 void buildScreen(benchmark::State& state, bool coldFile) {
     ScreenFiles files;
-    auto& d = engine::Director::instance();
+    auto& d = engine::director();
     size_t nodes = 0;
     for (auto _ : state) {
         d.textureCache().removeAll();

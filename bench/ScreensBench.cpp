@@ -16,7 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameTiming.h"
-#include "engine/audio/AudioEngine.h"
+#include "app/Game.h"
+#include "app/GameApplication.h"
+#include "app/Routing.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -24,13 +26,12 @@
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/Settings.h"
-#include "app/Routing.h"
 #include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "menus/LevelUp.h"
 #include "menus/MainMenu.h"
 #include "menus/Splash.h"
+#include "screen/Animations.h"
 #include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 
@@ -39,69 +40,65 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 
-// A fresh director over the built assets, as the game sets it up, at a frame size.
-class Game {
+// A fresh game over the built assets, made by the game's start-up at a frame size and not
+// launched (the benchmarks build the screens), with the game's search paths.
+class BenchGame {
 public:
-    Game(int width, int height) : data_(fs::temp_directory_path() / ("lumi-bench-screens-" + std::to_string(getpid()))) {
-        auto& d = Director::instance();
-        d.reset();
+    BenchGame(int width, int height) : data_(fs::temp_directory_path() / ("lumi-bench-screens-" + std::to_string(getpid()))) {
         setLogToStderr(false);
-        AudioEngine::install(std::make_unique<SilentAudioEngine>());
         fs::create_directories(data_);
-        d.files().setDefaultRoot(LUMI_ASSETS_DIR);
-        d.files().clearSearchPaths();
-        for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) d.files().addSearchPath(path);
-        d.files().setWritablePath(data_);
-        d.setFrameSize({float(width), float(height)});
-        d.setDesignResolutionSize(960.f, 640.f, ResolutionPolicy::ExactFit);
-        d.setAnimationInterval(1.0 / 30);
-        d.random().seed(1);
-        Settings::instance().close();
-        Settings::instance().clearForTests();
+        GameConfig config;
+        config.engine.assets = LUMI_ASSETS_DIR;
+        config.engine.data = data_;
+        config.engine.settingsInMemory = true;
+        config.engine.frame = {float(width), float(height)};
+        config.engine.seed = 1;
+        game_ = std::make_unique<::Game>(std::move(config));
+        addGameSearchPaths();
         keys::writeAll(keys::launchValues());
         installRoutes();
     }
-    ~Game() {
-        Director::instance().reset();
-        Settings::instance().close();
-        Settings::instance().clearForTests();
+    ~BenchGame() {
+        game_.reset();
         std::error_code ec;
         fs::remove_all(data_, ec);
     }
     void run(Ref<Scene> scene) {
-        Director::instance().runWithScene(std::move(scene));
+        director().runWithScene(std::move(scene));
         backend_.start();
     }
-    void advance(double seconds) { backend_.runUntil(Director::instance().time() + seconds); }
+    void advance(double seconds) { backend_.runUntil(director().time() + seconds); }
     void frame() { backend_.stepFrame(); }
     Node* layer() const {
-        const auto& children = Director::instance().runningScene()->children();
+        const auto& children = director().runningScene()->children();
         return children.empty() ? nullptr : children.front().get();
     }
     // Plays until the level's loading screen has gone (at most `seconds`).
     void untilLoaded(double seconds = 20.0) {
-        auto* level = dynamic_cast<loadAd*>(layer());
-        const double end = Director::instance().time() + seconds;
-        while (level && level->isLoadingScreenUp() && Director::instance().time() < end) frame();
+        auto* screen = dynamic_cast<Animations*>(layer());
+        const loadAd* level = screen ? screen->interstitial() : nullptr;
+        const double end = engine::director().time() + seconds;
+        while (level && level->isLoadingScreenUp() && engine::director().time() < end) frame();
     }
 
 private:
     fs::path data_;
+    std::unique_ptr<::Game> game_;
     HeadlessBackend backend_;
 };
 
 // Draws the running screen as the window would, once an iteration.
-void drawScreen(benchmark::State& state, const std::function<void(Game&)>& build) {
+void drawScreen(benchmark::State& state, const std::function<void(BenchGame&)>& build) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    Game game(w, h);
+    BenchGame game(w, h);
     build(game);
     Compositor compositor;
-    compositor.setDesignSize(Director::instance().designSize());
+    compositor.setDesignSize(director().designSize());
     compositor.resize(w, h);
     DrawList list;
     bench::timeFrames(state, w, h, [&] {
         list.clear();
-        Director::instance().buildDrawList(list);
+        director().buildDrawList(list);
         compositor.draw(list);
         benchmark::DoNotOptimize(compositor.pixels());
     });
@@ -113,20 +110,20 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 void BM_Splash(benchmark::State& s) {
-    drawScreen(s, [](Game& g) { g.run(Splash::createScene()), g.advance(1.5); });
+    drawScreen(s, [](BenchGame& g) { g.run(Splash::createScene()), g.advance(1.5); });
 }
 void BM_MainMenu(benchmark::State& s) {
-    drawScreen(s, [](Game& g) { g.run(MainMenu::createScene()), g.advance(3.0); });
+    drawScreen(s, [](BenchGame& g) { g.run(MainMenu::createScene()), g.advance(3.0); });
 }
 void BM_Map(benchmark::State& s) {
-    drawScreen(s, [](Game& g) { g.run(GamePlaySceneSelection::createScene()), g.advance(4.0); });
+    drawScreen(s, [](BenchGame& g) { g.run(GamePlaySceneSelection::createScene()), g.advance(4.0); });
 }
 void BM_ExitDialogOverMap(benchmark::State& s) {
-    drawScreen(s, [](Game& g) {
+    drawScreen(s, [](BenchGame& g) {
         g.run(GamePlaySceneSelection::createScene());
         g.advance(4.0);
-        Director::instance().queueInput(KeyInput{KeyCode::Back, true});
-        Director::instance().queueInput(KeyInput{KeyCode::Back, false});
+        director().queueInput(KeyInput{KeyCode::Back, true});
+        director().queueInput(KeyInput{KeyCode::Back, false});
         g.advance(1.5);
     });
 }
@@ -135,13 +132,13 @@ void BM_ExitDialogOverMap(benchmark::State& s) {
 void BM_LoadingScreen(benchmark::State& s) {
     const auto n = static_cast<unsigned>(s.range(2));
     s.SetLabel(std::string(levelClassName(n)));
-    drawScreen(s, [n](Game& g) { g.run(createLevelScene(n)), g.advance(1.0); });
+    drawScreen(s, [n](BenchGame& g) { g.run(createLevelScene(n)), g.advance(1.0); });
 }
 // Level n once its loading screen has gone.
 void BM_Level(benchmark::State& s) {
     const auto n = static_cast<unsigned>(s.range(2));
     s.SetLabel(std::string(levelClassName(n)));
-    drawScreen(s, [n](Game& g) {
+    drawScreen(s, [n](BenchGame& g) {
         g.run(createLevelScene(n));
         g.untilLoaded();
         g.advance(2.0);
@@ -149,7 +146,7 @@ void BM_Level(benchmark::State& s) {
 }
 // The level-up popup, entered, over level 4.
 void BM_LevelUpPopup(benchmark::State& s) {
-    drawScreen(s, [](Game& g) {
+    drawScreen(s, [](BenchGame& g) {
         g.run(createLevelScene(4));
         g.untilLoaded();
         Node* level = g.layer();
@@ -173,7 +170,7 @@ void Levels(benchmark::internal::Benchmark* b) {
 void BM_LevelFirstFrame(benchmark::State& state) {
     const auto n = static_cast<unsigned>(state.range(0));
     state.SetLabel(std::string(levelClassName(n)));
-    Game game(960, 640);
+    BenchGame game(960, 640);
     game.run(GamePlaySceneSelection::createScene());
     game.advance(1.0);
     Compositor compositor;
@@ -184,16 +181,16 @@ void BM_LevelFirstFrame(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         auto scene = createLevelScene(n);
         const auto t1 = std::chrono::steady_clock::now();
-        Director::instance().replaceScene(scene, 0.f);
+        director().replaceScene(scene, 0.f);
         game.frame();
         list.clear();
-        Director::instance().buildDrawList(list);
+        director().buildDrawList(list);
         compositor.draw(list);
         const auto t2 = std::chrono::steady_clock::now();
         make.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         first.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         state.PauseTiming();
-        Director::instance().replaceScene(GamePlaySceneSelection::createScene(), 0.f);
+        director().replaceScene(GamePlaySceneSelection::createScene(), 0.f);
         game.frame();
         state.ResumeTiming();
     }

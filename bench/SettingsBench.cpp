@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Settings.h"
 
 namespace {
@@ -23,18 +24,21 @@ public:
         std::string pattern = (fs::temp_directory_path() / "lumi-settings-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
         engine::setLogToStderr(false);
-        Settings::instance().open(dir_ / "settings.db");
+        engine::EngineConfig config;
+        config.data = dir_;
+        running_ = std::make_unique<engine::Engine>(std::move(config));
     }
     ~TempStore() {
-        Settings::instance().close();
+        running_.reset();
         engine::setLogToStderr(true);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    bool ok() const { return Settings::instance().isOpen(); }
+    bool ok() const { return engine::settings().isOpen(); }
 
 private:
     fs::path dir_;
+    std::unique_ptr<engine::Engine> running_;
 };
 
 const std::vector<std::string> kKeys = {"soundState", "touchState", "hand", "adData", "useCase", "load"};
@@ -42,7 +46,7 @@ const std::vector<std::string> kKeys = {"soundState", "touchState", "hand", "adD
 void BM_SettingsSetInt(benchmark::State& state) {
     TempStore store;
     if (!store.ok()) return state.SkipWithError("no file store");
-    auto& settings = Settings::instance();
+    auto& settings = engine::settings();
     int value = 0;
     for (auto _ : state) {
         settings.setInt(kKeys[static_cast<size_t>(value) % kKeys.size()], value);
@@ -55,7 +59,7 @@ BENCHMARK(BM_SettingsSetInt)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 void BM_SettingsSetText(benchmark::State& state) {
     TempStore store;
     if (!store.ok()) return state.SkipWithError("no file store");
-    auto& settings = Settings::instance();
+    auto& settings = engine::settings();
     int value = 0;
     for (auto _ : state) {
         settings.setText("rulesMetaResponce", "list-" + std::to_string(value++));
@@ -67,7 +71,7 @@ BENCHMARK(BM_SettingsSetText)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 void BM_SettingsGetInt(benchmark::State& state) {
     TempStore store;
     if (!store.ok()) return state.SkipWithError("no file store");
-    auto& settings = Settings::instance();
+    auto& settings = engine::settings();
     for (size_t i = 0; i < kKeys.size(); ++i) settings.setInt(kKeys[i], static_cast<int>(i));
     size_t i = 0;
     for (auto _ : state) {
@@ -80,7 +84,7 @@ BENCHMARK(BM_SettingsGetInt)->Unit(benchmark::kNanosecond);
 void BM_SettingsGetBoolLiteralKey(benchmark::State& state) {
     TempStore store;
     if (!store.ok()) return state.SkipWithError("no file store");
-    auto& settings = Settings::instance();
+    auto& settings = engine::settings();
     settings.setBool("touchState", true);
     for (auto _ : state) benchmark::DoNotOptimize(settings.getBool("touchState", true));
     state.SetItemsProcessed(state.iterations());

@@ -2,26 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
 namespace {
-std::unique_ptr<AudioEngine>& slot() {
-    static std::unique_ptr<AudioEngine> engine = std::make_unique<SilentAudioEngine>();
-    return engine;
+// The full path of a sound through the running engine's search paths; empty when not found.
+std::string soundPath(const std::string& file) {
+    const FileUtils* files = FileUtils::current();
+    return files ? files->fullPathForFilename(file) : std::string();
 }
 }  // namespace
 
-AudioEngine& AudioEngine::instance() { return *slot(); }
-
-void AudioEngine::install(std::unique_ptr<AudioEngine> engine) {
-    if (engine) slot() = std::move(engine);
-}
+AudioEngine& audio() { return Context::get<AudioEngine>(); }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    const std::string path = Director::instance().files().fullPathForFilename(file);
+    const std::string path = soundPath(file);
     if (path.empty()) {
         reportMissing("sound", file);
         return;
@@ -44,7 +41,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    const std::string path = Director::instance().files().fullPathForFilename(file);
+    const std::string path = soundPath(file);
     if (path.empty()) {
         reportMissing("sound", file);
         return 0;

@@ -1,6 +1,9 @@
 #pragma once
-// The process-wide audio engine: one background-music track and any number of effects. A
-// backend (headless or SDL2_mixer) implements the play/stop hooks; this class resolves file
+// Depends on: core, platform.
+//
+// The audio engine: one background-music track and any number of effects. The engine object
+// owns one (a silent one unless its start-up hands in another); a backend (SDL2_mixer)
+// implements the play/stop hooks; this class resolves file
 // names through the search paths, reports missing files once, and writes the trace events.
 // File names are those the game asks for ("sounds/selection.mp3", "bg.mp3").
 
@@ -11,10 +14,10 @@ namespace engine {
 
 class AudioEngine {
 public:
-    // The installed engine (a silent headless one until a backend installs its own).
-    static AudioEngine& instance();
-    static void install(std::unique_ptr<AudioEngine> engine);
+    AudioEngine() = default;
     virtual ~AudioEngine() = default;
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
 
     // Starts `file` as background music, replacing what plays; volume is kept.
     void playBackgroundMusic(const std::string& file, bool loop);
@@ -63,5 +66,8 @@ protected:
     void haltEffect(unsigned) override {}
     void haltAllEffects() override {}
 };
+
+// The running engine's audio; only while an engine runs.
+AudioEngine& audio();
 
 }  // namespace engine

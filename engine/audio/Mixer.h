@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: none.
+//
 // The game's sound, mixed in the library: one music track and any number of effects, pulled
 // as 44,100 Hz interleaved stereo 16-bit frames by whatever plays them (a device callback, a
 // Java audio line, a WAV file on the virtual clock).

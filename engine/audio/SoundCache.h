@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // Decoded sounds, kept within a byte budget. A sound file (MP3, through libmpg123) is decoded
 // once, at its own rate and channel count as 16-bit samples, and kept until the budget needs
 // its room: the least recently used sounds go first. A file that cannot be decoded plays

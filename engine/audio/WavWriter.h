@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // Writes interleaved 16-bit PCM frames to a WAV file (RIFF, little-endian on every processor),
 // appending as they come; the sizes in the header are filled in by close(). The mixer's frames
 // go in as they are: 44,100 Hz stereo unless told otherwise.

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: none.
+//
 // 2D math in design points: points, sizes, rectangles and affine transforms.
 // The y axis points up and rotations are in degrees, clockwise (as the scene files give them).
 

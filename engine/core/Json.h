@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: none.
+//
 // The bounded JSON reader: every JSON text that comes from outside the program (the host's
 // bridge messages) or from a file (scene files, level data) is read through it. It refuses a
 // text longer than a byte limit before parsing, and a text nested deeper than a depth limit

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: none.
+//
 // The game's random draws come from one seedable source, so a run with the same seed and input
 // repeats exactly, on every platform and with every C++ library.
 //

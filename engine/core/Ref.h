@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: none.
+//
 // Shared ownership of nodes: the tree owns its nodes through Ref; screens, actions and callbacks
 // that must not keep a node alive hold a Weak and check it before use.
 

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
-Director& Director::instance() {
-    static Director director;
-    return director;
+Director& director() { return Context::get<Director>(); }
+
+Director::Director() {
+    dispatcher_.setRoot([this]() -> Node* { return running_.get(); });
+    stage_.setNodeGoneObserver([this](Node* node) { dispatcher_.forgetNode(node); });
 }
 
 // ---------------------------------------------------------------- view
@@ -22,13 +25,13 @@ void Director::setFrameSize(Size pixels) {
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
-    if (width > 0.f && height > 0.f) designSize_ = {width, height};
+    if (width > 0.f && height > 0.f) stage_.setDesignSize({width, height});
 }
 
 Vec2 Director::frameToDesign(Vec2 pixels) const {
     const Size f = frameSize();
     if (f.width <= 0.f || f.height <= 0.f) return pixels;
-    return {pixels.x / viewScaleX(), designSize_.height - pixels.y / viewScaleY()};
+    return {pixels.x / viewScaleX(), designSize().height - pixels.y / viewScaleY()};
 }
 
 // ---------------------------------------------------------------- scenes
@@ -101,52 +104,15 @@ void Director::advance(float dt) {
     for (auto& task : runningTasks_) task();
     runningTasks_.clear();
 
-    stepActions(dt);
+    stage_.stepActions(dt);
     advanceTransition(dt);
     startPendingScene();
-}
-
-void Director::stepActions(float dt) {
-    steppingPass_ = true;
-    const size_t count = stepping_.size();  // nodes that start during the pass wait a frame
-    for (size_t i = 0; i < count; ++i) {
-        Node* node = stepping_[i];
-        if (!node) continue;
-        node->stepActions(dt);
-        if (stepping_[i] == node && !node->hasActions()) unregisterStepping(node);
-    }
-    steppingPass_ = false;
-    size_t out = 0;
-    for (Node* node : stepping_) {
-        if (!node) continue;
-        node->steppingIndex_ = out;
-        stepping_[out++] = node;
-    }
-    stepping_.resize(out);
-}
-
-void Director::registerStepping(Node* node) {
-    if (node->stepping_) return;
-    node->stepping_ = true;
-    node->steppingIndex_ = stepping_.size();
-    stepping_.push_back(node);
-}
-
-void Director::unregisterStepping(Node* node) {
-    if (!node->stepping_) return;
-    node->stepping_ = false;
-    if (node->steppingIndex_ < stepping_.size() && stepping_[node->steppingIndex_] == node) {
-        stepping_[node->steppingIndex_] = nullptr;
-    } else {
-        std::replace(stepping_.begin(), stepping_.end(), node, static_cast<Node*>(nullptr));
-    }
-    if (!steppingPass_ && !stepping_.empty() && stepping_.back() == nullptr) stepping_.pop_back();
 }
 
 void Director::end() {
     if (ended_) return;
     ended_ = true;
-    trace::emit("quit");
+    trace::announce(trace::Quit{});
 }
 
 void Director::queueInput(const InputEvent& event) {
@@ -187,8 +153,8 @@ void Director::buildDrawList(DrawList& list) {
     }
     if (veil > 0.f) {
         DrawQuad q;
-        q.size = designSize_;
-        q.source = {0.f, 0.f, designSize_.width, designSize_.height};
+        q.size = designSize();
+        q.source = {0.f, 0.f, designSize().width, designSize().height};
         q.opacity = std::min(veil, 1.f);
         q.color = {0, 0, 0};
         list.add(q);
@@ -212,10 +178,8 @@ void Director::reset() {
         std::lock_guard lock(tasksMutex_);
         tasks_.clear();
     }
-    for (Node* n : stepping_)
-        if (n) n->stepping_ = false;
-    stepping_.clear();
-    textures_ = TextureCache();  // the pictures kept for the run go too
+    stage_.clear();
+    textures_.clear();  // the pictures kept for the run go too
     view_.reset();
     time_ = 0.0;
     frames_ = 0;

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, events, platform, render, scene.
+//
 // The director runs the game: the view and its design resolution, the running scene and the
 // 0.5 s fade between scenes, the frame loop on a fixed step, and the services every screen uses
 // (event dispatcher, files, texture cache, host bridge, random source).
@@ -20,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -38,7 +41,11 @@ struct View {
 
 class Director {
 public:
-    static Director& instance();
+    // The engine object makes the director; code reaches the running one with engine::director().
+    Director();
+    ~Director() { reset(); }
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     // --- view
     View* view() { return view_ ? view_.get() : nullptr; }
@@ -47,12 +54,12 @@ public:
     void setFrameSize(Size pixels);
     Size frameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    Size designSize() const { return designSize_; }
-    Size visibleSize() const { return designSize_; }
+    Size designSize() const { return stage_.designSize(); }
+    Size visibleSize() const { return stage_.designSize(); }
     Vec2 visibleOrigin() const { return {0.f, 0.f}; }
     // Frame pixels per design point.
-    float viewScaleX() const { return frameSize().width / designSize_.width; }
-    float viewScaleY() const { return frameSize().height / designSize_.height; }
+    float viewScaleX() const { return frameSize().width / designSize().width; }
+    float viewScaleY() const { return frameSize().height / designSize().height; }
     // A point in frame pixels (origin top-left) as design points (origin bottom-left).
     Vec2 frameToDesign(Vec2 pixels) const;
     void setDisplayStats(bool on) { displayStats_ = on; }
@@ -98,6 +105,8 @@ public:
 
     // --- services
     EventDispatcher& eventDispatcher() { return dispatcher_; }
+    // The nodes' shared state: design size, the nodes whose actions are stepped.
+    Stage& stage() { return stage_; }
     FileUtils& files() { return files_; }
     TextureCache& textureCache() { return textures_; }
     HostBridge& host() { return host_; }
@@ -110,21 +119,12 @@ public:
     // (tests, start-up).
     void reset();
 
-    // Used by nodes: the list of running nodes whose actions are stepped.
-    void registerStepping(Node* node);
-    void unregisterStepping(Node* node);
-
-    ~Director() { reset(); }
-
 private:
-    Director() = default;
-    void stepActions(float dt);
     void advanceTransition(float dt);
     void startPendingScene();
 
     std::unique_ptr<View> view_;
     Size frameSize_{960.f, 640.f};
-    Size designSize_{960.f, 640.f};
     bool displayStats_ = false;
     double interval_ = 1.0 / 30.0;
 
@@ -150,15 +150,16 @@ private:
     std::vector<std::function<void()>> tasks_;
     std::vector<std::function<void()>> runningTasks_;
 
-    std::vector<Node*> stepping_;
-    bool steppingPass_ = false;
-
+    Stage stage_;
     EventDispatcher dispatcher_;
     FileUtils files_;
-    TextureCache textures_;
+    TextureCache textures_{files_};
     HostBridge host_;
     Random random_;
     std::function<void(const std::string&)> urlOpener_;
 };
+
+// The running engine's director (the engine object owns it); only while an engine runs.
+Director& director();
 
 }  // namespace engine

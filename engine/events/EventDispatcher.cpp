@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
+
+EventDispatcher* EventDispatcher::current() { return Context::find<EventDispatcher>(); }
 
 void EventDispatcher::addListenerWithSceneGraphPriority(const Ref<EventListener>& listener, Node* node) {
     if (!listener || !node || listener->registered_) return;
@@ -96,7 +98,7 @@ void EventDispatcher::dispatchTouch(TouchInput::Phase phase, int id, Vec2 point)
         if (claims_.count(id)) dispatchTouch(Phase::Cancelled, id, claims_.at(id).touch.location);
         Claim claim;
         claim.touch = {id, point, point, point};
-        Node* root = Director::instance().runningScene();
+        Node* root = this->root();
         for (const auto& l : orderedListeners(root)) {
             auto* tl = dynamic_cast<TouchListener*>(l.get());
             if (!tl || !tl->isEnabled() || !tl->registered_ || !tl->onTouchBegan) continue;
@@ -131,7 +133,7 @@ void EventDispatcher::dispatchTouch(TouchInput::Phase phase, int id, Vec2 point)
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    Node* root = Director::instance().runningScene();
+    Node* root = this->root();
     for (const auto& l : orderedListeners(root)) {
         auto* kl = dynamic_cast<KeyboardListener*>(l.get());
         if (!kl || !kl->isEnabled() || !kl->registered_) continue;
@@ -141,7 +143,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
 }
 
 void EventDispatcher::dispatchAcceleration(const Acceleration& a) {
-    Node* root = Director::instance().runningScene();
+    Node* root = this->root();
     for (const auto& l : orderedListeners(root)) {
         auto* al = dynamic_cast<AccelerationListener*>(l.get());
         if (al && al->isEnabled() && al->registered_ && al->onAcceleration) al->onAcceleration(a);

@@ -1,8 +1,11 @@
 #pragma once
+// Depends on: core, scene.
+//
 // Delivers input to listeners. Order for touches: fixed-priority listeners with a negative
 // priority (lowest first), then scene-graph listeners from the top-most drawn node down, then
 // positive fixed priorities. Scene-graph listeners hear only while their node is running.
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -14,6 +17,13 @@ class Node;
 
 class EventDispatcher {
 public:
+    // The running engine's dispatcher; null when no engine runs.
+    static EventDispatcher* current();
+
+    // The tree whose scene-graph listeners hear, asked at each dispatch (the director's running
+    // scene); none: only fixed-priority listeners hear.
+    void setRoot(std::function<Node*()> root) { root_ = std::move(root); }
+
     void addListenerWithSceneGraphPriority(const Ref<EventListener>& listener, Node* node);
     // priority must not be 0.
     void addListenerWithFixedPriority(const Ref<EventListener>& listener, int priority);
@@ -34,6 +44,9 @@ public:
 private:
     std::vector<Ref<EventListener>> orderedListeners(Node* root) const;
 
+    Node* root() const { return root_ ? root_() : nullptr; }
+
+    std::function<Node*()> root_;
     std::vector<Ref<EventListener>> listeners_;
     struct Claim {
         Touch touch;

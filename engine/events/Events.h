@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // Input events and their listeners. Touch listeners are one-by-one: a listener claims a touch
 // by returning true from onTouchBegan and then gets its moves and its end; a claimed touch on a
 // swallowing listener reaches no later listener. Points are in design points.

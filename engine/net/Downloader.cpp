@@ -128,14 +128,15 @@ void Downloader::setTotalTimeout(int seconds) { totalSeconds_ = std::max(1, seco
 void Downloader::batchDownloadAsync(const std::vector<DownloadUnit>& units, const std::string& batchId) {
     for (const DownloadUnit& unit : units) {
         // The callbacks are those set when the batch starts.
-        auto report = [pending = pending_, unit, batchId, onSuccess = onSuccess_, onError = onError_,
+        Director& director = engine::director();
+        auto report = [&director, pending = pending_, unit, batchId, onSuccess = onSuccess_, onError = onError_,
                        onProgress = onProgress_](std::string error, double expected, double received,
                                                  Ref<Texture> picture) {
-            Director::instance().runOnMainThread([=] {
+            director.runOnMainThread([=, &director] {
                 if (!pending->alive) return;
                 trace::emit("download", {{"url", unit.srcUrl}, {"ok", error.empty()}, {"file", unit.storagePath}});
                 // Decoded once, on the worker: the screens that show it find it in the cache.
-                if (picture) Director::instance().textureCache().keep(unit.storagePath, picture);
+                if (picture) director.textureCache().keep(unit.storagePath, picture);
                 if (error.empty()) {
                     if (onProgress) onProgress(expected, received, unit.srcUrl, unit.customId);
                     if (onSuccess) onSuccess(unit.srcUrl, unit.storagePath, batchId);

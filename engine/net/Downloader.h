@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, director, render.
+//
 // The batch file downloader: each unit's URL is fetched on the network worker into a temporary
 // file beside its storage path ("<storage path>.XXXXXX.part"), and renamed to the storage path
 // only when the transfer is complete (status 200), the PNG header declares a size within the

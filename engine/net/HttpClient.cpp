@@ -5,17 +5,13 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/net/Transfer.h"
 
 namespace engine {
 namespace {
-std::unique_ptr<HttpClient>& slot() {
-    static std::unique_ptr<HttpClient> client;
-    return client;
-}
-
 // "http://host:port/path" -> "http://host:port".
 std::string serverOf(const std::string& url) {
     const size_t scheme = url.find("://");
@@ -25,8 +21,7 @@ std::string serverOf(const std::string& url) {
 
 // A server that gives no answer is warned about once a run; later failures there (each screen
 // that asks again) go to the log only. Main thread only.
-void reportNoAnswer(const HttpResponse& response) {
-    static std::set<std::string> warned;
+void reportNoAnswer(std::set<std::string>& warned, const HttpResponse& response) {
     const std::string line = "http: " + response.url + ": " + response.error;
     if (warned.insert(serverOf(response.url)).second)
         warn(line + " (further failures of this server go to the log file only)");
@@ -43,18 +38,13 @@ struct HttpClient::Pending {
     std::vector<std::weak_ptr<net::Transfer>> transfers;
 };
 
-HttpClient* HttpClient::getInstance() {
-    if (!slot()) slot() = std::make_unique<HttpClient>();
-    return slot().get();
-}
-
-void HttpClient::destroyInstance() { slot().reset(); }
-
-bool HttpClient::exists() { return static_cast<bool>(slot()); }
+HttpClient& http() { return Context::get<HttpClient>(); }
 
 HttpClient::HttpClient() : pending_(std::make_shared<Pending>()) {}
 
-HttpClient::~HttpClient() {
+HttpClient::~HttpClient() { cancelAll(); }
+
+void HttpClient::cancelAll() {
     pending_->alive = false;
     bool any = false;
     {
@@ -67,6 +57,10 @@ HttpClient::~HttpClient() {
         pending_->transfers.clear();
     }
     if (any) net::wake();
+    pending_ = std::make_shared<Pending>();
+    connectSeconds_ = 4;
+    totalSeconds_ = 10;
+    maxBytes_ = 1024 * 1024;
 }
 
 void HttpClient::setTimeoutForConnect(int seconds) { connectSeconds_ = std::max(1, seconds); }
@@ -81,7 +75,8 @@ void HttpClient::get(const std::string& url, const std::string& tag, Callback ca
     transfer->limits.stallSeconds = std::min(5, totalSeconds_);
     transfer->limits.maxBytes = maxBytes_;
     std::weak_ptr<net::Transfer> weak = transfer;
-    transfer->done = [this, pending = pending_, url, tag, weak, callback = std::move(callback)](net::Result&& r) mutable {
+    Director& director = engine::director();
+    transfer->done = [this, &director, pending = pending_, url, tag, weak, callback = std::move(callback)](net::Result&& r) mutable {
         HttpResponse response;
         response.url = url;
         response.tag = tag;
@@ -93,11 +88,11 @@ void HttpClient::get(const std::string& url, const std::string& tag, Callback ca
             std::lock_guard lock(pending->mutex);
             std::erase_if(pending->transfers, [&](const auto& w) { return w.expired() || w.lock() == weak.lock(); });
         }
-        Director::instance().runOnMainThread(
+        director.runOnMainThread(
             [this, pending, response = std::move(response), callback = std::move(callback)] {
                 if (!pending->alive) return;
                 trace::emit("http", {{"url", response.url}, {"status", response.responseCode}});
-                if (!response.succeeded) reportNoAnswer(response);
+                if (!response.succeeded) reportNoAnswer(warned_, response);
                 // `alive` is true only while this client exists.
                 if (callback) callback(this, response);
             });

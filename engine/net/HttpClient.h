@@ -1,15 +1,18 @@
 #pragma once
-// The HTTP client singleton: GET requests with a tag and a response callback, run on the
-// network worker and answered on the main thread. Only http and https addresses are fetched,
-// redirects included. Each request is capped: the connect timeout, a total time, a stall time
-// and a body size; a request that breaks a cap, or whose answer is cut off (inside its headers
-// or its body), is answered as failed (no status). Destroying the instance drops every
-// pending callback: none runs afterwards, though the worker may still finish a transfer it has
-// begun.
+// Depends on: core, director.
+//
+// The HTTP client: GET requests with a tag and a response callback, run on the network worker
+// and answered on the main thread; the engine object owns one (engine::http()). Only http and
+// https addresses are fetched, redirects included. Each request is capped: the connect timeout,
+// a total time, a stall time and a body size; a request that breaks a cap, or whose answer is
+// cut off (inside its headers or its body), is answered as failed (no status). Destroying the
+// client (or cancelAll) drops every pending callback: none runs afterwards, though the worker
+// may still finish a transfer it has begun.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -27,10 +30,6 @@ class HttpClient {
 public:
     using Callback = std::function<void(HttpClient* client, const HttpResponse& response)>;
 
-    static HttpClient* getInstance();
-    // Drops the client and every callback still pending; the next getInstance makes a new one.
-    static void destroyInstance();
-    static bool exists();
 
     // GET `url`; `callback` runs on the main thread with the answer, or with succeeded false
     // when none came. Each answer is traced as an "http" event (status 0 without an answer).
@@ -45,6 +44,10 @@ public:
     // Bytes a body may have (default 1 MB).
     void setMaxResponseSize(std::size_t bytes) { maxBytes_ = bytes; }
 
+    // Drops every callback still pending (none runs afterwards) and puts the timeouts and the
+    // size cap back to their defaults: the client is as new.
+    void cancelAll();
+
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -56,6 +59,10 @@ private:
     int connectSeconds_ = 4;
     int totalSeconds_ = 10;
     std::size_t maxBytes_ = 1024 * 1024;
+    std::set<std::string> warned_;  // servers that gave no answer, warned about once a run
 };
+
+// The running engine's HTTP client; only while an engine runs.
+HttpClient& http();
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
+// Depends on: none.
+//
 // The state of the network worker as a whole, for runners that pace a virtual clock.
 
 namespace engine::net {
 
-// Transfers queued or running (HTTP requests and downloads), from any thread.
+// Transfers queued or running (HTTP requests and downloads) on the running engine's worker;
+// 0 when no engine runs. Main thread.
 int pendingTransfers();
 
 }  // namespace engine::net

@@ -8,13 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/director/Director.h"
+#include "engine/core/Context.h"
 #include "engine/net/Network.h"
 
 namespace engine::net {
 namespace {
-
-std::atomic<int> pending{0};
 
 struct Active {
     std::shared_ptr<Transfer> transfer;
@@ -57,18 +55,20 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 long millis(double seconds) { return seconds > 0.0 ? static_cast<long>(seconds * 1000.0) : 0L; }
 
-class Worker {
-public:
-    static Worker& instance() {
-        // The director is made first so that it outlives the worker at exit.
-        Director::instance();
-        static Worker worker;
-        return worker;
-    }
+}  // namespace
+
+struct Worker::Impl {
+    std::atomic<int> pending{0};
 
     void start(std::shared_ptr<Transfer> t) {
+        ++pending;
         {
             std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) {
+                curl_global_init(CURL_GLOBAL_DEFAULT);
+                multi_ = curl_multi_init();
+                thread_ = std::thread([this] { loop(); });
+            }
             incoming_.push_back(std::move(t));
         }
         wake();
@@ -79,20 +79,13 @@ public:
         if (multi_) curl_multi_wakeup(multi_);
     }
 
-    ~Worker() {
+    ~Impl() {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
             if (multi_) curl_multi_wakeup(multi_);
         }
         if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    Worker() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-        thread_ = std::thread([this] { loop(); });
     }
 
     CURL* open(Active& a) {
@@ -121,7 +114,7 @@ private:
         return easy;
     }
 
-    static void finish(Active& a, CURLcode code, CURL* easy) {
+    void finish(Active& a, CURLcode code, CURL* easy) {
         Result& r = a.result;
         if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (a.transfer->cancelled) {
@@ -210,15 +203,29 @@ private:
     std::thread thread_;
 };
 
-}  // namespace
+Worker::Worker() : impl_(std::make_unique<Impl>()) {}
+Worker::~Worker() = default;
+void Worker::start(std::shared_ptr<Transfer> transfer) { impl_->start(std::move(transfer)); }
+void Worker::wake() { impl_->wake(); }
+int Worker::pending() const { return impl_->pending.load(); }
 
 void start(std::shared_ptr<Transfer> transfer) {
-    ++pending;
-    Worker::instance().start(std::move(transfer));
+    if (Worker* worker = Context::find<Worker>()) {
+        worker->start(std::move(transfer));
+        return;
+    }
+    Result r;
+    r.error = "no engine runs";
+    if (transfer->done) transfer->done(std::move(r));
 }
 
-int pendingTransfers() { return pending.load(); }
+void wake() {
+    if (Worker* worker = Context::find<Worker>()) worker->wake();
+}
 
-void wake() { Worker::instance().wake(); }
+int pendingTransfers() {
+    const Worker* worker = Context::find<Worker>();
+    return worker ? worker->pending() : 0;
+}
 
 }  // namespace engine::net

@@ -1,7 +1,10 @@
 #pragma once
+// Depends on: core.
+//
 // The network worker shared by the HTTP client and the downloader: one thread running every
 // GET on libcurl, with the limits each transfer carries. Its completions run on the worker
-// thread; the callers hand them on to the main thread. Internal to engine/net.
+// thread; the callers hand them on to the main thread. The engine object owns the worker;
+// the rest is internal to engine/net.
 
 #include <atomic>
 #include <cstddef>
@@ -38,9 +41,30 @@ struct Transfer {
     std::function<void(Result&&)> done;
 };
 
-// Queues a transfer on the worker; only "http" and "https" addresses are fetched (redirects too).
+class Worker {
+public:
+    // The thread starts with the first transfer.
+    Worker();
+    // Stops the thread: transfers still running are dropped, each told once (cancelled).
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Queues a transfer; only "http" and "https" addresses are fetched (redirects too).
+    void start(std::shared_ptr<Transfer> transfer);
+    // Wakes the thread so a cancelled transfer is dropped now.
+    void wake();
+    // Transfers queued or running, from any thread.
+    int pending() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The same on the running engine's worker (main thread). With no engine running, a transfer
+// fails at once ("no engine runs"), on the calling thread.
 void start(std::shared_ptr<Transfer> transfer);
-// Wakes the worker so a cancelled transfer is dropped now.
 void wake();
 
 }  // namespace engine::net

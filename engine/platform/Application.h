@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // The application object the platform calls: once at start-up, then when the app goes to the
 // background and comes back.
 

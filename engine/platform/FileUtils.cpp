@@ -3,11 +3,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+FileUtils* FileUtils::current() { return Context::find<FileUtils>(); }
 
 void FileUtils::setDefaultRoot(const fs::path& root) {
     root_ = root;

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // Finding the game's files: a default root (the assets folder) and search paths appended behind
 // it, tried in order; and the writable folder for the settings store, captures and downloads.
 
@@ -13,6 +15,9 @@ namespace engine {
 
 class FileUtils {
 public:
+    // The running engine's files; null when no engine runs.
+    static FileUtils* current();
+
     void setDefaultRoot(const std::filesystem::path& root);
     const std::filesystem::path& defaultRoot() const { return root_; }
     // Appends a search path (relative to the root, or absolute) behind the existing ones.

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // The transport of the message bridge to the Java host: texts in the bridge's JSON wire form go
 // out to the host and come back from it. The host side is the platform's (the desktop runner
 // plays it); the game's bridge code parses and builds the texts.

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // The compositor: draws a frame's DrawList into a frame buffer, the same way for the window,
 // screenshots and captures. The design area (960 x 640 points, y up) is stretched onto the
 // frame with exact fit (x scale = frame width / design width, y likewise); the frame's rows run

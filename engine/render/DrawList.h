@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // What one frame draws: a list of textured quads in drawing order, in design points, built by a
 // walk of the scene graph and handed to the compositor.
 

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: none.
+//
 // The PNG header check: the size a PNG file declares (its signature and IHDR chunk, the first
 // 33 bytes), read without decoding, and checked against limits before any pixel memory is
 // taken. Downloaded pictures are held to the panels' limit; asset pictures to a larger one.

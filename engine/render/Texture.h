@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // A picture in memory: premultiplied ARGB, 32 bits a pixel, rows top to bottom (the layout the
 // compositor blends from directly).
 

@@ -13,12 +13,19 @@
 #include <future>
 #include <thread>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngHeader.h"
 
 namespace engine {
+
+TextureCache* TextureCache::current() { return Context::find<TextureCache>(); }
+
+Ref<Texture> findPicture(std::string_view name) {
+    TextureCache* cache = TextureCache::current();
+    return cache ? cache->get(name) : nullptr;
+}
 
 Ref<Texture> TextureCache::get(std::string_view name) {
     if (name.empty()) return nullptr;
@@ -27,7 +34,7 @@ Ref<Texture> TextureCache::get(std::string_view name) {
     if (auto it = kept_.find(key); it != kept_.end()) return it->second;
     adoptPrefetched(key);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    const std::string path = Director::instance().files().fullPathForFilename(key);
+    const std::string path = files_->fullPathForFilename(key);
     Ref<Texture> texture = path.empty() ? nullptr : decodePng(path, key);
     if (!texture) {
         reportMissing("picture", key);
@@ -88,6 +95,16 @@ void TextureCache::removeAll() {
     }
 }
 
+void TextureCache::clear() {
+    for (auto& [name, batch] : prefetching_) batch->wait();
+    prefetching_.clear();
+    textures_.clear();
+    kept_.clear();
+    emptied_ = 0;
+}
+
+TextureCache::~TextureCache() { clear(); }
+
 void TextureCache::prefetch(const std::vector<std::string>& names) {
     auto batch = std::make_shared<Batch>();
     batch->emptied = emptied_;
@@ -96,7 +113,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (std::any_of(batch->jobs.begin(), batch->jobs.end(), [&](const Batch::Job& j) { return j.name == name; }))
             continue;
         // Paths are resolved here, on the main thread: the workers only read files and decode.
-        batch->jobs.push_back({name, Director::instance().files().fullPathForFilename(name), nullptr, {}});
+        batch->jobs.push_back({name, files_->fullPathForFilename(name), nullptr, {}});
     }
     if (batch->jobs.empty()) return;
     const size_t workers = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u), batch->jobs.size());
@@ -131,7 +148,7 @@ size_t TextureCache::preload(const std::vector<std::string>& names) {
     for (const auto& name : names) {
         if (name.empty() || contains(name)) continue;
         if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.name == name; })) continue;
-        jobs.push_back({name, Director::instance().files().fullPathForFilename(name), nullptr, {}});
+        jobs.push_back({name, files_->fullPathForFilename(name), nullptr, {}});
     }
     const size_t workers =
         std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);

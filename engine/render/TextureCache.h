@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, platform.
+//
 // The texture cache: every picture is decoded once and shared by all sprites that show it, until
 // the cache is emptied (every screen empties it when it is built).
 
@@ -12,8 +14,18 @@
 
 namespace engine {
 
+class FileUtils;
+
 class TextureCache {
 public:
+    // The running engine's cache; null when no engine runs.
+    static TextureCache* current();
+    // Pictures are found through `files`, which must outlive the cache.
+    explicit TextureCache(const FileUtils& files) : files_(&files) {}
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    ~TextureCache();
+
     // The picture under this name (bare or relative, resolved through the search paths), loaded
     // on first use; null (and a "missing" report) when it cannot be found or decoded.
     Ref<Texture> get(std::string_view name);
@@ -34,6 +46,8 @@ public:
     bool contains(std::string_view name) const;
     // Empties the cache; pictures still shown by sprites stay alive until those let go.
     void removeAll();
+    // Empties it of everything, the pictures kept for the run too, once prefetches are done.
+    void clear();
     size_t size() const { return textures_.size(); }
     // Decodes a PNG file into a premultiplied texture; null when it is not a readable PNG.
     static Ref<Texture> decodePng(const std::string& path, std::string name);
@@ -52,10 +66,15 @@ private:
     // Waits for the prefetch of `name`, if one is running, and caches what it decoded.
     void adoptPrefetched(const std::string& name);
 
+    const FileUtils* files_;
     std::unordered_map<std::string, std::shared_ptr<Batch>> prefetching_;
     unsigned emptied_ = 0;  // removeAll() calls so far
     std::unordered_map<std::string, Ref<Texture>> textures_;
     std::unordered_map<std::string, Ref<Texture>> kept_;
 };
+
+// The picture `name` from the running engine's cache (TextureCache::get); null when no engine
+// runs.
+Ref<Texture> findPicture(std::string_view name);
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: none.
+//
 // A small pool of worker threads for splitting one job into parts (the compositor's bands of
 // rows, decoding a screen's pictures). The calling thread works on the parts too, and run()
 // returns when every part is done. One run at a time per pool.

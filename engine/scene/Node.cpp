@@ -4,10 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/actions/Action.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -16,8 +15,10 @@ Ref<Node> Node::create() { return std::make_shared<Node>(); }
 Node::Node() = default;
 
 Node::~Node() {
-    if (stepping_) Director::instance().unregisterStepping(this);
-    Director::instance().eventDispatcher().forgetNode(this);
+    if (Stage* stage = Stage::current()) {
+        if (stepping_) stage->unlist(this);
+        stage->nodeGone(this);
+    }
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
@@ -181,7 +182,8 @@ Action* Node::runAction(Ref<Action> action) {
 }
 
 void Node::registerForStepping() {
-    if (!stepping_ && !actions_.empty()) Director::instance().registerStepping(this);
+    if (stepping_ || actions_.empty()) return;
+    if (Stage* stage = Stage::current()) stage->list(this);
 }
 
 void Node::stopAllActions() {
@@ -265,7 +267,8 @@ void Node::onEnterTransitionDidFinish() {
 
 void Node::onExit() {
     running_ = false;
-    if (stepping_) Director::instance().unregisterStepping(this);
+    if (stepping_)
+        if (Stage* stage = Stage::current()) stage->unlist(this);
     auto kids = children_;
     for (auto& c : kids)
         if (c->parent_ == this && c->running_) c->onExit();

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // The scene graph node. Nodes are owned by their parent through Ref (shared ownership); a node
 // that is not in a tree is owned by whoever created it. Positions and sizes are in design points
 // in the parent's space (origin at the parent's bottom-left corner), rotation in degrees
@@ -14,9 +16,37 @@
 
 namespace engine {
 
-class Action;
 class Scene;
 class DrawList;
+class Node;
+
+// What a node runs: the interface of every timed action (the actions themselves, and the
+// factory functions that make them, are in engine/actions/Action.h).
+class Action {
+public:
+    virtual ~Action() = default;
+    // (Re)starts the action on a target; captures start values.
+    virtual void startWithTarget(Node* target) {
+        target_ = target;
+        halted_ = false;
+        ++generation_;
+    }
+    // Advances the action by dt seconds.
+    virtual void step(float dt) = 0;
+    virtual bool isDone() const = 0;
+    // Called once when the action ends or is stopped.
+    virtual void stop() {}
+    Node* target() const { return target_; }
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Node* target_ = nullptr;
+    int tag_ = -1;
+    bool halted_ = false;      // stopped (a composite stops stepping its parts)
+    unsigned generation_ = 0;  // counts restarts, so a part can tell it was restarted
+};
+
 
 class Node : public std::enable_shared_from_this<Node> {
 public:
@@ -153,13 +183,13 @@ private:
     int localZOrder_ = 0;
     float globalZOrder_ = 0.f;
     bool running_ = false;
-    bool stepping_ = false;       // listed with the director for action stepping
+    bool stepping_ = false;       // listed with the stage for action stepping
     unsigned actionGeneration_ = 0;  // bumped by stopAllActions
     size_t steppingIndex_ = 0;
     std::vector<Ref<Action>> actions_;
 
     friend class Scene;
-    friend class Director;
+    friend class Stage;
 };
 
 // Looks a child up by name below `root` (depth-first); reports a missing child when absent.

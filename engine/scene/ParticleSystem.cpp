@@ -9,9 +9,10 @@
 #include <numbers>
 #include <optional>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
+#include "engine/core/Random.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextureCache.h"
 
@@ -35,7 +36,9 @@ private:
 
 // A white dot that fades out towards its rim, for emitters without a picture.
 Ref<Texture> softDot() {
-    auto& cache = Director::instance().textureCache();
+    TextureCache* found = Context::find<TextureCache>();
+    if (!found) return nullptr;
+    auto& cache = *found;
     if (cache.contains(kSoftDotName)) return cache.get(kSoftDotName);
     std::vector<std::uint32_t> pixels(kSoftDotSize * kSoftDotSize);
     const float c = (kSoftDotSize - 1) * 0.5f;
@@ -67,7 +70,11 @@ bool readNumber(const pugi::xml_node& value, float& out) {
     return true;
 }
 
-float variance(float v) { return v * Director::instance().random().signedUnit(); }
+// The running engine's random draws; none (no variance) with no engine running.
+float variance(float v) {
+    Random* random = Context::find<Random>();
+    return random ? v * random->signedUnit() : 0.f;
+}
 
 }  // namespace
 
@@ -167,10 +174,10 @@ bool ParticleSystem::parseConfig(std::string_view text, Config& out, std::string
 Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
     auto ps = std::make_shared<ParticleSystem>();
     const std::string name(plistFile);
-    auto& files = Director::instance().files();
-    const std::string path = files.fullPathForFilename(plistFile);
+    const FileUtils* files = Context::find<FileUtils>();
+    const std::string path = files ? files->fullPathForFilename(plistFile) : std::string();
     std::optional<std::string> text;
-    if (!path.empty()) text = files.readText(plistFile);
+    if (!path.empty()) text = files->readText(plistFile);
     if (text) {
         ps->load(*text, plistFile, std::filesystem::path(path).parent_path().string());
     } else {
@@ -195,12 +202,12 @@ void ParticleSystem::load(std::string_view text, std::string_view name, const st
     }
     loaded_ = true;
     active_ = true;
-    if (!config_.texture.empty()) {
-        auto& cache = Director::instance().textureCache();
+    TextureCache* cache = Context::find<TextureCache>();
+    if (!config_.texture.empty() && cache) {
         std::error_code ec;
         const std::filesystem::path beside = std::filesystem::path(folder) / config_.texture;
-        if (!folder.empty() && std::filesystem::is_regular_file(beside, ec)) texture_ = cache.get(beside.string());
-        else texture_ = cache.get(config_.texture);
+        if (!folder.empty() && std::filesystem::is_regular_file(beside, ec)) texture_ = cache->get(beside.string());
+        else texture_ = cache->get(config_.texture);
     }
     if (!texture_) texture_ = softDot();
 }

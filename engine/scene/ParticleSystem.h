@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, platform, render.
+//
 // A particle emitter made from a ".plist" file (docs/scene-format.md). Particles live in the
 // emitter's own space and are drawn as textured quads. A missing or broken file gives an
 // emitter that emits nothing (reported once), so callers never get null.

@@ -1,9 +1,16 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
+namespace {
+// The running engine's design size (960 x 640 when none runs).
+Size designSize() {
+    const Stage* stage = Stage::current();
+    return stage ? stage->designSize() : Stage::kDefaultDesignSize;
+}
+}  // namespace
 
 void PhysicsWorld::addEdgeBox(Node* node, Size size, float borderWidth) {
     edges_.push_back({node ? node->weak() : Weak<Node>{}, size, borderWidth});
@@ -11,7 +18,7 @@ void PhysicsWorld::addEdgeBox(Node* node, Size size, float borderWidth) {
 
 Ref<Scene> Scene::create() {
     auto s = std::make_shared<Scene>();
-    s->setContentSize(Director::instance().designSize());
+    s->setContentSize(designSize());
     return s;
 }
 
@@ -28,22 +35,22 @@ std::string Scene::displayName() const {
 }
 
 void Scene::onEnter() {
-    trace::emit("scene", {{"name", displayName()}, {"phase", "show"}});
+    trace::announce(trace::ScenePhase{displayName(), trace::ScenePhase::Phase::Show});
     Node::onEnter();
 }
 
 void Scene::onEnterTransitionDidFinish() {
-    trace::emit("scene", {{"name", displayName()}, {"phase", "ready"}});
+    trace::announce(trace::ScenePhase{displayName(), trace::ScenePhase::Phase::Ready});
     Node::onEnterTransitionDidFinish();
 }
 
 void Scene::onExit() {
-    trace::emit("scene", {{"name", displayName()}, {"phase", "exit"}});
+    trace::announce(trace::ScenePhase{displayName(), trace::ScenePhase::Phase::Exit});
     Node::onExit();
 }
 
 Ref<Layer> Layer::create() { return std::make_shared<Layer>(); }
 
-Layer::Layer() { setContentSize(Director::instance().designSize()); }
+Layer::Layer() { setContentSize(designSize()); }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // A scene: the root of a screen's node tree, run by the director. A scene may carry a physics
 // world (gravity, edge-box bodies and contact listeners; the game's bodies never collide).
 

@@ -1,6 +1,6 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/director/Director.h"
+#include "engine/core/Context.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextureCache.h"
 
@@ -28,7 +28,8 @@ Ref<Sprite> Sprite::createEmpty(Size size) {
 
 void Sprite::setTexture(std::string_view file) {
     pictureName_ = std::string(file);
-    Ref<Texture> t = Director::instance().textureCache().get(file);
+    TextureCache* cache = Context::find<TextureCache>();
+    Ref<Texture> t = cache ? cache->get(file) : nullptr;
     if (t) {
         setTexture(std::move(t));
     } else {

@@ -1,12 +1,14 @@
 #pragma once
+// Depends on: core, render.
+//
 // A node that shows a picture (or a part of one), tinted by its colour and faded by its opacity.
 // A sprite whose picture is missing keeps its size, draws nothing and is reported once.
 
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Node.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

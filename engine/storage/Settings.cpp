@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -351,10 +352,7 @@ struct Settings::Impl {
     }
 };
 
-Settings& Settings::instance() {
-    static Settings settings;
-    return settings;
-}
+Settings& settings() { return Context::get<Settings>(); }
 
 Settings::Settings() : impl_(std::make_unique<Impl>()) {}
 Settings::~Settings() = default;

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core.
+//
 // The stored settings: a small persistent key-value store of bools, 32-bit ints and texts that
 // survives a crash. One store per process. Used from the main thread only.
 //
@@ -16,7 +18,9 @@ namespace engine {
 
 class Settings {
 public:
-    static Settings& instance();
+    // A store in memory until opened; closed when destroyed.
+    Settings();
+    ~Settings();
 
     // --- The store's file ---
 
@@ -65,11 +69,11 @@ public:
     Settings& operator=(const Settings&) = delete;
 
 private:
-    Settings();
-    ~Settings();
-
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The running engine's settings store; only while an engine runs.
+Settings& settings();
 
 }  // namespace engine

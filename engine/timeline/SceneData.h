@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: actions, core.
+//
 // The validated content of a scene file, shared by every tree and timeline built from it.
 // Internal to the engine: SceneReader fills it, Timeline plays it.
 

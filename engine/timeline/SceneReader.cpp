@@ -14,9 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Context.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneData.h"
@@ -359,15 +361,29 @@ struct CacheEntry {
     std::shared_ptr<const SceneDoc> doc;  // null: the file was refused
 };
 
-std::unordered_map<std::string, CacheEntry>& cache() {
-    static std::unordered_map<std::string, CacheEntry> entries;
-    return entries;
-}
+}  // namespace
+
+struct SceneCache::Entries {
+    std::unordered_map<std::string, CacheEntry> byPath;
+};
+
+struct SceneCacheAccess {
+    static std::unordered_map<std::string, CacheEntry>* entries() {
+        SceneCache* cache = Context::find<SceneCache>();
+        return cache ? &cache->entries_->byPath : nullptr;
+    }
+};
+
+SceneCache::SceneCache() : entries_(std::make_unique<Entries>()) {}
+SceneCache::~SceneCache() = default;
+void SceneCache::clear() { entries_->byPath.clear(); }
+
+namespace {
 
 // The validated file, read once per version of it; null (reported) when missing or refused.
 std::shared_ptr<const SceneDoc> load(std::string_view file) {
-    auto& files = Director::instance().files();
-    const std::string path = files.fullPathForFilename(file);
+    const FileUtils* found = Context::find<FileUtils>();
+    const std::string path = found ? found->fullPathForFilename(file) : std::string();
     const std::string name(file);
     if (path.empty()) {
         warnf("scene file %s: not found", name.c_str());
@@ -377,7 +393,9 @@ std::shared_ptr<const SceneDoc> load(std::string_view file) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     const auto modified = std::filesystem::last_write_time(path, ec);
-    auto& entries = cache();
+    std::unordered_map<std::string, CacheEntry> uncached;
+    auto* cached = SceneCacheAccess::entries();
+    auto& entries = cached ? *cached : uncached;
     auto it = entries.find(path);
     if (it == entries.end() || it->second.size != size || it->second.modified != modified) {
         CacheEntry entry{size, modified, nullptr};
@@ -385,7 +403,7 @@ std::shared_ptr<const SceneDoc> load(std::string_view file) {
             warnf("scene file %s: cannot be read (%s)", name.c_str(), ec.message().c_str());
         } else if (size > kMaxFileBytes) {
             warnf("scene file %s: file larger than 16 MiB", name.c_str());
-        } else if (auto content = files.readText(file)) {
+        } else if (auto content = found->readText(file)) {
             entry.doc = parse(*content, file);
         } else {
             warnf("scene file %s: cannot be read", name.c_str());
@@ -443,8 +461,11 @@ Ref<Node> build(const NodeDesc& d) {
 // load in parallel; paths are resolved here on the main thread. Pictures that fail are left to
 // the texture cache, which reports them when a node asks.
 void preloadPictures(const std::vector<std::string>& pictures) {
-    auto& textures = Director::instance().textureCache();
-    auto& files = Director::instance().files();
+    TextureCache* cache = Context::find<TextureCache>();
+    const FileUtils* found = Context::find<FileUtils>();
+    if (!cache || !found) return;
+    auto& textures = *cache;
+    auto& files = *found;
     struct Job {
         const std::string* name;
         std::string path;
@@ -491,8 +512,10 @@ Ref<Node> SceneReader::createNode(std::string_view file) {
 
 void SceneReader::prefetchPictures(std::string_view file) {
     // Only a file that is there: one that is not is reported if and when it is built.
-    if (Director::instance().files().fullPathForFilename(std::string(file)).empty()) return;
-    if (auto doc = load(file)) Director::instance().textureCache().prefetch(doc->pictures);
+    const FileUtils* files = Context::find<FileUtils>();
+    TextureCache* textures = Context::find<TextureCache>();
+    if (!files || !textures || files->fullPathForFilename(std::string(file)).empty()) return;
+    if (auto doc = load(file)) textures->prefetch(doc->pictures);
 }
 
 Ref<Timeline> SceneReader::createTimeline(std::string_view file) {
@@ -519,6 +542,8 @@ Ref<Timeline> SceneReader::createTimelineFromText(std::string_view text, std::st
     return std::make_shared<Timeline>(doc->timeline);
 }
 
-void SceneReader::clearCache() { cache().clear(); }
+void SceneReader::clearCache() {
+    if (auto* entries = SceneCacheAccess::entries()) entries->clear();
+}
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, platform, render, scene, ui.
+//
 // Loading scene files (our JSON format, docs/scene-format.md) by bare name through the search
 // paths. A file that is missing or breaks the format is refused: null, a log line naming the
 // file and the fault, and a "missing" trace event for the file.
@@ -6,6 +8,7 @@
 // Each file is read and validated once (keyed by its full path, size and modification time);
 // every call builds new nodes or a new timeline from that one validated copy.
 
+#include <memory>
 #include <string_view>
 
 #include "engine/core/Ref.h"
@@ -33,8 +36,26 @@ public:
     static Ref<Node> createNodeFromText(std::string_view text, std::string_view nameForMessages);
     static Ref<Timeline> createTimelineFromText(std::string_view text, std::string_view nameForMessages);
 
-    // Forgets every validated file (so a changed file is read again even within one second).
+    // Forgets every validated file of the running engine (so a changed file is read again even
+    // within one second).
     static void clearCache();
+};
+
+// The validated scene files of one engine, keyed by full path; the engine object owns one. With
+// no engine running, each file is read and validated on every call.
+class SceneCache {
+public:
+    SceneCache();
+    ~SceneCache();
+    SceneCache(const SceneCache&) = delete;
+    SceneCache& operator=(const SceneCache&) = delete;
+    void clear();
+
+private:
+    struct Entries;
+    std::unique_ptr<Entries> entries_;
+    friend class SceneReader;
+    friend struct SceneCacheAccess;
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: actions, core, scene.
+//
 // A scene file's timeline: named animations (start and end frames, at the file's frames a
 // second) over keyframe tracks of named nodes. It is an action: the node that runs it
 // (node->runAction(timeline)) is the root whose subtree the tracks affect.

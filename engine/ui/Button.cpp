@@ -1,8 +1,9 @@
 #include "engine/ui/Button.h"
 
-#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/Events.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -31,10 +32,9 @@ void addPictureQuad(DrawList& list, const Texture* texture, Size size, const Aff
 Ref<Button> Button::create(std::string_view normal, std::string_view pressed, std::string_view disabled) {
     auto b = std::make_shared<Button>();
     b->setAnchorPoint({0.5f, 0.5f});
-    auto& cache = Director::instance().textureCache();
-    b->normal_ = cache.get(normal);
-    b->pressed_ = pressed.empty() || pressed == normal ? b->normal_ : cache.get(pressed);
-    b->disabled_ = disabled.empty() || disabled == normal ? b->normal_ : cache.get(disabled);
+    b->normal_ = findPicture(normal);
+    b->pressed_ = pressed.empty() || pressed == normal ? b->normal_ : findPicture(pressed);
+    b->disabled_ = disabled.empty() || disabled == normal ? b->normal_ : findPicture(disabled);
     if (!b->pressed_) b->pressed_ = b->normal_;
     if (!b->disabled_) b->disabled_ = b->normal_;
     if (b->normal_)
@@ -71,7 +71,8 @@ Ref<Button> Button::create(std::string_view normal, std::string_view pressed, st
             button->fire(TouchEvent::Cancelled);
         }
     };
-    Director::instance().eventDispatcher().addListenerWithSceneGraphPriority(listener, b.get());
+    if (EventDispatcher* dispatcher = EventDispatcher::current())
+        dispatcher->addListenerWithSceneGraphPriority(listener, b.get());
     return b;
 }
 

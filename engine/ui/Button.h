@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: events, render, scene.
+//
 // A button widget as scene files make it ("button" nodes): pictures for normal, pressed and
 // disabled, and a callback for every touch event on it (began, moved, ended, cancelled).
 //

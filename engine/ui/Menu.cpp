@@ -1,8 +1,10 @@
 #include "engine/ui/Menu.h"
 
-#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/Events.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 namespace {
@@ -34,13 +36,13 @@ Ref<MenuItemImage> MenuItemImage::create(std::string_view normal, std::string_vi
 
 void MenuItemImage::setNormalImage(std::string_view picture) {
     normalName_ = std::string(picture);
-    normal_ = Director::instance().textureCache().get(picture);
+    normal_ = findPicture(picture);
     if (normal_) setContentSize({static_cast<float>(normal_->width()), static_cast<float>(normal_->height())});
 }
 
 void MenuItemImage::setSelectedImage(std::string_view picture) {
     selectedName_ = std::string(picture);
-    if (!picture.empty()) selectedTexture_ = Director::instance().textureCache().get(picture);
+    if (!picture.empty()) selectedTexture_ = findPicture(picture);
     else selectedTexture_.reset();
 }
 
@@ -79,7 +81,8 @@ void MenuItemImage::draw(DrawList& list, const Affine& world, float opacity) {
 
 Ref<Menu> Menu::create(std::vector<Ref<MenuItemImage>> items) {
     auto menu = std::make_shared<Menu>();
-    menu->setContentSize(Director::instance().designSize());
+    const Stage* stage = Stage::current();
+    menu->setContentSize(stage ? stage->designSize() : Stage::kDefaultDesignSize);
     for (auto& item : items) menu->addItem(item);
 
     auto listener = TouchListener::create();
@@ -128,7 +131,8 @@ Ref<Menu> Menu::create(std::vector<Ref<MenuItemImage>> items) {
         if (auto item = pressedBy(*menu, t.id, held)) item->setSelected(held);
         menu->pressed_.erase(t.id);
     };
-    Director::instance().eventDispatcher().addListenerWithSceneGraphPriority(listener, menu.get());
+    if (EventDispatcher* dispatcher = EventDispatcher::current())
+        dispatcher->addListenerWithSceneGraphPriority(listener, menu.get());
     return menu;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: events, render, scene.
+//
 // Image buttons in a menu: a menu holds image buttons and answers touches on them (a swallowing
 // listener at scene-graph priority). A press calls the button's action on touch end inside it.
 // An item shows its selected picture while the finger is down on it. Each finger is its own

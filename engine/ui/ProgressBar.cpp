@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director/Director.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
 Ref<ProgressBar> ProgressBar::create(std::string_view picture) {
     auto bar = std::make_shared<ProgressBar>();
     bar->setAnchorPoint({0.5f, 0.5f});
-    bar->texture_ = Director::instance().textureCache().get(picture);
+    bar->texture_ = findPicture(picture);
     if (bar->texture_)
         bar->setContentSize({static_cast<float>(bar->texture_->width()), static_cast<float>(bar->texture_->height())});
     return bar;

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: actions, render, scene.
+//
 // A horizontal progress bar: shows the part of its picture given by the percentage, growing
 // from the midpoint in the direction of the change rate. Its size is the picture's, anchored at
 // its centre; a missing picture draws nothing (reported).

@@ -38,17 +38,7 @@ int photoNumber(const std::string& name) {
 
 DesktopHost::DesktopHost(Config config) : config_(std::move(config)) {}
 
-DesktopHost::~DesktopHost() {
-    if (!attached_) return;
-    engine::Director::instance().host().setHost(nullptr);
-    engine::Director::instance().setUrlOpener(nullptr);
-}
-
-void DesktopHost::attach() {
-    engine::Director::instance().host().setHost([this](const std::string& json) { receive(json); });
-    engine::Director::instance().setUrlOpener([this](const std::string& url) { openUrl(url); });
-    attached_ = true;
-}
+DesktopHost::~DesktopHost() = default;
 
 std::string DesktopHost::linkDescription(const std::string& url) {
     constexpr std::string_view kStorePage = "market://details?id=";
@@ -62,7 +52,7 @@ std::string DesktopHost::linkDescription(const std::string& url) {
 
 void DesktopHost::openUrl(const std::string& url) {
     linkCard_ = linkDescription(url);
-    linkCardUntil_ = engine::Director::instance().time() + kLinkCardSeconds;
+    linkCardUntil_ = engine::director().time() + kLinkCardSeconds;
     engine::log("desktop host: " + linkCard_);
 }
 
@@ -74,7 +64,7 @@ void DesktopHost::receive(const std::string& json) {
         return;
     }
     const std::string method = message["calling_method_name"].get<std::string>();
-    const double now = engine::Director::instance().time();
+    const double now = engine::director().time();
     if (method == "loadAdMobBanner") {
         if (config_.bannerHeight > 0) {
             const nlohmann::json params = {{"bundleid", std::to_string(config_.bannerHeight)}};
@@ -95,7 +85,7 @@ void DesktopHost::receive(const std::string& json) {
 }
 
 void DesktopHost::poll(double frameTime) {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     if (!linkCard_.empty() && frameTime >= linkCardUntil_ - 1e-6) linkCard_.clear();
     if (!photoCard_.empty() && frameTime >= photoCardUntil_ - 1e-6) photoCard_.clear();
     // Answers leave in the order they fell due; equal times keep the order they were made in.
@@ -106,19 +96,19 @@ void DesktopHost::poll(double frameTime) {
         if (due == answers_.end()) break;
         if (due->closesInterstitial) interstitialShown_ = false;
         director.runOnMainThread([json = std::move(due->json)] {
-            engine::Director::instance().host().deliverFromHost(json);
+            engine::director().host().deliverFromHost(json);
         });
         answers_.erase(due);
     }
 }
 
 void DesktopHost::send(const std::string& json) {
-    engine::Director::instance().runOnMainThread(
-        [json] { engine::Director::instance().host().deliverFromHost(json); });
+    engine::director().runOnMainThread(
+        [json] { engine::director().host().deliverFromHost(json); });
 }
 
 void DesktopHost::savePhoto() {
-    const fs::path source = engine::Director::instance().files().writablePath() / kCapturedPhoto;
+    const fs::path source = engine::director().files().writablePath() / kCapturedPhoto;
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) {
         engine::warn("desktop host: savePhoto, but there is no captured picture at " + source.string());
@@ -162,7 +152,7 @@ namespace {
 
 // A label picture of the stand-ins, centred on a point of the design area.
 void addLabel(engine::DrawList& list, const char* picture, engine::Vec2 centre) {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     const engine::Ref<engine::Texture> label = director.textureCache().get(picture);
     if (!label) return;
     engine::DrawQuad q;
@@ -183,7 +173,7 @@ constexpr float kCardGap = 4.f;   // between the window's top edge and a card, a
 
 // One line of text from its top-left corner (design points, y up); other characters show as '?'.
 void addText(engine::DrawList& list, std::string_view text, engine::Vec2 topLeft) {
-    const engine::Ref<engine::Texture> glyphs = engine::Director::instance().textureCache().get("desktopHost/glyphs.png");
+    const engine::Ref<engine::Texture> glyphs = engine::director().textureCache().get("desktopHost/glyphs.png");
     if (!glyphs) return;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -216,7 +206,7 @@ std::vector<std::string> cardLines(const std::string& text) {
 }  // namespace
 
 void DesktopHost::drawOverlay(engine::DrawList& list) const {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     const engine::Size design = director.designSize();
     if (bannerShown_ && config_.bannerHeight > 0) {
         const float h = static_cast<float>(config_.bannerHeight) / director.viewScaleY();

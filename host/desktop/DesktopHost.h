@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's stand-in for the Java host. It hears the game's bridge texts through
-// Director::host() and answers the way the phone's host does, in the same JSON wire form:
+// The desktop's stand-in for the Java host. It hears the game's bridge texts (the runner hands
+// receive() and openUrl() to the start-up as the host's ends) and answers the way the phone's host does, in the same JSON wire form:
 //   "loadAdMobBanner"        -> "returnFromBanner" with "bundleid" = the banner height in pixels
 //                               (no answer when the height is 0)
 //   "loadAdMobInterstitial"  -> "onCloseReturn" after the configured delay (never when negative)
@@ -40,8 +40,6 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Becomes the host end of Director::host(); the destructor lets go again.
-    void attach();
     // One text from the game. A text that is not a bridge message is logged and ignored.
     void receive(const std::string& json);
     // Hands the answers due by `frameTime` (the virtual time of the frame about to play) to
@@ -82,7 +80,6 @@ private:
 
     Config config_;
     std::vector<Answer> answers_;
-    bool attached_ = false;
     bool bannerShown_ = false;
     bool interstitialShown_ = false;
     std::string linkCard_;

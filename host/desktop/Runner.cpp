@@ -17,13 +17,12 @@
 
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
+#include "engine/director/Capture.h"
 #include "engine/director/Director.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Capture.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"
-#include "engine/storage/Settings.h"
 #include "host/desktop/Demo.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/Recorder.h"
@@ -32,12 +31,9 @@
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/TraceWriter.h"
 
-#ifdef LUMI_HAVE_GAME
-#include "ads/ParentalGate.h"
 #include "ads/Promotion.h"
-#include "app/GameApplication.h"
+#include "app/Game.h"
 #include "levels/LevelRegistry.h"
-#endif
 #ifdef LUMI_HAVE_SDL
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/sdl/SdlAudioEngine.h"
@@ -55,21 +51,17 @@ constexpr double kLongestSceneWait = 120.0;  // seconds a script may wait for a 
 
 // The screens a script's "after" may name.
 std::vector<std::string> screenNames(bool demo) {
-#ifdef LUMI_HAVE_GAME
     if (!demo) {
         std::vector<std::string> names = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection"};
         for (unsigned n = 1; !levelClassName(n).empty(); ++n) names.emplace_back(levelClassName(n));
         return names;
     }
-#endif
-    (void)demo;
     return {"DemoStart", "DemoEnd"};
 }
 
 // The built-in walk when the window cannot open: every screen, a named picture of each once it
 // has settled (each level past its loading screen, at its first task).
 std::string walkScript(bool demo) {
-#ifdef LUMI_HAVE_GAME
     if (!demo) {
         std::string s =
             "0 shot 01-Policy.png\n"
@@ -96,34 +88,18 @@ std::string walkScript(bool demo) {
         s += line;
         return s;
     }
-#endif
-    (void)demo;
     return demoWalkScript();
 }
 
-bool runsDemo(const Options& o) {
-#ifdef LUMI_HAVE_GAME
-    return o.demo;
-#else
-    (void)o;
-    return true;
-#endif
-}
+bool runsDemo(const Options& o) { return o.demo; }
 
-// Hands the promotion server to the feed: the sample feed (--sample-feed) or the one named by
-// --promo-server; none with --offline; otherwise the built-in one in a window, and none on the
-// virtual clock (scripted and test runs stay off the network).
-void handPromotionServer(const Options& o, bool window, const SampleFeed* sample) {
-#ifdef LUMI_HAVE_GAME
-    std::string server = window && !o.offline ? std::string(Promotion::kDefaultServer) : "";
-    if (sample) server = sample->base();
-    else if (!o.promoServer.empty()) server = o.promoServer;
-    Promotion::setServer(server);
-#else
-    (void)o;
-    (void)window;
-    (void)sample;
-#endif
+// The promotion server: the sample feed (--sample-feed) or the one named by --promo-server;
+// none with --offline; otherwise the built-in one in a window, and none on the virtual clock
+// (scripted and test runs stay off the network).
+std::string promotionServer(const Options& o, bool window, const SampleFeed* sample) {
+    if (sample) return sample->base();
+    if (!o.promoServer.empty()) return o.promoServer;
+    return window && !o.offline ? std::string(Promotion::kDefaultServer) : "";
 }
 
 // "07-GamePlaySceneSpa.png": a picture the built-in walk writes.
@@ -131,6 +107,15 @@ bool isWalkPicture(const std::string& name) {
     return name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
            std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '-' && name.ends_with(".png");
 }
+
+// Whether a window can open; why not, when it cannot.
+#ifdef LUMI_HAVE_SDL
+bool displayAvailable() { return engine::SdlBackend::displayAvailable(); }
+constexpr const char* kNoWindowReason = "no display";
+#else
+bool displayAvailable() { return false; }
+constexpr const char* kNoWindowReason = "no window support in this build";
+#endif
 
 int fail(const std::string& message, int status = 2) {
     std::fprintf(stderr, "lumisette: %s\n", message.c_str());
@@ -161,31 +146,26 @@ Runner::Runner(Options options) : options_(std::move(options)), trace_(std::make
 
 Runner::~Runner() {
     // The trace ends with the run's "quit"; what the teardown does is not part of it.
+    if (observer_) engine::trace::removeObserver(observer_);
     engine::trace::setSink(nullptr);
-    engine::trace::setClock(nullptr);
-    engine::Director::instance().reset();
+    game_.reset();
     host_.reset();
-    app_.reset();
-    engine::Settings::instance().close();
-    engine::closeLogFile();
 }
 
-int Runner::setUp() {
+int Runner::setUp(bool window) {
     if (!options_.trace.empty() && !trace_->open(options_.trace))
         return fail("--trace: cannot write " + options_.trace + " (" + std::strerror(errno) + ")");
     engine::setVerbose(options_.verbose);
-    engine::trace::setClock([] { return engine::Director::instance().time(); });
-    engine::trace::setSink([this](const std::string& line) { traceLine(line); });
+    engine::trace::setSink([this](const std::string& line) { trace_->write(line); });
+    if (!observer_)
+        observer_ = engine::trace::addObserver([this](double t, const engine::trace::Event& e) { observe(t, e); });
 
-    auto& director = engine::Director::instance();
-    director.reset();
     std::error_code ec;
     fs::path assets = options_.assets;
     if (!assets.empty() && !fs::is_directory(assets, ec)) return fail("--assets: no folder " + assets.string());
     if (assets.empty()) assets = findAssetsBesideExecutable();
     if (assets.empty())
         engine::warn("lumisette: no assets folder found beside the executable; give one with --assets");
-    director.files().setDefaultRoot(assets);
     if (options_.sampleFeed) {
         std::string why;
         sampleFeed_ = SampleFeed::start(assets / SampleFeed::kFolder, &why);
@@ -197,36 +177,34 @@ int Runner::setUp() {
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("--data: cannot use the folder " + data.string());
     dataFolder_ = data;
-    director.files().setWritablePath(data);
-    engine::openLogFile(data / "lumisette.log");
-    engine::Settings::instance().open(data / "settings.db");
-#ifdef LUMI_HAVE_GAME
-    // The host's word on the parental gate, written only when it changes.
-    if (ParentalGate::isOn() != options_.parentalGate)
-        engine::Settings::instance().setBool(ParentalGate::kKey, options_.parentalGate);
-#endif
-
-    director.random().seed(options_.seed);
-    director.setFrameSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
-    director.setAnimationInterval(kFrameStep);
-    if (const int status = startRecording()) return status;
 
     host_ = std::make_unique<DesktopHost>(
         DesktopHost::Config{options_.bannerHeight, options_.interstitialClose, data / "gallery"});
-    host_->attach();
-#ifdef LUMI_HAVE_GAME
-    app_ = runsDemo(options_) ? createDemoApplication() : createGameApplication();
-#else
-    app_ = createDemoApplication();
+    GameConfig config;
+    config.engine.assets = assets;
+    config.engine.data = data;
+    config.engine.logFile = data / "lumisette.log";
+    config.engine.frame = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    config.engine.seed = options_.seed;
+    config.engine.frameStep = kFrameStep;
+    config.engine.sendToHost = [host = host_.get()](const std::string& json) { host->receive(json); };
+    config.engine.openUrl = [host = host_.get()](const std::string& url) { host->openUrl(url); };
+#ifdef LUMI_HAVE_SDL
+    if (window) config.engine.audio = [] { return std::make_unique<engine::SdlAudioEngine>(); };
 #endif
-    return 0;
+    config.promotionServer = promotionServer(options_, window, sampleFeed_.get());
+    config.parentalGate = options_.parentalGate;
+    config.standIn = {options_.bannerHeight, options_.interstitialClose};
+    if (runsDemo(options_)) config.application = [] { return createDemoApplication(); };
+    game_ = std::make_unique<Game>(std::move(config));
+    return startRecording();
 }
 
 int Runner::startRecording() {
     if (options_.record.empty()) return 0;
     recordFile_.open(options_.record, std::ios::binary | std::ios::trunc);
     if (!recordFile_) return fail("--record: cannot write " + options_.record);
-    recorder_ = std::make_unique<Recorder>(recordFile_, [] { return engine::Director::instance().time(); });
+    recorder_ = std::make_unique<Recorder>(recordFile_, [] { return engine::director().time(); });
     std::string again = "lumisette --headless --script " + options_.record;
     if (runsDemo(options_)) again += " --demo";
     again += " --seed " + std::to_string(options_.seed);
@@ -238,14 +216,14 @@ int Runner::startRecording() {
     if (!options_.promoServer.empty()) again += " --promo-server " + options_.promoServer;
     if (options_.sampleFeed) again += " --sample-feed";
     recorder_->comment("What the player did, recorded by lumisette --record. Play it again with\n  " + again);
-    engine::Director::instance().setInputObserver([this](const engine::InputEvent& e) { recorder_->input(e); });
+    engine::director().setInputObserver([this](const engine::InputEvent& e) { recorder_->input(e); });
     return 0;
 }
 
 void Runner::endRecording() {
     if (!recorder_) return;
-    recorder_->finish(engine::Director::instance().time(), kFrameStep);
-    engine::Director::instance().setInputObserver(nullptr);
+    recorder_->finish(engine::director().time(), kFrameStep);
+    engine::director().setInputObserver(nullptr);
     recorder_.reset();
     recordFile_.close();
     if (!recordFile_) std::fprintf(stderr, "lumisette: --record: %s was not written in full\n", options_.record.c_str());
@@ -253,12 +231,12 @@ void Runner::endRecording() {
 
 void Runner::toBackground() {
     if (recorder_) recorder_->background();
-    app_->applicationDidEnterBackground();
+    game_->application().applicationDidEnterBackground();
 }
 
 void Runner::toForeground() {
     if (recorder_) recorder_->foreground();
-    app_->applicationWillEnterForeground();
+    game_->application().applicationWillEnterForeground();
 }
 
 void Runner::fromHost(const std::string& json) {
@@ -268,7 +246,7 @@ void Runner::fromHost(const std::string& json) {
 
 bool Runner::reload() {
     if (recorder_) recorder_->reload();
-    return !reloadScreen(*app_).empty();
+    return !reloadScreen(game_->application()).empty();
 }
 
 int Runner::run() {
@@ -281,30 +259,31 @@ int Runner::run() {
         }
         script = std::move(parsed.script);
     }
-    if (const int status = setUp()) return status;
-    if (!options_.headless && !script) return runWindow();
+    const bool window = !options_.headless && !script && displayAvailable();
+    if (const int status = setUp(window)) return status;
+    if (window) return runWindow();
+    if (!options_.headless && !script) return runBuiltInWalk(kNoWindowReason);
     if (!options_.headless) engine::log("lumisette: a script runs on the virtual clock; running headless");
     return runHeadless(std::move(script), {});
 }
 
-void Runner::traceLine(const std::string& line) {
-    const bool quit = drawn_ && line.find(R"("ev":"quit")") != std::string::npos;
-    if (quit) {
+void Runner::observe(double t, const engine::trace::Event& event) {
+    using Phase = engine::trace::ScenePhase::Phase;
+    if (std::holds_alternative<engine::trace::Quit>(event)) {
         // The run's end: the frames of the screens still up, just before the "quit" that ends
         // the trace.
-        const double t = nlohmann::json::parse(line, nullptr, false).value("t", 0.0);
-        while (!frameTimes_.empty()) {
+        while (drawn_ && !frameTimes_.empty()) {
             const std::string screen = frameTimes_.front().first;
             writeFrames(screen, t);
         }
+        return;
     }
-    trace_->write(line);
-    if (player_) player_->observe(line);
-    if (recorder_) recorder_->observe(line);
-    SceneEvent e;
-    if (!drawn_ || !readSceneEvent(line, e)) return;
-    if (e.phase == "show") drawingScreen_ = e.name;
-    if (e.phase == "exit") writeFrames(e.name, nlohmann::json::parse(line, nullptr, false).value("t", 0.0));
+    const auto& scene = std::get<engine::trace::ScenePhase>(event);
+    if (player_) player_->observe(t, scene);
+    if (recorder_) recorder_->observe(t, scene);
+    if (!drawn_) return;
+    if (scene.phase == Phase::Show) drawingScreen_ = scene.name;
+    if (scene.phase == Phase::Exit) writeFrames(scene.name, t);
 }
 
 // A "frames" line for the screen's frames so far, written straight after the line being traced
@@ -333,7 +312,7 @@ void Runner::writeFrames(const std::string& screen, double t) {
 // --draw: the frame composed as the window would at the frame size; only the composing (the
 // draw list and the compositor) is timed.
 void Runner::drawFrame() {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     const auto start = std::chrono::steady_clock::now();
     engine::DrawList list;
     director.buildDrawList(list);
@@ -349,18 +328,18 @@ void Runner::drawFrame() {
 }
 
 bool Runner::launch() {
-    if (app_->applicationDidFinishLaunching()) return true;
+    if (game_->launch()) return true;
     std::fprintf(stderr, "lumisette: the application did not start\n");
     return false;
 }
 
 void Runner::afterFrame() {
-    if (drawn_ && !engine::Director::instance().hasEnded()) drawFrame();
+    if (drawn_ && !engine::director().hasEnded()) drawFrame();
     if (player_) player_->afterFrame();
 }
 
 int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir) {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     const bool scripted = script.has_value();
     if (scripted) {
         ScriptPlayer::Hooks hooks;
@@ -373,7 +352,6 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
         hooks.lenient = options_.lenient;
         player_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
     }
-    handPromotionServer(options_, false, sampleFeed_.get());
     if (options_.draw) drawn_ = std::make_unique<engine::Compositor>();
     if (!launch()) return 1;
 
@@ -457,7 +435,7 @@ int Runner::runBuiltInWalk(const char* why) {
 
 int Runner::runWindow() {
 #ifdef LUMI_HAVE_SDL
-    if (engine::SdlBackend::displayAvailable()) {
+    {
         engine::SdlBackend backend;
         if (!backend.open(options_.width, options_.height, "Lumisette")) return fail("the window did not open", 1);
         backend.overlay = [this](engine::DrawList& list) { host_->drawOverlay(list); };
@@ -467,21 +445,18 @@ int Runner::runWindow() {
             else toBackground();
         };
         backend.onReload = [this] { reload(); };
-        engine::AudioEngine::install(std::make_unique<engine::SdlAudioEngine>());
-        handPromotionServer(options_, true, sampleFeed_.get());
         if (!launch()) return 1;
         backend.run([this](double) {
-            auto& director = engine::Director::instance();
+            auto& director = engine::director();
             host_->poll(director.time() + director.animationInterval());
             afterFrame();
         });
         endRecording();
-        engine::Director::instance().end();
+        engine::director().end();
         return 0;
     }
-    return runBuiltInWalk("no display");
 #else
-    return runBuiltInWalk("no window support in this build");
+    return runBuiltInWalk(kNoWindowReason);
 #endif
 }
 

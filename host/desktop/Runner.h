@@ -3,8 +3,8 @@
 // headless backend (virtual clock) or in a window, with the desktop host answering the bridge
 // and an optional script driving the input.
 //
-// Start-up order: trace and log, the assets folder and the writable folder, the settings store
-// (<data>/settings.db), the random seed, the frame size, the host, then the application.
+// Start-up: the trace, the options checked (assets folder, writable folder), the host's
+// stand-in, then the game's one start-up (app/Game.h) with a config made from the options.
 
 #include <filesystem>
 #include <fstream>
@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "host/desktop/Options.h"
 #include "host/desktop/Script.h"
 
+class Game;
+
 namespace engine {
-class Application;
 class Compositor;
 }
 
@@ -41,7 +43,8 @@ public:
     int run();
 
 private:
-    int setUp();
+    // window: the run opens a window (its sound and the maker's promotion server).
+    int setUp(bool window);
     // outputDir: where "shot" and "dump" write; empty: --shots, or the current folder.
     int runHeadless(std::optional<Script> script, const std::filesystem::path& outputDir);
     int runWindow();
@@ -56,13 +59,15 @@ private:
     bool reload();
     void endRecording();
     void drawFrame();
-    void traceLine(const std::string& line);
+    // The game's events as the trace announces them: screens' phases and the end.
+    void observe(double t, const engine::trace::Event& event);
     void writeFrames(const std::string& screen, double t);
 
     Options options_;
     std::unique_ptr<TraceWriter> trace_;
-    std::unique_ptr<DesktopHost> host_;
-    std::unique_ptr<engine::Application> app_;
+    int observer_ = 0;  // this runner's trace observer; 0: none
+    std::unique_ptr<DesktopHost> host_;  // outlives the game, which calls it
+    std::unique_ptr<Game> game_;
     std::unique_ptr<ScriptPlayer> player_;
     std::ofstream recordFile_;
     std::unique_ptr<Recorder> recorder_;  // set with --record

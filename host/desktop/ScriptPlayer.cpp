@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
+#include "engine/director/Capture.h"
 #include "engine/director/Director.h"
-#include "engine/render/Capture.h"
 #include "engine/scene/Scene.h"
 #include "host/desktop/Dump.h"
 
@@ -79,34 +77,22 @@ std::string nearestNames(const engine::Node& root, std::string_view path) {
     return out;
 }
 
-bool readSceneEvent(const std::string& line, SceneEvent& out) {
-    // Cheap test first: this sees every trace line.
-    if (line.find("\"ev\":\"scene\"") == std::string::npos) return false;
-    const auto e = nlohmann::json::parse(line, nullptr, false);
-    if (e.is_discarded() || !e.is_object() || e.value("ev", "") != "scene") return false;
-    out.name = e.value("name", "");
-    out.phase = e.value("phase", "");
-    out.t = e.value("t", 0.0);
-    return true;
-}
-
 ScriptPlayer::ScriptPlayer(Script script, Hooks hooks)
     : script_(std::move(script)), hooks_(std::move(hooks)) {}
 
-void ScreenVisits::observe(const std::string& traceLine) {
-    SceneEvent e;
-    if (!readSceneEvent(traceLine, e)) return;
-    if (e.phase == "ready") {
-        Screen& s = screens[e.name];
-        s.readyAt = e.t;
+void ScreenVisits::observe(double t, const engine::trace::ScenePhase& phase) {
+    using Phase = engine::trace::ScenePhase::Phase;
+    if (phase.phase == Phase::Ready) {
+        Screen& s = screens[phase.name];
+        s.readyAt = t;
         ++s.visits;
-        running = e.name;
-    } else if (e.phase == "exit" && running == e.name) {
+        running = phase.name;
+    } else if (phase.phase == Phase::Exit && running == phase.name) {
         running.clear();
     }
 }
 
-void ScriptPlayer::observe(const std::string& line) { seen_.observe(line); }
+void ScriptPlayer::observe(double t, const engine::trace::ScenePhase& phase) { seen_.observe(t, phase); }
 
 bool ScriptPlayer::isWaitingForScene() const {
     const Command* c = current();
@@ -150,7 +136,7 @@ void ScriptPlayer::cannotAct(const Command& c, const std::string& what, const st
 }
 
 void ScriptPlayer::afterFrame() {
-    const double now = engine::Director::instance().time();
+    const double now = engine::director().time();
     while (!finished() && fault_.empty()) {
         const Command& c = script_.commands[index_];
         if (!started_) {
@@ -179,7 +165,7 @@ void ScriptPlayer::afterFrame() {
 }
 
 void ScriptPlayer::touch(Phase phase, Vec2 p) {
-    engine::Director::instance().queueInput(engine::TouchInput{phase, 0, p});
+    engine::director().queueInput(engine::TouchInput{phase, 0, p});
     finger_ = p;
     if (phase == Phase::Began) fingerDown_ = true;
     else if (phase != Phase::Moved) fingerDown_ = false;
@@ -191,7 +177,7 @@ bool ScriptPlayer::point(const Command& c, const Target& t, Vec2& out, engine::R
         if (box) *box = {t.x - kPointBox / 2, t.y - kPointBox / 2, kPointBox, kPointBox};
         return true;
     }
-    const engine::Scene* scene = engine::Director::instance().runningScene();
+    const engine::Scene* scene = engine::director().runningScene();
     const engine::Node* node = scene ? scene->findPath(t.node) : nullptr;
     if (!node) {
         // A strict run ends on this line with one error; a lenient one goes on and warns.
@@ -233,7 +219,7 @@ void ScriptPlayer::addRubbing(engine::Rect box, int count) {
 }
 
 void ScriptPlayer::start(const Command& c) {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     auto touchStep = [this](Phase phase, Vec2 p) {
         return [this, phase, p] { touch(phase, p); };
     };
@@ -353,7 +339,7 @@ void ScriptPlayer::start(const Command& c) {
         steps_.push_back([&director] {
             // With the next frame, so the input queued before the quit is still delivered;
             // a frozen loop plays no frames, so it ends at once.
-            if (director.isAnimating()) director.runOnMainThread([] { engine::Director::instance().end(); });
+            if (director.isAnimating()) director.runOnMainThread([] { engine::director().end(); });
             else director.end();
         });
         return;

@@ -13,11 +13,11 @@
 #endif
 
 #include "ads/Promotion.h"
-#include "app/GameApplication.h"
+#include "app/Game.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Application.h"
 #include "engine/render/DrawList.h"
-#include "engine/storage/Settings.h"
 
 namespace jni {
 namespace fs = std::filesystem;
@@ -146,21 +146,18 @@ bool HostedGame::start(const fs::path& assets, const fs::path& data, int width, 
     }
     HostedGame& game = *slot();
     Entered entered(game);
-    engine::openLogFile(data / "lumisette.log");
-    auto& director = engine::Director::instance();
-    director.reset();
-    director.files().setDefaultRoot(assets);
-    director.files().setWritablePath(data);
-    engine::Settings::instance().open(data / "settings.db");
-    director.random().seed(std::random_device{}());
-    director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-    director.setAnimationInterval(kFrameStep);
-    director.host().setHost([&game](const std::string& json) { game.sendOut(json); });
-    director.setUrlOpener([&game](const std::string& url) { game.openUrlOut(url); });
-    Promotion::setServer(promotionServer());
-
-    game.app_ = createGameApplication();
-    if (!game.app_->applicationDidFinishLaunching()) {
+    GameConfig config;
+    config.engine.assets = assets;
+    config.engine.data = data;
+    config.engine.logFile = data / "lumisette.log";
+    config.engine.frame = {static_cast<float>(width), static_cast<float>(height)};
+    config.engine.seed = std::random_device{}();
+    config.engine.frameStep = kFrameStep;
+    config.engine.sendToHost = [&game](const std::string& json) { game.sendOut(json); };
+    config.engine.openUrl = [&game](const std::string& url) { game.openUrlOut(url); };
+    config.promotionServer = promotionServer();
+    game.game_ = std::make_unique<Game>(std::move(config));
+    if (!game.game_->launch()) {
         warnAtBoundary("jni: nativeCreate: the application did not start");
         stopAsked = true;  // carried out as `entered` goes
         return false;
@@ -178,8 +175,7 @@ void HostedGame::stop() {
         return;
     }
     game->reportDropped();
-    shutDownGame();
-    engine::closeLogFile();
+    game->game_.reset();  // the engine object, and everything the game held with it
     // What the host still queued belongs to the game that ends, and goes with it.
     std::unique_ptr<HostedGame> gone;
     {
@@ -280,7 +276,7 @@ void HostedGame::step(double seconds) {
     Entered entered(*this);
     drainQueues();
     carried_ += seconds;
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     // A hair of slack, so 1/30 s handed in as a double plays one frame.
     while (carried_ + 1e-9 >= kFrameStep && !director.hasEnded() && !stopAsked) {
         carried_ -= kFrameStep;
@@ -305,7 +301,7 @@ void HostedGame::touch(int phase, int finger, float x, float y) {
         return;
     }
     post("nativeTouch", {[phase, finger, x, y] {
-        auto& director = engine::Director::instance();
+        auto& director = engine::director();
         director.queueInput(engine::TouchInput{static_cast<Phase>(phase), finger, director.frameToDesign({x, y})});
     }, sizeof(engine::TouchInput), false}, false);
 }
@@ -320,7 +316,7 @@ void HostedGame::key(int androidKeyCode, bool down) {
     case 111: key = engine::KeyCode::Escape; break;
     default: break;
     }
-    post("nativeKey", {[key, down] { engine::Director::instance().queueInput(engine::KeyInput{key, down}); },
+    post("nativeKey", {[key, down] { engine::director().queueInput(engine::KeyInput{key, down}); },
                        sizeof(engine::KeyInput), false}, false);
 }
 
@@ -331,17 +327,17 @@ void HostedGame::resize(int width, int height) {
     }
     width_ = width;
     height_ = height;
-    engine::Director::instance().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    engine::director().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
 }
 
 void HostedGame::pause() {
     Entered entered(*this);
-    app_->applicationDidEnterBackground();
+    game_->application().applicationDidEnterBackground();
 }
 
 void HostedGame::resume() {
     Entered entered(*this);
-    app_->applicationWillEnterForeground();
+    game_->application().applicationWillEnterForeground();
 }
 
 bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {
@@ -356,7 +352,7 @@ bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {
         return false;
     }
     Entered entered(*this);
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     compositor_.setDesignSize(director.designSize());
     compositor_.resize(width_, height_);
     engine::DrawList list;
@@ -389,7 +385,7 @@ void HostedGame::receive(std::string json) {
     }
     const std::size_t bytes = json.size();
     post("nativeReceive",
-         {[json = std::move(json)] { engine::Director::instance().host().deliverFromHost(json); }, bytes, true}, true);
+         {[json = std::move(json)] { engine::director().host().deliverFromHost(json); }, bytes, true}, true);
 }
 
 void HostedGame::sendOut(const std::string& json) {

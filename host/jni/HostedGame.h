@@ -35,9 +35,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/render/Compositor.h"
 
-namespace engine {
-class Application;
-}
+class Game;
 
 namespace jni {
 
@@ -86,8 +84,8 @@ public:
     // server unless LUMISETTE_PROMO_SERVER names another. Any thread; another address is
     // refused with a log line and changes nothing.
     static void setPromotionServer(std::optional<std::string> server);
-    // Ends the game (on its main thread) and resets every engine and game singleton; a later
-    // start is a clean game. From inside a call into the game (the host's onMessage) it is done
+    // Ends the game (on its main thread) by destroying its engine object; a later start is a
+    // clean game. From inside a call into the game (the host's onMessage) it is done
     // when that call returns.
     static void stop();
 
@@ -145,7 +143,7 @@ private:
     double carried_ = 0.0;  // seconds not yet played as a frame
     int depth_ = 0;         // calls into the game under way on the main thread
     bool quitTold_ = false; // the quit outlet was called: the game is over
-    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<Game> game_;
     engine::HeadlessBackend clock_;
     engine::Compositor compositor_;
     // What the last draw wrote, and where: a frame already there is not written again.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +20,9 @@ namespace {
 std::mutex traceMutex;
 std::vector<std::string> traceLines;
 constexpr std::size_t kMostLines = 200000;  // a test that forgets to take them stays bounded
+
+// The running game's director; null (the probe does nothing) when no game runs.
+engine::Director* runningDirector() { return engine::Context::find<engine::Director>(); }
 
 jstring javaString(JNIEnv* env, std::string_view text) {
     const std::u16string units = jni::utf16FromUtf8(text);
@@ -36,7 +40,6 @@ JNIEXPORT void JNICALL Java_com_quorvane_lumisette_NativeTesting_collectTrace(JN
         engine::trace::setSink(nullptr);
         return;
     }
-    engine::trace::setClock([] { return engine::Director::instance().time(); });
     engine::trace::setSink([](const std::string& line) {
         std::lock_guard inner(traceMutex);
         if (traceLines.size() < kMostLines) traceLines.push_back(line);
@@ -73,7 +76,9 @@ JNIEXPORT jfloatArray JNICALL Java_com_quorvane_lumisette_NativeTesting_nodeCent
     const jsize length = env->GetStringLength(path);
     std::u16string units(static_cast<std::size_t>(length), u'\0');
     env->GetStringRegion(path, 0, length, reinterpret_cast<jchar*>(units.data()));
-    auto& director = engine::Director::instance();
+    engine::Director* running = runningDirector();
+    if (!running) return nullptr;
+    auto& director = *running;
     const engine::Scene* scene = director.runningScene();
     const engine::Node* node = scene ? scene->findPath(jni::utf8FromUtf16(units)) : nullptr;
     if (!node) return nullptr;
@@ -94,7 +99,8 @@ JNIEXPORT void JNICALL Java_com_quorvane_lumisette_NativeTesting_sendToHostRepea
     std::u16string units(static_cast<std::size_t>(length), u'\0');
     env->GetStringRegion(json, 0, length, reinterpret_cast<jchar*>(units.data()));
     const std::string text = jni::utf8FromUtf16(units);
-    for (jint i = 0; i < times; ++i) engine::Director::instance().host().sendToHost(text);
+    engine::Director* director = runningDirector();
+    for (jint i = 0; director && i < times; ++i) director->host().sendToHost(text);
 }
 
 }  // extern "C"
@@ -106,7 +112,7 @@ JNIEXPORT void JNICALL Java_com_quorvane_lumisette_NativeTesting_openUrl(JNIEnv*
     const jsize length = env->GetStringLength(url);
     std::u16string units(static_cast<std::size_t>(length), u'\0');
     env->GetStringRegion(url, 0, length, reinterpret_cast<jchar*>(units.data()));
-    engine::Director::instance().openURL(jni::utf8FromUtf16(units));
+    if (engine::Director* director = runningDirector()) director->openURL(jni::utf8FromUtf16(units));
 }
 
 // The game sending `json` and opening `url` from a worker thread of its own (as an HTTP or a
@@ -119,9 +125,11 @@ JNIEXPORT void JNICALL Java_com_quorvane_lumisette_NativeTesting_sendFromWorker(
         env->GetStringRegion(s, 0, length, reinterpret_cast<jchar*>(units.data()));
         return jni::utf8FromUtf16(units);
     };
-    std::thread worker([text = read(json), link = read(url)] {
-        engine::Director::instance().host().sendToHost(text);
-        engine::Director::instance().openURL(link);
+    engine::Director* director = runningDirector();
+    if (!director) return;
+    std::thread worker([director, text = read(json), link = read(url)] {
+        director->host().sendToHost(text);
+        director->openURL(link);
     });
     worker.join();
 }

@@ -5,12 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/BannerScale.h"
-#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
+#include "engine/core/Context.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
+#include "settings/SettingsKeys.h"
 
 using nlohmann::json;
 
@@ -37,13 +38,12 @@ void drop(std::string_view why, std::string_view text) {
 
 }  // namespace
 
-NativeBridge& NativeBridge::instance() {
-    static NativeBridge bridge;
-    return bridge;
-}
+NativeBridge& nativeBridge() { return engine::Context::get<NativeBridge>(); }
 
 void NativeBridge::install() {
-    engine::Director::instance().host().setReceiver([](const std::string& text) { instance().receive(text); });
+    engine::director().host().setReceiver([](const std::string& text) {
+        if (auto* bridge = engine::Context::find<NativeBridge>()) bridge->receive(text);
+    });
 }
 
 // ---------------------------------------------------------------- sending
@@ -64,7 +64,7 @@ std::string NativeBridge::wireText(std::string_view name, const std::optional<Pa
 
 void NativeBridge::sendMessage(std::string_view name, const std::optional<Params>& params) {
     if (name.empty()) return;
-    engine::Director::instance().host().sendToHost(wireText(name, params));
+    engine::director().host().sendToHost(wireText(name, params));
 }
 
 // ---------------------------------------------------------------- registry

@@ -26,10 +26,10 @@ public:
     // A registered callback: runs with its target node and the message's parameters.
     using Callback = std::function<void(engine::Node* target, const Params& params)>;
 
-    // The one bridge of the run; its registry lives as long as the program.
-    static NativeBridge& instance();
+    // The running game's bridge (a part of its engine, made at start-up) is nativeBridge().
+    NativeBridge() = default;
 
-    // Makes this bridge the receiver of the director's host transport (start-up).
+    // Makes the running game's bridge the receiver of the director's host transport (launch).
     void install();
 
     // --- sending
@@ -59,7 +59,6 @@ public:
     void receive(std::string_view text);
 
 private:
-    NativeBridge() = default;
     void takeBannerReport(const std::string& bundleid);
 
     struct Entry {
@@ -70,3 +69,6 @@ private:
     };
     std::vector<Entry> entries_;
 };
+
+// The running game's bridge; only while a game's engine runs.
+NativeBridge& nativeBridge();

@@ -5,9 +5,10 @@
 #include <memory>
 
 #include "ads/ParentalGate.h"
-#include "settings/SettingsKeys.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "settings/SettingsKeys.h"
 
 using engine::HttpClient;
 using engine::HttpResponse;
@@ -17,15 +18,10 @@ namespace {
 constexpr int kConnectTimeout = 4;          // seconds
 constexpr std::size_t kLongestList = 8192;  // bytes; the lists are a few hundred
 
-std::string& serverSlot() {
-    static std::string base;
-    return base;
-}
-
-std::unique_ptr<Promotion>& instanceSlot() {
-    static std::unique_ptr<Promotion> feed;
-    return feed;
-}
+// The promotion server of the running game, a part of its engine.
+struct PromotionServer {
+    std::string base;
+};
 
 std::vector<std::string_view> split(std::string_view text, char at) {
     std::vector<std::string_view> pieces;
@@ -74,10 +70,17 @@ bool decimal(std::string_view text, int& out) {
 
 void Promotion::setServer(std::string base) {
     while (!base.empty() && base.back() == '/') base.pop_back();
-    serverSlot() = std::move(base);
+    engine::Context* running = engine::Context::current();
+    if (!running) return;
+    if (auto* server = engine::Context::find<PromotionServer>()) server->base = std::move(base);
+    else running->emplace<PromotionServer>(std::move(base));
 }
 
-const std::string& Promotion::server() { return serverSlot(); }
+const std::string& Promotion::server() {
+    static const std::string offline;
+    const auto* server = engine::Context::find<PromotionServer>();
+    return server ? server->base : offline;
+}
 
 std::string Promotion::promotionListUrl() { return server().empty() ? "" : server() + std::string(kPromotionListPath); }
 
@@ -85,16 +88,20 @@ std::string Promotion::exitListUrl() { return server().empty() ? "" : server() +
 
 // ---------------------------------------------------------------- the singleton
 
-Promotion* Promotion::instance() {
-    if (!instanceSlot()) instanceSlot().reset(new Promotion());
-    return instanceSlot().get();
+Promotion& promotion() {
+    if (Promotion* feed = engine::Context::find<Promotion>()) return *feed;
+    engine::Context* running = engine::Context::current();
+    if (!running) return engine::Context::get<Promotion>();  // reports the fault
+    return running->emplace<Promotion>();
 }
 
-void Promotion::destroyInstance() { instanceSlot().reset(); }
+void dropPromotion() {
+    if (engine::Context* running = engine::Context::current()) running->release<Promotion>();
+}
 
 Promotion::Promotion() {
     // A run killed during its downloads left their temporary files behind.
-    engine::Downloader::removeLeftovers(engine::Director::instance().files().writablePath());
+    engine::Downloader::removeLeftovers(engine::director().files().writablePath());
     downloader_.setSuccessCallback([this](const std::string& url, const std::string& path, const std::string& id) {
         successCallback(url, path, id);
     });
@@ -114,7 +121,7 @@ void Promotion::callForLinks() {
         return;
     }
     if (!keys::downloadExitImageComplete.get(false)) {
-        HttpClient* client = HttpClient::getInstance();
+        HttpClient* client = &engine::http();
         client->get(exitListUrl(), std::string(kRequestTag),
                     [this, alive = std::weak_ptr<const bool>(alive_)](HttpClient* c, const HttpResponse& r) {
                         if (!alive.expired()) onHttpRequestCompleted(c, r);
@@ -122,7 +129,7 @@ void Promotion::callForLinks() {
         client->setTimeoutForConnect(kConnectTimeout);
     }
     if (!(keys::downloadAdImageComplete.get(false) && keys::laodingImages.get(false))) {
-        HttpClient* client = HttpClient::getInstance();
+        HttpClient* client = &engine::http();
         client->get(promotionListUrl(), std::string(kRequestTag),
                     [this, alive = std::weak_ptr<const bool>(alive_)](HttpClient* c, const HttpResponse& r) {
                         if (!alive.expired()) onHttpRequestCompleted2(c, r);
@@ -192,14 +199,14 @@ void Promotion::startPicture(bool& started, const std::string& url, const char* 
                      : loader == "promotionLoader" ? keys::adImagePath
                                                    : keys::newImagePath;
     ready.set(false);
-    path.set((engine::Director::instance().files().writablePath() / file).string());
+    path.set((engine::director().files().writablePath() / file).string());
     downloadImageFromUrl({url}, {file}, id);
 }
 
 void Promotion::downloadImageFromUrl(const std::vector<std::string>& urls, const std::vector<std::string>& fileNames,
                                      const std::string& downloadId) {
     keys::laodingImages.set(true);
-    const auto& folder = engine::Director::instance().files().writablePath();
+    const auto& folder = engine::director().files().writablePath();
     std::vector<engine::DownloadUnit> units;
     for (size_t i = 0; i < urls.size() && i < fileNames.size(); ++i)
         units.push_back({urls[i], (folder / fileNames[i]).string(), urls[i]});

@@ -5,8 +5,9 @@
 // and marked ready ("download...Complete") for the more-apps panel and the exit dialog. The
 // promotion list also carries the interstitial's "useCase", "load" and "show".
 //
-// The server's base address is handed in by the platform's start-up (setServer); without one
-// the feed stays offline and the panels keep their built-in pictures. Lists that break their
+// The feed belongs to the running engine (a part of the game's, made on first use); the
+// server's base address is handed in by the start-up (setServer); without one the feed stays
+// offline and the panels keep their built-in pictures. Lists that break their
 // format are refused as a whole with a log line: a refused list changes no key.
 // Main thread only.
 
@@ -34,20 +35,18 @@ public:
     // The request tag of both lists.
     static constexpr std::string_view kRequestTag = "Get Response";
 
-    // The base address ("http://host:port", no trailing slash needed); empty: offline.
+    // The running game's base address ("http://host:port", no trailing slash needed); empty:
+    // offline.
     static void setServer(std::string base);
     static const std::string& server();
     // The two list addresses on the server; empty when offline.
     static std::string promotionListUrl();
     static std::string exitListUrl();
 
-    // --- the singleton
-    // Built on first use (the splash), when it also removes the temporary files that a run
-    // killed during its downloads left in the writable folder.
-    static Promotion* instance();
-    static Promotion* getInstance() { return instance(); }
-    // Drops the feed (its pending downloads' callbacks with it); tests and shutdown.
-    static void destroyInstance();
+    // --- the running game's feed: promotion() makes it on first use (the splash)
+    // Removes the temporary files that a run killed during its downloads left in the writable
+    // folder.
+    Promotion();
 
     // --- the feed
     // Requests the exit list while its picture is not ready, and the promotion list unless
@@ -107,7 +106,6 @@ public:
     ~Promotion();
 
 private:
-    Promotion();
     void startPicture(bool& started, const std::string& url, const char* file, const char* id);
 
     engine::Downloader downloader_;
@@ -120,3 +118,9 @@ private:
     ExitList exit_;
     PromotionList promotion_;
 };
+
+// The running game's feed, made on first use; only while an engine runs.
+Promotion& promotion();
+// Drops the running game's feed (its pending downloads' callbacks with it); the next
+// promotion() makes a new one (tests).
+void dropPromotion();

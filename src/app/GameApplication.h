@@ -1,4 +1,8 @@
 #pragma once
+// The game's search paths below the asset root, added at launch (and by a host that builds
+// screens without launching, like the bench).
+void addGameSearchPaths();
+
 // The game's application object: sets up the view, the design resolution and the asset search
 // paths, runs the first screen, and stops and restarts the frame loop around the background.
 
@@ -15,10 +19,9 @@ public:
     engine::Ref<engine::Scene> createSceneNamed(std::string_view name) override;
 };
 
-// The platform's start-up hook: creates the application object once per process.
+// The game's search paths below the asset root, added at launch (and by a host that builds
+// screens without launching, like the bench).
+void addGameSearchPaths();
+
+// The game's application object (the start-up, app/Game.h, makes it).
 std::unique_ptr<engine::Application> createGameApplication();
-// The platform's tear-down hook (an activity that is destroyed): ends the game and puts every
-// engine and game singleton back as at start-up (scenes, listeners, queued tasks, bridge
-// callbacks and transport, promotion feed, HTTP client, sound, stored settings file, search
-// paths), after the capture writers are done, so a new application object starts a clean game.
-void shutDownGame();

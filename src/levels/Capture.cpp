@@ -3,7 +3,7 @@
 #include "ads/NativeBridge.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/render/Capture.h"
+#include "engine/director/Capture.h"
 #include "engine/scene/Node.h"
 #include "screen/Music.h"
 
@@ -23,5 +23,5 @@ void Capture::takePhoto(Music& sound, engine::Node* owner, Done done, std::strin
 }
 
 void Capture::onScreenShot(bool succeeded, const std::string&) {
-    if (succeeded) NativeBridge::instance().sendMessage("savePhoto");
+    if (succeeded) nativeBridge().sendMessage("savePhoto");
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/events/Events.h"
 #include "levels/Level.h"
@@ -20,6 +21,8 @@ class Timeline;
 
 class GamePlaySceneHairColor : public Level<GamePlaySceneHairColor> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneHairColor";
 
     GamePlaySceneHairColor();
 
@@ -56,6 +59,8 @@ private:
     void addBandSteps();
     // The styling tools (straightener, curler, band button) stop at their still frame / loop.
     void stillTools();
+    // A button timeline stopped at its still frame.
+    void still(const engine::Ref<engine::Timeline>& timeline) const;
     void loopTools();
     // Band menu page 0 (bands 1 to 3) or 1 (bands 4 to 6), with the grid and its page buttons.
     void showBandPage(int page);

@@ -20,6 +20,8 @@ class Timeline;
 
 class GamePlayScenePhotoShooting : public Level<GamePlayScenePhotoShooting> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlayScenePhotoShooting";
 
     GamePlayScenePhotoShooting();
 
@@ -48,7 +50,7 @@ private:
     // Puts the hint hand at p and shows it.
     void pointAt(engine::Vec2 p);
     // The friend's speech bubble: a new text picture, its sounds and its pop.
-    void popUpSays(const std::string& picture, std::initializer_list<std::string_view> sounds);
+    void popUpSays(const std::string& picture, std::initializer_list<TextKey> sounds);
 
     TapSteps steps_;
 

@@ -24,6 +24,8 @@ class Timeline;
 
 class GamePlaySceneShopping : public Level<GamePlaySceneShopping> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneShopping";
     static constexpr int kThings = 4;
     static constexpr int kAccessories = 12;
 
@@ -62,6 +64,8 @@ private:
     engine::Vec2 heldAt(int shop, engine::Vec2 p) const;
 
     void say(std::string_view file);
+    // An accessory's speech n (1 to 4); "" for another n.
+    std::string speech(int n) const;
     void restartBurst();
     void friendPausedAt(int frame);
     void setPicture(engine::Node* node, std::string_view picture);

@@ -37,7 +37,7 @@ bool LevelUp::init(Menu* menu, Node* layer, unsigned levelNumber) {
     auto listener = TouchListener::create();
     listener->swallowTouches = true;
     listener->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
-    Director::instance().eventDispatcher().addListenerWithSceneGraphPriority(listener, this);
+    engine::director().eventDispatcher().addListenerWithSceneGraphPriority(listener, this);
 
     touchReady_ = false;
 
@@ -77,13 +77,13 @@ bool LevelUp::init(Menu* menu, Node* layer, unsigned levelNumber) {
 void LevelUp::showLevel() {
     runAction(sequence(
         call([this] {
-            Music::playEffect("sounds/congratulation.mp3", false);
+            sound_.playEffect("sounds/congratulation.mp3", false);
             if (timeline_) timeline_->play("enter", false);
         }),
         wait(0.f),
         call([this] {
             touchReady_ = true;
-            stars_ = Director::instance().random().range(0, 1) + 1;
+            stars_ = engine::director().random().range(0, 1) + 1;
             if (timeline_) timeline_->play("star" + std::to_string(stars_), false);
             runAction(sequence(
                 wait(0.f), call([this] { if (starParticles_[0]) starParticles_[0]->resetSystem(); }),
@@ -96,10 +96,10 @@ void LevelUp::showLevel() {
 bool LevelUp::onTouchBegan(Touch& touch) {
     if (!touchReady_) return false;
     const Vec2 p = bg_ ? bg_->convertToNodeSpace(touch.location) : touch.location;
-    Music::playEffect("sounds/selection.mp3", false);
+    sound_.playEffect("sounds/selection.mp3", false);
 
     auto inside = [p](Node* button) { return button && button->boundingBox().containsPoint(p); };
-    auto& events = Director::instance().eventDispatcher();
+    auto& events = engine::director().eventDispatcher();
     if (inside(home_)) {
         events.removeAllEventListeners();
         runScene(GamePlaySceneSelection::createScene());

@@ -2,6 +2,7 @@
 
 #include "ads/Promotion.h"
 #include "screen/Screen.h"
+#include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -15,12 +16,14 @@
 using namespace engine;
 using namespace engine::act;
 
+Splash::Splash() { loadAd::prefetchPictures(); }
+
 Ref<Splash> Splash::create() { return createScreen<Splash>("Splash"); }
 
 Ref<Scene> Splash::createScene() { return wrapInScene(create()); }
 
 bool Splash::init() {
-    Director::instance().textureCache().removeAll();
+    engine::director().textureCache().removeAll();
     keys::writeAll(keys::promotionResetValues());
 
     auto sparkle = ParticleSystem::create("particles/onPodium.plist");
@@ -41,22 +44,22 @@ bool Splash::init() {
     addChild(root, 0);
     if (logoTimeline_) root->runAction(logoTimeline_);
 
-    Promotion::getInstance()->callForLinks();
+    promotion().callForLinks();
 
     root->runAction(sequence(wait(5.0f), call([this] {
         if (leaving_) return;
-        HttpClient::destroyInstance();
+        engine::http().cancelAll();
         loadNextScene();
     })));
     return true;
 }
 
 void Splash::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     if (logoTimeline_) logoTimeline_->play("timeLineSN", false);
     runAction(sequence(wait(1.0f), call([this] {
         podiumSparkle_->resetSystem();
-        playEffect("allPubSounds/quorvane.mp3", false);
+        sound_.playEffect("allPubSounds/quorvane.mp3", false);
     }), wait(1.66f)));
 }
 
@@ -65,7 +68,7 @@ void Splash::loadNextScene() {
     log("load next scene crash");
     leaving_ = true;
     runAction(sequence(wait(1.0f), call([this] {
-        Director::instance().eventDispatcher().removeAllEventListeners();
+        engine::director().eventDispatcher().removeAllEventListeners();
         runScene(MainMenu::createScene());
     })));
 }

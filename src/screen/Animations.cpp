@@ -1,14 +1,19 @@
 #include "screen/Animations.h"
 
+#include "screen/Music.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 using namespace engine::act;
 
-Animations::Animations() { keys::touchState.set(true); }
+Animations::Animations() {
+    Music::applyStoredState();
+    keys::touchState.set(true);
+}
 
 void Animations::enableSceneTouch() { keys::touchState.set(true); }
 void Animations::disableSceneTouch() { keys::touchState.set(false); }
@@ -44,7 +49,7 @@ void Animations::iMover(float k, Node* node, Vec2 rest, Vec2 touch) {
     const Vec2 w = node->convertToWorldSpace(node->position());
     logf("eye position  = %f,%f", w.x, w.y);
     const int q = getQuardent(w, touch);
-    const Size design = Director::instance().designSize();
+    const Size design = engine::director().designSize();
     // One formula serves every quadrant; a pupil at the very edge of the screen keeps its rest
     // coordinate instead of dividing by zero.
     const float spanX = design.width - w.x, spanY = design.height - w.y;
@@ -70,6 +75,14 @@ Rect Animations::getChildRect(Node* parent, Node* child) {
     return box;
 }
 
-void Animations::runScene(Ref<Scene> scene) { Director::instance().replaceScene(std::move(scene), 0.5f); }
+void Animations::addTopCover() {
+    auto cover = Sprite::create("black.png");
+    cover->setAnchorPoint({0.f, 0.f});
+    cover->setPosition(0.f, 640.f);
+    cover->setScale(9.8f, 10.f);
+    addChild(cover, 20, "topCover");
+}
+
+void Animations::runScene(Ref<Scene> scene) { engine::director().replaceScene(std::move(scene), 0.5f); }
 
 void Animations::runWithInterScene(Ref<Scene> scene) { runScene(std::move(scene)); }

@@ -4,6 +4,7 @@
 #include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Node.h"
 
 namespace {
 const NativeBridge::Params kBundle{{"bundleid", "loadADMob"}};
@@ -26,7 +27,7 @@ void loadBanner::setSceneScale(engine::Node* layer) {
         }
         return;
     }
-    NativeBridge::instance().sendMessage("showAd");
+    nativeBridge().sendMessage("showAd");
     const float scale = sceneScaleFor(keys::adData.get());
     if (!layer) return;
     layer->setAnchorPoint({0.f, 0.f});
@@ -34,15 +35,11 @@ void loadBanner::setSceneScale(engine::Node* layer) {
 }
 
 void loadBanner::setScale() {
-    auto& bridge = NativeBridge::instance();
+    auto& bridge = nativeBridge();
     bridge.sendMessage("loadAdMobBanner", kBundle);
     bridge.removeCallbacksOfGroup("bannerSel");
-    // The callback runs on the banner target; the target must be a banner base to answer.
-    bridge.addCallback("bannerSel", "returnFromBanner",
-        [](engine::Node* target, const NativeBridge::Params& params) {
-            if (auto* banner = dynamic_cast<loadBanner*>(target)) banner->returnFromBanner(target, params);
-        },
-        bannerTarget_);
+    // The callback runs on the banner target while it is alive.
+    bridge.addCallback("bannerSel", "returnFromBanner", &loadBanner::returnFromBanner, bannerTarget_);
 }
 
 void loadBanner::returnFromBanner(engine::Node*, const NativeBridge::Params&) {}

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "TestGame.h"
-#include "engine/render/Capture.h"
+#include "engine/director/Capture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -38,7 +38,7 @@ class DesktopHostCard : public TestGame {};
 
 TEST_F(DesktopHostCard, AnOpenedAddressShowsACardForAFewSeconds) {
     desktop::DesktopHost host({100, 1.0, dataDir() / "gallery"});
-    host.attach();
+    director().setUrlOpener([&host](const std::string& url) { host.openUrl(url); });
     runScene(engine::Scene::create());
     engine::DrawList empty;
     host.drawOverlay(empty);
@@ -80,7 +80,7 @@ TEST_F(DesktopHostCard, AnOpenedAddressShowsACardForAFewSeconds) {
 
 TEST_F(DesktopHostCard, ALongAddressTakesTwoLinesAndEndsInDots) {
     desktop::DesktopHost host({100, 1.0, dataDir() / "gallery"});
-    host.attach();
+    director().setUrlOpener([&host](const std::string& url) { host.openUrl(url); });
     runScene(engine::Scene::create());
     director().openURL("market://details?id=" + std::string(200, 'x'));
     engine::DrawList list;

@@ -1,6 +1,7 @@
 // The HTTP client against a server of our own on loopback, with its faults.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -17,7 +18,6 @@ namespace {
 class HttpClientTest : public TestGame {
 protected:
     void TearDown() override {
-        HttpClient::destroyInstance();
         server.stop();
         TestGame::TearDown();
     }
@@ -36,7 +36,7 @@ protected:
 
     std::optional<HttpResponse> fetch(const std::string& url) {
         std::optional<HttpResponse> got;
-        HttpClient::getInstance()->get(url, "Get Response", [&](HttpClient*, const HttpResponse& r) { got = r; });
+        engine::http().get(url, "Get Response", [&](HttpClient*, const HttpResponse& r) { got = r; });
         EXPECT_TRUE(pumpUntil([&] { return got.has_value(); })) << url;
         return got;
     }
@@ -59,8 +59,8 @@ TEST_F(HttpClientTest, AnswersAndFaultsReachTheCallbackOnTheMainThread) {
     server.route("/toFile", Route(302).redirect("file:///etc/hostname"));
     server.route("/toFtp", Route(302).redirect("ftp://127.0.0.1:" + std::to_string(server.port()) + "/ok"));
     server.route("/toOk", Route(301).redirect("/ok"));
-    HttpClient::getInstance()->setMaxResponseSize(4000);
-    HttpClient::getInstance()->setTimeoutForRead(2);
+    engine::http().setMaxResponseSize(4000);
+    engine::http().setTimeoutForRead(2);
 
     struct Case {
         std::string url;
@@ -105,25 +105,28 @@ TEST_F(HttpClientTest, AnswersAndFaultsReachTheCallbackOnTheMainThread) {
 TEST_F(HttpClientTest, RequestsRunSideBySide) {
     server.route("/silent", Route().silent());
     server.route("/ok", Route(200, "hello"));
-    HttpClient::getInstance()->setTimeoutForRead(8);
+    engine::http().setTimeoutForRead(8);
     bool silentAnswered = false;
     std::optional<HttpResponse> ok;
-    HttpClient::getInstance()->get(server.url("/silent"), "a", [&](HttpClient*, const HttpResponse&) { silentAnswered = true; });
-    HttpClient::getInstance()->get(server.url("/ok"), "b", [&](HttpClient*, const HttpResponse& r) { ok = r; });
+    engine::http().get(server.url("/silent"), "a", [&](HttpClient*, const HttpResponse&) { silentAnswered = true; });
+    engine::http().get(server.url("/ok"), "b", [&](HttpClient*, const HttpResponse& r) { ok = r; });
     ASSERT_TRUE(pumpUntil([&] { return ok.has_value(); }, 4.0));
     EXPECT_EQ(ok->data, "hello");
     EXPECT_FALSE(silentAnswered);
 }
 
-TEST_F(HttpClientTest, DestroyingTheClientDropsPendingCallbacks) {
+TEST_F(HttpClientTest, DestroyingOrCancellingTheClientDropsPendingCallbacks) {
     server.route("/late", Route(200, "late").late(0.3));
     int calls = 0;
-    HttpClient::getInstance()->get(server.url("/late"), "Get Response", [&](HttpClient*, const HttpResponse&) { ++calls; });
+    auto own = std::make_unique<HttpClient>();
+    own->get(server.url("/late"), "Get Response", [&](HttpClient*, const HttpResponse&) { ++calls; });
+    engine::http().setTimeoutForRead(1);
+    engine::http().get(server.url("/late"), "Get Response", [&](HttpClient*, const HttpResponse&) { ++calls; });
     frame();
-    HttpClient::destroyInstance();
-    EXPECT_FALSE(HttpClient::exists());
-    // Long past the answer: nothing is delivered, not even to a new client.
-    HttpClient::getInstance();
+    own.reset();
+    engine::http().cancelAll();
+    EXPECT_EQ(engine::http().getTimeoutForRead(), 10);  // as new
+    // Long past the answers: nothing is delivered.
     pumpUntil([] { return false; }, 0.8);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(events("http").empty());
@@ -132,12 +135,13 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsPendingCallbacks) {
 TEST_F(HttpClientTest, ACallbackMayDestroyTheClient) {
     server.route("/ok", Route(200, "hello"));
     int calls = 0;
-    auto* client = HttpClient::getInstance();
+    auto client = std::make_unique<HttpClient>();
+    HttpClient* asked = client.get();
     for (int i = 0; i < 2; ++i)
         client->get(server.url("/ok"), "Get Response", [&](HttpClient* c, const HttpResponse&) {
             ++calls;
-            EXPECT_EQ(c, client);
-            HttpClient::destroyInstance();
+            EXPECT_EQ(c, asked);
+            client.reset();
         });
     pumpUntil([&] { return calls > 0; });
     pumpUntil([] { return false; }, 0.5);

@@ -26,7 +26,11 @@ using engine::Settings;
 
 namespace {
 
-Settings& settings() { return Settings::instance(); }
+// The store under test: one of its own, not an engine's.
+Settings& settings() {
+    static Settings store;
+    return store;
+}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

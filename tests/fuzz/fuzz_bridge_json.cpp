@@ -7,16 +7,18 @@
 #include <string_view>
 
 #include "ads/NativeBridge.h"
+#include "app/Game.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 
 engine::Layer& target() {
+    static Game game{GameConfig{}};  // settings in memory, no files
     static const engine::Ref<engine::Layer> layer = [] {
         engine::setLogToStderr(false);
         auto made = engine::Layer::create();
-        auto& bridge = NativeBridge::instance();
+        auto& bridge = nativeBridge();
         const auto ignore = [](engine::Node*, const NativeBridge::Params&) {};
         bridge.addCallback("AdSelectors", "onCloseReturn", ignore, made.get());
         bridge.addCallback("AdSelectors", "returnFromAD", ignore, made.get());
@@ -30,7 +32,7 @@ engine::Layer& target() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Layer& layer = target();
-    NativeBridge::instance().receive(std::string_view(reinterpret_cast<const char*>(data), size));
+    nativeBridge().receive(std::string_view(reinterpret_cast<const char*>(data), size));
     // The layer never runs, so queued callbacks would pile up from one input to the next.
     layer.stopAllActions();
     return 0;

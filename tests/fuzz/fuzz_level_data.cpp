@@ -12,14 +12,15 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
+#include "engine/runtime/Engine.h"
 #include "levels/LevelData.h"
 
 namespace {
 
-// A folder of its own for the file, removed when the run ends.
+// A folder of its own for the file, removed when the run ends, and an engine to read it with.
 struct Folder {
     std::filesystem::path dir;
+    engine::Engine running{engine::EngineConfig{}};
     Folder() : dir(std::filesystem::temp_directory_path() / ("lumi-fuzz-levels-" + std::to_string(::getpid()))) {
         engine::setLogToStderr(false);
         std::filesystem::create_directories(dir);

@@ -3,10 +3,8 @@
 #include <unistd.h>
 
 #include "app/Routing.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/Settings.h"
 
 #ifndef LUMI_ASSETS_DIR
 #define LUMI_ASSETS_DIR ""
@@ -17,39 +15,33 @@ namespace fs = std::filesystem;
 fs::path TestGame::assetsDir() { return LUMI_ASSETS_DIR; }
 
 void TestGame::SetUp() {
-    auto& d = director();
-    d.reset();
     engine::setLogToStderr(false);
-    engine::resetMissingCount();
-    engine::AudioEngine::install(std::make_unique<engine::SilentAudioEngine>());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir_ = fs::temp_directory_path() /
                ("lumi-test-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
     fs::remove_all(dataDir_);
     fs::create_directories(dataDir_);
-    d.files().setDefaultRoot(assetsDir());
-    d.files().clearSearchPaths();
-    d.files().setWritablePath(dataDir_);
-    d.setFrameSize({960.f, 640.f});
-    d.setDesignResolutionSize(960.f, 640.f, engine::ResolutionPolicy::ExactFit);
-    d.random().seed(1);
+    GameConfig config;
+    config.engine.assets = assetsDir();
+    config.engine.data = dataDir_;
+    config.engine.settingsInMemory = true;
+    config.engine.frame = {960.f, 640.f};
+    config.engine.seed = 1;
+    game_ = std::make_unique<Game>(std::move(config));
     installRoutes();
-    engine::Settings::instance().close();
-    engine::Settings::instance().clearForTests();
     trace_.clear();
-    engine::trace::setClock([] { return engine::Director::instance().time(); });
     engine::trace::setSink([this](const std::string& line) { trace_.push_back(nlohmann::json::parse(line)); });
     backend_ = engine::HeadlessBackend();
 }
 
-void TestGame::TearDown() {
-    director().reset();
-    engine::Settings::instance().close();
-    engine::Settings::instance().clearForTests();
-    engine::trace::setSink(nullptr);
+void TestGame::TearDown() { engine::trace::setSink(nullptr); }
+
+// After the fixtures derived from this one have let go of their screens and nodes.
+TestGame::~TestGame() {
+    game_.reset();
     engine::setLogToStderr(true);
     std::error_code ec;
-    fs::remove_all(dataDir_, ec);
+    if (!dataDir_.empty()) fs::remove_all(dataDir_, ec);
 }
 
 void TestGame::runScene(std::shared_ptr<engine::Scene> scene) {

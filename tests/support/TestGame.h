@@ -1,7 +1,8 @@
 #pragma once
-// A fixture for screen and engine tests: a fresh director on the headless backend, a settings
-// store and writable folder of its own, the built assets on the search paths, and the trace
-// collected in memory.
+// A fixture for screen and engine tests: a fresh game made by the game's start-up (an engine
+// of its own, not launched: tests build the screens) on the headless backend, a settings store
+// and writable folder of its own, the built assets as the asset root, and the trace collected
+// in memory.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Geometry.h"
 #include "engine/director/Director.h"
@@ -22,10 +24,12 @@ class Scene;
 
 class TestGame : public ::testing::Test {
 protected:
+    ~TestGame() override;
     void SetUp() override;
     void TearDown() override;
 
-    engine::Director& director() { return engine::Director::instance(); }
+    engine::Director& director() { return engine::director(); }
+    Game& game() { return *game_; }
     // Runs `scene` as the first scene and plays the first frame.
     void runScene(std::shared_ptr<engine::Scene> scene);
     // Plays frames for `seconds` of virtual time.
@@ -33,7 +37,7 @@ protected:
     // Plays frames until the clock reads `seconds` since launch.
     void advanceTo(double seconds);
     void frame() { backend_.stepFrame(); }
-    double now() const { return engine::Director::instance().time(); }
+    double now() const { return engine::director().time(); }
 
     // Touches in design points, delivered on the next frame (which these play).
     void touchDown(engine::Vec2 p, int id = 0);
@@ -52,6 +56,7 @@ protected:
     static std::filesystem::path assetsDir();
 
 private:
+    std::unique_ptr<Game> game_;
     engine::HeadlessBackend backend_;
     std::vector<nlohmann::json> trace_;
     std::filesystem::path dataDir_;

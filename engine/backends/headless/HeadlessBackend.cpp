@@ -1,14 +1,14 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 
+#include "engine/director/Capture.h"
 #include "engine/director/Director.h"
-#include "engine/render/Capture.h"
 
 namespace engine {
 
 void HeadlessBackend::start() {
     if (started_) return;
     started_ = true;
-    Director::instance().advance(0.f);
+    director().advance(0.f);
 }
 
 void HeadlessBackend::stepFrame() {
@@ -17,12 +17,12 @@ void HeadlessBackend::stepFrame() {
         return;
     }
     waitForCaptureWrites();  // virtual time must not outrun the picture writer
-    Director::instance().advance(static_cast<float>(step_));
+    director().advance(static_cast<float>(step_));
 }
 
 void HeadlessBackend::runUntil(double seconds) {
     if (!started_) start();
-    auto& d = Director::instance();
+    auto& d = director();
     // Half a step of slack: the clock is a sum of steps and must not skip the frame at `seconds`.
     while (!d.hasEnded() && d.time() + step_ * 0.5 < seconds) stepFrame();
 }

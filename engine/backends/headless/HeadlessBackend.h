@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: director.
+//
 // The headless backend: a virtual clock on the fixed step, no window and no sound device. It
 // runs as fast as the CPU allows; tests and scripted runs drive it frame by frame.
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -99,7 +99,8 @@ void SdlAudioEngine::reportOnce(const std::string& path, const std::string& name
 // The hooks get resolved paths; missing reports carry names as the game gives them, which for
 // a file under the assets folder is its path relative to that folder.
 static std::string nameOf(const std::string& path) {
-    const std::string root = Director::instance().files().defaultRoot().string();
+    const FileUtils* files = FileUtils::current();
+    const std::string root = files ? files->defaultRoot().string() : std::string();
     if (!root.empty() && path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0 &&
         path[root.size()] == '/')
         return path.substr(root.size() + 1);

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: audio, core, platform.
+//
 // Sound through SDL2_mixer: background music streamed from its file, effects decoded once per
 // file and played on 32 mixing channels. With no audio device everything stays silent (logged
 // once); a file that does not load plays nothing and is reported once as a missing "sound".

@@ -133,7 +133,7 @@ void SdlBackend::syncFrameSize() {
         h = surface->h;
     }
     if (w <= 0 || h <= 0) return;
-    Director& d = Director::instance();
+    Director& d = director();
     if (d.frameSize() != Size(static_cast<float>(w), static_cast<float>(h)))
         d.setFrameSize({static_cast<float>(w), static_cast<float>(h)});
     if (w == textureW_ && h == textureH_ && (texture_ || !renderer_)) return;
@@ -147,7 +147,7 @@ void SdlBackend::syncFrameSize() {
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
-    Director& d = Director::instance();
+    Director& d = director();
     auto toDesign = [&](int x, int y) {
         // Mouse positions are in window coordinates; the frame may have more pixels than that.
         int ww = 1, wh = 1;
@@ -245,7 +245,7 @@ bool SdlBackend::pumpEvents() {
 void SdlBackend::present() {
     if (!window_) return;
     syncFrameSize();
-    Director& d = Director::instance();
+    Director& d = director();
     compositor_.setDesignSize(d.designSize());
     compositor_.resize(textureW_, textureH_);
     list_.clear();
@@ -288,7 +288,7 @@ void SdlBackend::present() {
 
 void SdlBackend::run(std::function<void(double now)> perFrame) {
     if (!window_) return;
-    Director& d = Director::instance();
+    Director& d = director();
     const double step = d.animationInterval() > 0 ? d.animationInterval() : 1.0 / 30.0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();

@@ -1,4 +1,6 @@
 #pragma once
+// Depends on: core, director, events, render.
+//
 // The SDL2 backend: a resizable window showing the compositor's frame, the mouse as the finger,
 // Escape / AC Back as the back key, F5 as a reload, and a real-time loop on the director's fixed
 // step.

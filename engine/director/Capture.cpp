@@ -1,13 +1,9 @@
-#include "engine/render/Capture.h"
+#include "engine/director/Capture.h"
 
-#include <atomic>
 #include <cmath>
-#include <memory>
-#include <mutex>
 #include <system_error>
-#include <thread>
-#include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Compositor.h"
@@ -18,58 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The capture writers still running; joined before the process exits, so none outlives the
-// director it reports to.
-class CaptureWriters {
-public:
-    static CaptureWriters& instance() {
-        static CaptureWriters writers;
-        return writers;
-    }
-    void start(std::function<void()> work) {
-        std::lock_guard lock(mutex_);
-        reapFinished();
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        threads_.push_back({std::thread([work = std::move(work), done] {
-                                work();
-                                done->store(true);
-                            }),
-                            done});
-    }
-    unsigned nextNumber() { return ++counter_; }
-    void waitAll() {
-        std::lock_guard lock(mutex_);
-        for (auto& w : threads_) w.thread.join();
-        threads_.clear();
-    }
-    ~CaptureWriters() {
-        std::lock_guard lock(mutex_);
-        for (auto& w : threads_) w.thread.join();
-    }
-
-private:
-    void reapFinished() {
-        for (size_t i = 0; i < threads_.size();) {
-            if (threads_[i].done->load()) {
-                threads_[i].thread.join();
-                threads_.erase(threads_.begin() + static_cast<long>(i));
-            } else {
-                ++i;
-            }
-        }
-    }
-    struct Writer {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::mutex mutex_;
-    std::vector<Writer> threads_;
-    std::atomic<unsigned> counter_{0};
-};
-
 // The frame as the player sees it, at the frame size.
 void composeFrame(Compositor& compositor) {
-    Director& d = Director::instance();
+    Director& d = director();
     const Size frame = d.frameSize();
     compositor.setDesignSize(d.designSize());
     compositor.resize(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
@@ -102,21 +49,22 @@ void captureScreen(const std::string& fileName, std::function<void(bool ok, cons
         trace::emit("capture", {{"file", fileName}, {"ok", ok}});
         if (done) done(ok, fullPath);
     };
+    Director& d = director();
     if (!isSafeName(fileName)) {
         warnf("capture %s: refused, the name must stay inside the writable folder", fileName.c_str());
-        Director::instance().runOnMainThread([finish] { finish(false, {}); });
+        d.runOnMainThread([finish] { finish(false, {}); });
         return;
     }
     // Drawn at the start of the next frame: the state the last frame showed.
-    Director::instance().runOnMainThread([fileName, finish] {
-        Director& d = Director::instance();
+    d.runOnMainThread([&d, fileName, finish] {
+        CaptureWriters& writers = Context::get<CaptureWriters>();
         Compositor compositor;
         composeFrame(compositor);
         const int w = compositor.width(), h = compositor.height();
         std::vector<std::uint32_t> pixels(compositor.pixels(), compositor.pixels() + static_cast<size_t>(w) * h);
         const fs::path full = d.files().writablePath() / fileName;
-        const fs::path temp = full.string() + ".tmp-" + std::to_string(CaptureWriters::instance().nextNumber());
-        CaptureWriters::instance().start([pixels = std::move(pixels), w, h, full, temp, finish] {
+        const fs::path temp = full.string() + ".tmp-" + std::to_string(writers.nextNumber());
+        writers.start([&d, pixels = std::move(pixels), w, h, full, temp, finish] {
             std::string error;
             std::error_code ec;
             fs::create_directories(full.parent_path(), ec);
@@ -129,7 +77,7 @@ void captureScreen(const std::string& fileName, std::function<void(bool ok, cons
                 }
             }
             if (!ok) fs::remove(temp, ec);
-            Director::instance().runOnMainThread([ok, full, error, finish] {
+            d.runOnMainThread([ok, full, error, finish] {
                 if (!ok) warnf("capture %s: cannot be written (%s)", full.c_str(), error.c_str());
                 finish(ok, full.string());
             });
@@ -137,6 +85,38 @@ void captureScreen(const std::string& fileName, std::function<void(bool ok, cons
     });
 }
 
-void waitForCaptureWrites() { CaptureWriters::instance().waitAll(); }
+void waitForCaptureWrites() {
+    if (CaptureWriters* writers = Context::find<CaptureWriters>()) writers->waitAll();
+}
+
+// ---------------------------------------------------------------- writers
+
+void CaptureWriters::start(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    reapFinished();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    threads_.push_back({std::thread([work = std::move(work), done] {
+                            work();
+                            done->store(true);
+                        }),
+                        done});
+}
+
+void CaptureWriters::waitAll() {
+    std::lock_guard lock(mutex_);
+    for (auto& w : threads_) w.thread.join();
+    threads_.clear();
+}
+
+void CaptureWriters::reapFinished() {
+    for (size_t i = 0; i < threads_.size();) {
+        if (threads_[i].done->load()) {
+            threads_[i].thread.join();
+            threads_.erase(threads_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
 
 }  // namespace engine
