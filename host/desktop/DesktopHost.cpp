@@ -145,7 +145,7 @@ void DesktopHost::savePhoto() {
     }
     engine::log("desktop host: photo saved as " + target.string());
     photoCard_ = std::string("in the gallery: ") + name;
-    photoCardUntil_ = engine::Director::instance().time() + kPhotoCardSeconds;
+    photoCardUntil_ = engine::director().time() + kPhotoCardSeconds;
 }
 
 namespace {

@@ -3,11 +3,7 @@
 # as its promotion server. Both lists and the three pictures come from the loopback port; the
 # main menu opens on the promotion picture, the thumbnail and the exit dialog's tiles and
 # rate-us lead to their store pages. A promotion server given as well is a usage error.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > feed.script <<'S'
 after MainMenu +1.5 dump menu.json
@@ -21,10 +17,9 @@ after GamePlaySceneSelection +1 back
 +1 tap rateus
 +1 quit
 S
-"$runner" --headless --sample-feed --data data --shots . --script feed.script --trace feed.jsonl 2>feed.err ||
-  { cat feed.err >&2; exit 1; }
+play feed.script feed.jsonl feed.err --sample-feed --data data --shots .
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import os, re
 from tracecheck import load, no_missing, nodes_by_name
 

@@ -4,11 +4,7 @@
 # rubbing tasks as docs/script-nodes.md lists them (a towel taken by its button, the massage
 # hand by the girl's back); a misspelt node ends the run with one error that names the line and
 # the nearest names, and no other line before it.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > rub.script <<'S'
 after MainMenu +1 tap playBtn
@@ -17,9 +13,8 @@ after GamePlaySceneSpa +4.5 tap roseBtn
 +1.5 rub sponge on dummy
 +1 quit
 S
-"$runner" --headless --until 60 --data data --script rub.script --trace rub.jsonl 2>rub.err ||
-  { cat rub.err >&2; exit 1; }
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+play rub.script rub.jsonl rub.err --until 60 --data data
+check <<'PY'
 from tracecheck import effect_events, load, no_missing
 t = load("rub.jsonl")
 no_missing(t)
@@ -41,9 +36,8 @@ after GamePlaySceneRelaxing +5.7 rub soap on dummy
 +3.2 rub dummy on dummy
 +1 quit
 S
-"$runner" --headless --data data --script relaxing.script --trace relaxing.jsonl 2>relaxing.err ||
-  { cat relaxing.err >&2; exit 1; }
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+play relaxing.script relaxing.jsonl relaxing.err --data data
+check <<'PY'
 from tracecheck import effect_events, load, no_missing
 t = load("relaxing.jsonl")
 no_missing(t)

@@ -103,7 +103,7 @@ engine::Rect drawnBox(const engine::DrawList& list) {
 
 TEST_F(DesktopHostCard, ASavedPhotoShowsACardBelowTheLinkCardInTheTopBand) {
     desktop::DesktopHost host({100, 1.0, dataDir() / "gallery"});
-    host.attach();
+    director().setUrlOpener([&host](const std::string& url) { host.openUrl(url); });
     runScene(engine::Scene::create());
     director().openURL("market://search?q=pub:Quorvane");
     engine::DrawList linkOnly;
@@ -146,7 +146,7 @@ TEST_F(DesktopHostCard, TheCardsHideNoneOfTheMainMenusButtons) {
     director().files().setDefaultRoot(LUMI_ASSETS_DIR);
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) director().files().addSearchPath(path);
     desktop::DesktopHost host({100, 1.0, dataDir() / "gallery"});
-    host.attach();
+    director().setUrlOpener([&host](const std::string& url) { host.openUrl(url); });
     runScene(MainMenu::createScene());
     advance(1.0);
     director().openURL("market://details?id=" + std::string(200, 'x'));  // the tallest link card
