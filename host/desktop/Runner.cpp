@@ -278,6 +278,10 @@ void Runner::observe(double t, const engine::trace::Event& event) {
         }
         return;
     }
+    if (const auto* refused = std::get_if<engine::trace::Refused>(&event)) {
+        if (player_) player_->observe(*refused);
+        return;
+    }
     const auto& scene = std::get<engine::trace::ScenePhase>(event);
     if (player_) player_->observe(t, scene);
     if (recorder_) recorder_->observe(t, scene);
@@ -377,7 +381,7 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
         backend.stepFrame();
         afterFrame();
         if (scripted && !player_->fault().empty()) {
-            std::fprintf(stderr, "%s\n", player_->fault().c_str());
+            std::fprintf(stderr, "%s\n", player_->withLastRefusal(player_->fault()).c_str());
             status = 1;
             break;
         }
@@ -385,8 +389,10 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
             if (waitingSince < 0.0) waitingSince = director.time();
             if (director.time() - waitingSince > kLongestSceneWait) {
                 const Command* c = player_->current();
-                std::fprintf(stderr, "script %s:%d: %s did not get ready within %.0f s; stopping\n",
-                             player_->scriptFile().c_str(), c->line, c->when.scene.c_str(), kLongestSceneWait);
+                const std::string text = "script " + player_->scriptFile() + ":" + std::to_string(c->line) + ": " +
+                                         c->when.scene + " did not get ready within " +
+                                         std::to_string(static_cast<int>(kLongestSceneWait)) + " s; stopping";
+                std::fprintf(stderr, "%s\n", player_->withLastRefusal(text).c_str());
                 status = 1;
                 break;
             }
@@ -396,12 +402,15 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
     }
     if (scripted && status == 0 && !player_->fault().empty()) {
         // The script's last step could not act.
-        std::fprintf(stderr, "%s\n", player_->fault().c_str());
+        std::fprintf(stderr, "%s\n", player_->withLastRefusal(player_->fault()).c_str());
         status = 1;
     }
     if (scripted && !player_->finished() && status == 0 && !director.hasEnded()) {
-        std::fprintf(stderr, "script %s:%d: not reached before --until %g\n", player_->scriptFile().c_str(),
-                     player_->current()->line, end);
+        char until[32];
+        std::snprintf(until, sizeof until, "%g", end);
+        const std::string text = "script " + player_->scriptFile() + ":" + std::to_string(player_->current()->line) +
+                                 ": not reached before --until " + until;
+        std::fprintf(stderr, "%s\n", player_->withLastRefusal(text).c_str());
         if (!options_.lenient) status = 1;
     }
     endRecording();

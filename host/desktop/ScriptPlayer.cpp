@@ -94,6 +94,16 @@ void ScreenVisits::observe(double t, const engine::trace::ScenePhase& phase) {
 
 void ScriptPlayer::observe(double t, const engine::trace::ScenePhase& phase) { seen_.observe(t, phase); }
 
+void ScriptPlayer::observe(const engine::trace::Refused& refused) {
+    // The touch was delivered on this frame: it is the last one the script queued.
+    if (touchFrom_.empty()) return;
+    lastRefusal_ = touchFrom_ + ": " + refused.screen + ": " + refused.reason;
+}
+
+std::string ScriptPlayer::withLastRefusal(const std::string& error) const {
+    return lastRefusal_.empty() ? error : error + "; the last refused tap was " + lastRefusal_;
+}
+
 bool ScriptPlayer::isWaitingForScene() const {
     const Command* c = current();
     return c && !started_ && c->when.kind == When::Kind::AfterScene && sceneBase_ < 0.0;
@@ -165,6 +175,11 @@ void ScriptPlayer::afterFrame() {
 }
 
 void ScriptPlayer::touch(Phase phase, Vec2 p) {
+    if (!finished()) {
+        const Command& c = script_.commands[index_];
+        touchFrom_ = "line " + std::to_string(c.line) + " (" + verbName(c.verb);
+        touchFrom_ += c.a.isNode ? " " + c.a.node + ")" : ")";
+    }
     engine::director().queueInput(engine::TouchInput{phase, 0, p});
     finger_ = p;
     if (phase == Phase::Began) fingerDown_ = true;
