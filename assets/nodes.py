@@ -63,6 +63,8 @@ The levels with rubbing tasks (the spa and the relaxing level) list them after t
 the tool), carries it onto TARGET and moves it N times back and forth there (300 without N,
 more than any task takes), then lets go. The rubs a task takes are moves with the tool over the
 target; the few moves on the way there count too, and a task lifted early keeps what was done.
+A TOOL touched before its task is open, or lifted before it is done, is traced as `refused`
+(docs/runner.md).
 """
 
 
