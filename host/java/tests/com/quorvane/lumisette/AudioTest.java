@@ -1,7 +1,6 @@
 package com.quorvane.lumisette;
 
 import static org.junit.Assert.assertEquals;
-import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 
 import java.nio.ByteBuffer;
@@ -33,6 +32,18 @@ public class AudioTest {
         return new Pull(phase, n, n > 0 ? Math.sqrt(sum / (n * 2)) : 0, peak);
     }
 
+    private static int count(List<Pull> pulls, int phase) {
+        synchronized (pulls) {
+            return (int) pulls.stream().filter(p -> p.phase() == phase).count();
+        }
+    }
+
+    private static void setPhase(int[] phase, int now) {
+        synchronized (phase) {
+            phase[0] = now;
+        }
+    }
+
     @Test
     public void theMusicIsHeardFromTheAudioThreadUntilSwitchedOffAndNothingAfterTheEnd() throws Exception {
         // 0: the music is on; 1: the sound button was pressed (the step that did it has returned);
@@ -43,7 +54,9 @@ public class AudioTest {
         ByteBuffer pcm = ByteBuffer.allocateDirect(FRAMES * 4).order(ByteOrder.LITTLE_ENDIAN);
         assertEquals("no game: nothing", 0, Lumisette.nativeAudio(pcm));
 
+        // The level map: its music, and no effect (it stops them all when it is ready).
         Game game = Game.toMainMenu();
+        game.toSelection();
         Thread audio = new Thread(() -> {
             try {
                 while (true) {
@@ -65,29 +78,23 @@ public class AudioTest {
         try {
             assertTrue(game.traced("\"ev\":\"music\",\"file\":\"sounds/bg.mp3\""));
             audio.start();
-            game.step(1.0);
+            // The game goes on, frame by frame, while the audio thread pulls.
+            while (count(pulls, 0) < 5) game.step(Game.FRAME);
             game.tapNode("soundButton");
             assertTrue("switched off", game.traced("\"ev\":\"musicVolume\",\"v\":0.0"));
-            synchronized (phase) {
-                phase[0] = 1;
-            }
-            game.step(1.0);
+            setPhase(phase, 1);
+            while (count(pulls, 1) < 5) game.step(Game.FRAME);
         } finally {
             game.destroy();
         }
-        synchronized (phase) {
-            phase[0] = 2;
-        }
-        Thread.sleep(50);
-        synchronized (phase) {
-            phase[0] = 3;
-        }
+        setPhase(phase, 2);
+        while (count(pulls, 2) < 3 && failure.get() == null) Thread.sleep(1);
+        setPhase(phase, 3);
         audio.join();
-        assertEquals(null, failure.get());
+        if (failure.get() != null) throw new AssertionError("the audio thread failed", failure.get());
 
         List<Pull> on = new ArrayList<>(), off = new ArrayList<>(), ended = new ArrayList<>();
         for (Pull p : pulls) (p.phase() == 0 ? on : p.phase() == 1 ? off : ended).add(p);
-        assertFalse(on.isEmpty() || off.size() < 3 || ended.isEmpty());
         assertTrue("the music sounds: " + on, on.stream().allMatch(p -> p.frames() == FRAMES)
                 && on.stream().anyMatch(p -> p.rms() > 1000));
         // The first pull after the switch carries the volume's 5 ms fade; then silence.
