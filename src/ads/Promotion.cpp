@@ -97,7 +97,9 @@ Promotion& promotion() {
 
 Promotion* Promotion::instance() { return &promotion(); }
 
-void Promotion::destroyInstance() {
+void Promotion::destroyInstance() { dropPromotion(); }
+
+void dropPromotion() {
     if (engine::Context* running = engine::Context::current()) running->release<Promotion>();
 }
 
