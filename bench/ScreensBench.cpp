@@ -16,6 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameTiming.h"
+#include "app/Game.h"
+#include "app/GameApplication.h"
+#include "app/Routing.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -23,14 +26,12 @@
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
-#include "app/Game.h"
-#include "app/GameApplication.h"
-#include "app/Routing.h"
 #include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "menus/LevelUp.h"
 #include "menus/MainMenu.h"
 #include "menus/Splash.h"
+#include "screen/Animations.h"
 #include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 
@@ -74,9 +75,10 @@ public:
     }
     // Plays until the level's loading screen has gone (at most `seconds`).
     void untilLoaded(double seconds = 20.0) {
-        auto* level = dynamic_cast<loadAd*>(layer());
-        const double end = director().time() + seconds;
-        while (level && level->isLoadingScreenUp() && director().time() < end) frame();
+        auto* screen = dynamic_cast<Animations*>(layer());
+        const loadAd* level = screen ? screen->interstitial() : nullptr;
+        const double end = engine::director().time() + seconds;
+        while (level && level->isLoadingScreenUp() && engine::director().time() < end) frame();
     }
 
 private:

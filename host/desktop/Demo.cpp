@@ -5,11 +5,11 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/director/Capture.h"
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/storage/Settings.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"

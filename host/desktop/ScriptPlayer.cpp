@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/director/Capture.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/desktop/Dump.h"
 
