@@ -6,13 +6,8 @@
 # line starts within a frame of its "effect" event; the looped phone dialling goes on past its
 # file's length until the level stops all effects, and is silent 5 ms after that. Two runs of
 # the same script write the same file.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
-assets=$(dirname "$runner")/assets
-[ -d "$assets" ] || assets=$(dirname "$runner")/../../assets
+source "$(dirname "$0")/lib/driver.sh" "$@"
+assets=$(built_assets)
 
 cat > sound.script <<'SCRIPT'
 after MainMenu +0.5 background
@@ -31,13 +26,13 @@ after GamePlaySceneNews +5.5 tap btns/ring1
 SCRIPT
 
 for run in a b; do
-  "$runner" --headless --script sound.script --data "data-$run" --trace "$run.jsonl" --audio-out "$run.wav" \
-    2>"stderr-$run.txt"
+  play sound.script "$run.jsonl" "stderr-$run.txt" --data "data-$run" --audio-out "$run.wav"
 done
 cmp a.wav b.wav
-dialling=$(soxi -D "$assets/sounds/news/phone-dialing.mp3")
+DIALLING=$(soxi -D "$assets/sounds/news/phone-dialing.mp3")
+export DIALLING
 
-DIALLING=$dialling PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import array, os, sys, wave
 from tracecheck import load, no_missing, times
 
