@@ -15,7 +15,7 @@
 const lumisettePage = (() => {
   const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2, TOUCH_CANCEL = 3;
   const KEY_BACK = 1;
-  const SAMPLE_RATE = 48000;
+  const SAMPLE_RATE = 44100;     // the mixer's rate
   const MAX_STEP = 0.25;          // seconds: a longer gap (a stall) is stepped as this
   const LINK_CARD_SECONDS = 4;    // as long as the desktop host shows its card
   const DB_NAME = 'lumisette', DB_STORE = 'files';
@@ -95,12 +95,14 @@ const lumisettePage = (() => {
         };
       });
     },
-    // Writes run one after another, so the last one stored is the last one made.
+    // Writes run one after another, so the last one stored is the last one made. bytes null:
+    // the file is gone, and so is its copy.
     keep(name, bytes) {
       if (!this.db) return;
       this.chain = this.chain.then(() => new Promise((resolve) => {
         const tx = this.db.transaction(DB_STORE, 'readwrite');
-        tx.objectStore(DB_STORE).put(bytes, name);
+        if (bytes) tx.objectStore(DB_STORE).put(bytes, name);
+        else tx.objectStore(DB_STORE).delete(name);
         tx.oncomplete = () => resolve();
         tx.onerror = tx.onabort = () => {
           console.warn('lumisette: could not store the settings:', tx.error && tx.error.message);
@@ -119,14 +121,22 @@ const lumisettePage = (() => {
     }
   }
 
+  // The settings file and its write-ahead log (while it has one) are copied together, as they
+  // stand after the write: read back together, they hold every value written.
   function persistStore() {
     if (!m._lumi_store_dirty()) return;
     const path = text(m._lumi_store_path());
     if (!path || !path.startsWith(`${DATA}/`)) return;
-    try {
-      files.keep(path.slice(DATA.length + 1), m.FS.readFile(path));
-    } catch (e) {
-      console.warn('lumisette: could not read the settings file to store it:', e && e.message);
+    for (const file of [path, `${path}-wal`]) {
+      let bytes = null;
+      try {
+        if (m.FS.analyzePath(file).exists) bytes = m.FS.readFile(file);
+      } catch (e) {
+        console.warn('lumisette: could not read the settings file to store it:', e && e.message);
+        return;
+      }
+      if (!bytes && file === path) return;
+      files.keep(file.slice(DATA.length + 1), bytes);
     }
   }
 
@@ -414,6 +424,13 @@ const lumisettePage = (() => {
       if (!api.ready) {
         api.ready = true;
         status('');
+      }
+      if (m._lumi_ended()) {
+        // The player left the game (the exit dialog): the page stays, the game does not.
+        api.ended = true;
+        audio.suspend();
+        status('The game has ended. Reload the page to play again.');
+        return;
       }
     }
     requestAnimationFrame(frame);
