@@ -10,8 +10,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/runtime/Engine.h"
 #include "engine/render/TextureCache.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

@@ -16,6 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameTiming.h"
+#include "app/Game.h"
+#include "app/GameApplication.h"
+#include "app/Routing.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -23,9 +26,6 @@
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
-#include "app/Game.h"
-#include "app/GameApplication.h"
-#include "app/Routing.h"
 #include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "menus/LevelUp.h"

@@ -8,7 +8,7 @@ namespace {
 // The running engine's design size (960 x 640 when none runs).
 Size designSize() {
     const Stage* stage = Stage::current();
-    return stage ? stage->designSize() : Stage().designSize();
+    return stage ? stage->designSize() : Stage::kDefaultDesignSize;
 }
 }  // namespace
 

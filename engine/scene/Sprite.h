@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Node.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -18,7 +18,9 @@ class Node;
 
 class Stage {
 public:
-    // Design points (default 960 x 640).
+    static constexpr Size kDefaultDesignSize{960.f, 640.f};
+
+    // Design points (default kDefaultDesignSize).
     Size designSize() const { return designSize_; }
     void setDesignSize(Size size) { designSize_ = size; }
 
@@ -41,7 +43,7 @@ public:
     static Stage* current();
 
 private:
-    Size designSize_{960.f, 640.f};
+    Size designSize_ = kDefaultDesignSize;
     std::vector<Node*> stepping_;
     bool steppingPass_ = false;
     std::function<void(Node*)> nodeGone_;

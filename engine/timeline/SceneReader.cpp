@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Context.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Context.h"
 #include "engine/core/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"

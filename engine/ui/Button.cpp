@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/Events.h"
 #include "engine/render/DrawList.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "engine/ui/Menu.h"
 
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/Events.h"
 #include "engine/render/DrawList.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Stage.h"
 
@@ -81,8 +81,8 @@ void MenuItemImage::draw(DrawList& list, const Affine& world, float opacity) {
 
 Ref<Menu> Menu::create(std::vector<Ref<MenuItemImage>> items) {
     auto menu = std::make_shared<Menu>();
-    if (const Stage* stage = Stage::current()) menu->setContentSize(stage->designSize());
-    else menu->setContentSize(Stage().designSize());
+    const Stage* stage = Stage::current();
+    menu->setContentSize(stage ? stage->designSize() : Stage::kDefaultDesignSize);
     for (auto& item : items) menu->addItem(item);
 
     auto listener = TouchListener::create();

@@ -5,11 +5,11 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/director/Capture.h"
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/storage/Settings.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
@@ -30,13 +30,13 @@ void makePicture(const char* name, int size, std::uint8_t r, std::uint8_t g, std
     const std::uint32_t argb = 0xFF000000u | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
     auto texture = std::make_shared<engine::Texture>(
         size, size, std::vector<std::uint32_t>(static_cast<size_t>(size) * size, argb), name);
-    Director::instance().textureCache().put(name, std::move(texture));
+    engine::director().textureCache().put(name, std::move(texture));
 }
 
 engine::Ref<engine::Scene> makeEndScreen();
 
 engine::Ref<engine::Scene> makeStartScreen() {
-    auto& director = Director::instance();
+    auto& director = engine::director();
     director.textureCache().removeAll();
 
     auto scene = engine::Scene::create();
@@ -103,27 +103,27 @@ engine::Ref<engine::Scene> makeStartScreen() {
     listener->onTouchEnded = [badgeNode, cameraNode](engine::Touch& t) {
         if (worldBox(*cameraNode).containsPoint(t.location)) {
             engine::captureScreen("GalleryImageName.png", [](bool ok, const std::string&) {
-                if (ok) Director::instance().host().sendToHost(R"({"calling_method_name":"savePhoto"})");
+                if (ok) engine::director().host().sendToHost(R"({"calling_method_name":"savePhoto"})");
             });
             return;
         }
         if (!worldBox(*badgeNode).containsPoint(t.location)) return;
-        auto& settings = engine::Settings::instance();
+        auto& settings = engine::settings();
         settings.setInt("demoTaps", settings.getInt("demoTaps") + 1);
         engine::log("demo: badge tapped");
-        Director::instance().host().sendToHost(
+        engine::director().host().sendToHost(
             R"({"calling_method_name":"loadAdMobInterstitial","calling_method_params":{"bundleid":"loadADMob"}})");
     };
     director.eventDispatcher().addListenerWithSceneGraphPriority(listener, layer.get());
 
     layer->runAction(engine::act::sequence(engine::act::wait(kStay), engine::act::call([] {
-        Director::instance().replaceScene(makeEndScreen(), kFade);
+        engine::director().replaceScene(makeEndScreen(), kFade);
     })));
     return scene;
 }
 
 engine::Ref<engine::Scene> makeEndScreen() {
-    auto& director = Director::instance();
+    auto& director = engine::director();
     director.textureCache().removeAll();
     makePicture("demo/back.png", 80, 90, 150, 240);
 
@@ -138,7 +138,7 @@ engine::Ref<engine::Scene> makeEndScreen() {
     back->setRotation(15.f);
     layer->addChild(back);
 
-    auto goBack = [] { Director::instance().replaceScene(makeStartScreen(), kFade); };
+    auto goBack = [] { engine::director().replaceScene(makeStartScreen(), kFade); };
     auto touch = engine::TouchListener::create();
     engine::Node* backNode = back.get();
     touch->onTouchBegan = [backNode](engine::Touch& t) {
@@ -158,7 +158,7 @@ engine::Ref<engine::Scene> makeEndScreen() {
     };
     director.eventDispatcher().addListenerWithSceneGraphPriority(keys, layer.get());
 
-    engine::Settings::instance().setText("demoLastScreen", "DemoEnd");
+    engine::settings().setText("demoLastScreen", "DemoEnd");
     director.host().sendToHost(
         R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})");
     director.host().sendToHost(R"({"calling_method_name":"showAd"})");
@@ -168,10 +168,10 @@ engine::Ref<engine::Scene> makeEndScreen() {
 }  // namespace
 
 bool DemoApplication::applicationDidFinishLaunching() {
-    auto& director = Director::instance();
+    auto& director = engine::director();
     director.setDesignResolutionSize(960.f, 640.f, engine::ResolutionPolicy::ExactFit);
     director.setAnimationInterval(1.0 / 30.0);
-    engine::Settings::instance().setBool("demoLaunched", true);
+    engine::settings().setBool("demoLaunched", true);
     director.host().setReceiver([](const std::string& json) { engine::log("demo: the host says " + json); });
     engine::log("demo: launched");
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) director.files().addSearchPath(path);
@@ -180,12 +180,12 @@ bool DemoApplication::applicationDidFinishLaunching() {
 }
 
 void DemoApplication::applicationDidEnterBackground() {
-    Director::instance().stopAnimation();
+    engine::director().stopAnimation();
     engine::log("demo: background");
 }
 
 void DemoApplication::applicationWillEnterForeground() {
-    Director::instance().startAnimation();
+    engine::director().startAnimation();
     engine::log("demo: foreground");
 }
 

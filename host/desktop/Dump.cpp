@@ -40,7 +40,7 @@ nlohmann::ordered_json dumpNode(const engine::Node& node) {
 }
 
 nlohmann::ordered_json dumpRunningScene() {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     nlohmann::ordered_json j;
     j["t"] = std::round(director.time() * 1000.0) / 1000.0;
     const engine::Scene* scene = director.runningScene();

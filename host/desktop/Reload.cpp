@@ -10,15 +10,15 @@
 namespace desktop {
 
 void forgetLoadedFiles() {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     director.textureCache().removeAll();
     director.files().forgetResolvedPaths();
     engine::SceneReader::clearCache();
-    engine::AudioEngine::instance().forgetLoadedSounds();
+    engine::audio().forgetLoadedSounds();
 }
 
 std::string reloadScreen(engine::Application& app) {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     const engine::Scene* shown = director.latestScene();
     if (!shown) {
         engine::log("reload: no screen to rebuild yet");

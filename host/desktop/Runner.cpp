@@ -17,9 +17,9 @@
 
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
+#include "engine/director/Capture.h"
 #include "engine/director/Director.h"
 #include "engine/net/Network.h"
-#include "engine/director/Capture.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"

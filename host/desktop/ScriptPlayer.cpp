@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/director/Capture.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/desktop/Dump.h"
 
@@ -98,7 +98,7 @@ void ScriptPlayer::cannotAct(const Command& c, const std::string& what, const st
 }
 
 void ScriptPlayer::afterFrame() {
-    const double now = engine::Director::instance().time();
+    const double now = engine::director().time();
     while (!finished() && fault_.empty()) {
         const Command& c = script_.commands[index_];
         if (!started_) {
@@ -127,7 +127,7 @@ void ScriptPlayer::afterFrame() {
 }
 
 void ScriptPlayer::touch(Phase phase, Vec2 p) {
-    engine::Director::instance().queueInput(engine::TouchInput{phase, 0, p});
+    engine::director().queueInput(engine::TouchInput{phase, 0, p});
     finger_ = p;
     if (phase == Phase::Began) fingerDown_ = true;
     else if (phase != Phase::Moved) fingerDown_ = false;
@@ -139,7 +139,7 @@ bool ScriptPlayer::point(const Command& c, const Target& t, Vec2& out, engine::R
         if (box) *box = {t.x - kPointBox / 2, t.y - kPointBox / 2, kPointBox, kPointBox};
         return true;
     }
-    const engine::Scene* scene = engine::Director::instance().runningScene();
+    const engine::Scene* scene = engine::director().runningScene();
     const engine::Node* node = scene ? scene->findPath(t.node) : nullptr;
     if (!node) {
         engine::reportMissing("child", t.node);
@@ -177,7 +177,7 @@ void ScriptPlayer::addRubbing(engine::Rect box, int count) {
 }
 
 void ScriptPlayer::start(const Command& c) {
-    auto& director = engine::Director::instance();
+    auto& director = engine::director();
     auto touchStep = [this](Phase phase, Vec2 p) {
         return [this, phase, p] { touch(phase, p); };
     };
@@ -289,7 +289,7 @@ void ScriptPlayer::start(const Command& c) {
         steps_.push_back([&director] {
             // With the next frame, so the input queued before the quit is still delivered;
             // a frozen loop plays no frames, so it ends at once.
-            if (director.isAnimating()) director.runOnMainThread([] { engine::Director::instance().end(); });
+            if (director.isAnimating()) director.runOnMainThread([] { engine::director().end(); });
             else director.end();
         });
         return;

@@ -14,7 +14,7 @@ namespace {
 // design height. The small slack keeps a float quotient such as 719 / 640 from losing a whole
 // pixel when multiplied back.
 int deviceHeight() {
-    const auto& director = engine::Director::instance();
+    const auto& director = engine::director();
     const double pixels = static_cast<double>(director.viewScaleY()) * director.designSize().height;
     return static_cast<int>(std::floor(pixels + 1e-3));
 }

@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/BannerScale.h"
-#include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Context.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
+#include "settings/SettingsKeys.h"
 
 using nlohmann::json;
 

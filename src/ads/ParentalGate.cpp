@@ -27,14 +27,14 @@ bool contains(const engine::Node* node, engine::Vec2 world) {
 
 }  // namespace
 
-bool ParentalGate::isOn() { return engine::Settings::instance().getBool(kKey, false); }
+bool ParentalGate::isOn() { return engine::settings().getBool(kKey, false); }
 
 void ParentalGate::openLink(const std::string& url) {
     if (!isOn()) {
-        Director::instance().openURL(url);
+        engine::director().openURL(url);
         return;
     }
-    engine::Scene* scene = Director::instance().runningScene();
+    engine::Scene* scene = engine::director().runningScene();
     if (!scene) {
         engine::log("parental gate: no screen to ask on; " + url + " stays closed");
         return;
@@ -62,7 +62,7 @@ bool ParentalGate::init(std::string url) {
     if (!root) return false;
     addChild(root, 0);
 
-    auto& random = Director::instance().random();
+    auto& random = engine::director().random();
     first_ = random.range(kLowest, kHighest);
     second_ = random.range(kLowest, kHighest);
     const int sum = first_ + second_;
@@ -87,12 +87,12 @@ bool ParentalGate::init(std::string url) {
     listener_ = engine::TouchListener::create();
     listener_->swallowTouches = true;
     listener_->onTouchBegan = [this](engine::Touch& t) { return onTouchBegan(t); };
-    Director::instance().eventDispatcher().addListenerWithFixedPriority(listener_, kTouchPriority);
+    engine::director().eventDispatcher().addListenerWithFixedPriority(listener_, kTouchPriority);
     return true;
 }
 
 ParentalGate::~ParentalGate() {
-    if (listener_) Director::instance().eventDispatcher().removeListener(listener_.get());
+    if (listener_) engine::director().eventDispatcher().removeListener(listener_.get());
 }
 
 int ParentalGate::rightButton() const {
@@ -115,12 +115,12 @@ bool ParentalGate::onTouchBegan(engine::Touch& touch) {
 void ParentalGate::close(bool open, const char* why) {
     closed_ = true;
     setVisible(false);
-    Director::instance().eventDispatcher().removeListener(listener_.get());
+    engine::director().eventDispatcher().removeListener(listener_.get());
     listener_.reset();
     engine::log(std::string("parental gate: ") + why + (open ? "; opening " : "; not opening ") + url_);
-    if (open) Director::instance().openURL(url_);
+    if (open) engine::director().openURL(url_);
     // Removed after the touch that closed it has been handled.
-    Director::instance().runOnMainThread([weak = std::weak_ptr<engine::Node>(weak())] {
+    engine::director().runOnMainThread([weak = std::weak_ptr<engine::Node>(weak())] {
         if (auto gate = weak.lock()) gate->removeFromParent();
     });
 }

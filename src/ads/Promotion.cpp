@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "ads/ParentalGate.h"
-#include "settings/SettingsKeys.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "settings/SettingsKeys.h"
 
 using engine::HttpClient;
 using engine::HttpResponse;
@@ -99,7 +99,9 @@ Promotion& promotion() {
 
 Promotion* Promotion::instance() { return &promotion(); }
 
-void Promotion::destroyInstance() {
+void Promotion::destroyInstance() { dropPromotion(); }
+
+void dropPromotion() {
     if (engine::Context* running = engine::Context::current()) running->release<Promotion>();
 }
 

@@ -127,3 +127,6 @@ private:
 
 // The running game's feed, made on first use; only while an engine runs.
 Promotion& promotion();
+// Drops the running game's feed (its pending downloads' callbacks with it); the next
+// promotion() makes a new one (tests).
+void dropPromotion();

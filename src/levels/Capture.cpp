@@ -23,5 +23,5 @@ void Capture::takePhoto(Music& sound, engine::Node* owner, Done done, std::strin
 }
 
 void Capture::onScreenShot(bool succeeded, const std::string&) {
-    if (succeeded) NativeBridge::instance().sendMessage("savePhoto");
+    if (succeeded) nativeBridge().sendMessage("savePhoto");
 }

@@ -145,7 +145,7 @@ void startDressingChatter(loadAd& level, int& chatterIndex) {
     level.playEffect("dress-up/speaking/start.mp3", false);
     level.runAction(repeatForever(sequence(
         wait(1.f),
-        call([&chatterIndex] { chatterIndex = Director::instance().random().range(0, INT_MAX) % 4; }),
+        call([&chatterIndex] { chatterIndex = engine::director().random().range(0, INT_MAX) % 4; }),
         wait(2.f),
         call([&level, &chatterIndex] {
             level.playEffect("dress-up/speaking/" + std::to_string(chatterIndex) + ".mp3", false);

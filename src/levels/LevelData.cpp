@@ -26,7 +26,7 @@ LevelData LevelData::load(std::string_view file) {
     LevelData data;
     data.file_ = std::string(file);
     data.reportMissing_ = true;
-    const std::string path = engine::Director::instance().files().fullPathForFilename(file);
+    const std::string path = engine::director().files().fullPathForFilename(file);
     if (path.empty()) {
         data.fallBack("not found");
         return data;

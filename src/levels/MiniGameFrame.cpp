@@ -141,7 +141,7 @@ MiniGameFrame::MiniGameFrame(loadAd& level, const LevelEntry& entry) : level_(le
 bool MiniGameFrame::create(PhysicsWorld* world, Handlers handlers, const std::function<bool()>& levelSetUp) {
     data_ = LevelData::load(entry_.dataFile);
     row_ = readFrameValues(entry_, data_);
-    auto& director = Director::instance();
+    auto& director = engine::director();
     director.textureCache().removeAll();
     setPhyWorld(world);
     if (world) world->onContactBegin = [] { return onContactBegin(); };
@@ -220,7 +220,7 @@ Node* MiniGameFrame::addBuiltInButton(const std::string& name, std::string_view 
 
 void MiniGameFrame::setPhyWorld(PhysicsWorld* world) {
     phyWorld = world;
-    const Size size = Director::instance().visibleSize();
+    const Size size = engine::director().visibleSize();
     auto edge = Node::create();
     edge->setName("edgeBox");
     edge->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -374,7 +374,7 @@ void MiniGameFrame::leave(const std::function<Ref<Scene>()>& makeTarget, bool st
     level_.stopAllEffect();
     level_.playEffect(row_.click, false);
     if (cutClick) level_.stopAllEffect();
-    Director::instance().eventDispatcher().removeAllEventListeners();
+    engine::director().eventDispatcher().removeAllEventListeners();
     // Built only now: building a screen opens the touch gate again, which the lines above shut.
     if (Ref<Scene> target = makeTarget()) level_.runWithInterScene(std::move(target));
 }

@@ -54,7 +54,7 @@ Ref<Scene> GamePlaySceneSelection::createScene() { return wrapInScene(create());
 Node* GamePlaySceneSelection::homeButton() const { return home_; }
 
 bool GamePlaySceneSelection::init() {
-    Director& director = Director::instance();
+    Director& director = engine::director();
     director.textureCache().removeAll();
 
     auto touch = TouchListener::create();
@@ -163,7 +163,7 @@ void GamePlaySceneSelection::levelButtonTouched(Button* button, int index) {
     chosen_ = index;
     buttonMenu_->setEnabled(false);
 
-    const int cheer = Director::instance().random().range(0, 1);
+    const int cheer = engine::director().random().range(0, 1);
     playEffect("sounds/ex_" + std::to_string(cheer) + ".mp3", false);
 
     // The sparkle lives in "bg"; the button may sit deeper in the map.
@@ -171,7 +171,7 @@ void GamePlaySceneSelection::levelButtonTouched(Button* button, int index) {
     sparkle_->setPosition(sparkle_->parent()->convertToNodeSpace(from->convertToWorldSpace(button->position())));
     sparkle_->resetSystem();
 
-    Director::instance().eventDispatcher().removeAllEventListeners();
+    engine::director().eventDispatcher().removeAllEventListeners();
 
     sparkle_->setVisible(true);
     playEffect("sounds/selection.mp3", false);
@@ -188,7 +188,7 @@ void GamePlaySceneSelection::eventHandler(MenuItemImage* sender) {
     stopAllEffect();
     home_->setEnabled(false);
     playEffect("sounds/selection.mp3", false);
-    Director::instance().eventDispatcher().removeAllEventListeners();
+    engine::director().eventDispatcher().removeAllEventListeners();
     runScene(MainMenu::createScene());
     stopAllEffect();
 }

@@ -37,7 +37,7 @@ bool LevelUp::init(Menu* menu, Node* layer, unsigned levelNumber) {
     auto listener = TouchListener::create();
     listener->swallowTouches = true;
     listener->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
-    Director::instance().eventDispatcher().addListenerWithSceneGraphPriority(listener, this);
+    engine::director().eventDispatcher().addListenerWithSceneGraphPriority(listener, this);
 
     touchReady_ = false;
 
@@ -83,7 +83,7 @@ void LevelUp::showLevel() {
         wait(0.f),
         call([this] {
             touchReady_ = true;
-            stars_ = Director::instance().random().range(0, 1) + 1;
+            stars_ = engine::director().random().range(0, 1) + 1;
             if (timeline_) timeline_->play("star" + std::to_string(stars_), false);
             runAction(sequence(
                 wait(0.f), call([this] { if (starParticles_[0]) starParticles_[0]->resetSystem(); }),
@@ -99,7 +99,7 @@ bool LevelUp::onTouchBegan(Touch& touch) {
     Music::playEffect("sounds/selection.mp3", false);
 
     auto inside = [p](Node* button) { return button && button->boundingBox().containsPoint(p); };
-    auto& events = Director::instance().eventDispatcher();
+    auto& events = engine::director().eventDispatcher();
     if (inside(home_)) {
         events.removeAllEventListeners();
         runScene(GamePlaySceneSelection::createScene());

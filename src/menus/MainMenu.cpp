@@ -53,7 +53,7 @@ Ref<Scene> MainMenu::createScene() {
 }
 
 bool MainMenu::init() {
-    Director& director = Director::instance();
+    Director& director = engine::director();
     director.textureCache().removeAll();
     keys::bannerAllowed.set(true);
 
@@ -161,7 +161,7 @@ void MainMenu::onEnter() {
     Ref<Node> moreApps = createMoreAppsPanel();
     keys::isAdShowing.set(false);
     keys::isOnMain.set(true);
-    NativeBridge::instance().sendMessage("hideAd");
+    nativeBridge().sendMessage("hideAd");
     setScaleY(1.f);  // undoes the shrink for a banner shown on the way here
     if (moreApps) addChild(moreApps, 30);
 
@@ -224,14 +224,14 @@ void MainMenu::pressPlay() {
     pauseAt(playTimeline_, 20);
 
     // Nothing answers from here until the selection is shown.
-    Director::instance().eventDispatcher().removeAllEventListeners();
+    engine::director().eventDispatcher().removeAllEventListeners();
 
     playBtn_->runAction(sequence(
         call([this] {
             heartBurst_->resetSystem();
             loadBannerAd(this);
             keys::isOnMain.set(false);
-            NativeBridge::instance().sendMessage("showAd");
+            nativeBridge().sendMessage("showAd");
         }),
         wait(1.3f),
         call([this] { runScene(GamePlaySceneSelection::createScene()); })));

@@ -13,7 +13,7 @@ engine::Ref<Policy> Policy::create() { return createScreen<Policy>("Policy"); }
 engine::Ref<engine::Scene> Policy::createScene() { return wrapInScene(create()); }
 
 bool Policy::init() {
-    engine::Director::instance().textureCache().removeAll();
+    engine::director().textureCache().removeAll();
     keys::writeAll(keys::launchValues());
     return true;
 }

@@ -20,7 +20,7 @@ Ref<Splash> Splash::create() { return createScreen<Splash>("Splash"); }
 Ref<Scene> Splash::createScene() { return wrapInScene(create()); }
 
 bool Splash::init() {
-    Director::instance().textureCache().removeAll();
+    engine::director().textureCache().removeAll();
     keys::writeAll(keys::promotionResetValues());
 
     auto sparkle = ParticleSystem::create("particles/onPodium.plist");
@@ -41,11 +41,11 @@ bool Splash::init() {
     addChild(root, 0);
     if (logoTimeline_) root->runAction(logoTimeline_);
 
-    Promotion::getInstance()->callForLinks();
+    promotion().callForLinks();
 
     root->runAction(sequence(wait(5.0f), call([this] {
         if (leaving_) return;
-        HttpClient::destroyInstance();
+        engine::http().cancelAll();
         loadNextScene();
     })));
     return true;
@@ -65,7 +65,7 @@ void Splash::loadNextScene() {
     log("load next scene crash");
     leaving_ = true;
     runAction(sequence(wait(1.0f), call([this] {
-        Director::instance().eventDispatcher().removeAllEventListeners();
+        engine::director().eventDispatcher().removeAllEventListeners();
         runScene(MainMenu::createScene());
     })));
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr int kKeyboardPriority = 3;
 constexpr unsigned char kFullyShown = 251;  // opacity from which the promotion picture is up
 
-void send(const char* message) { NativeBridge::instance().sendMessage(message); }
+void send(const char* message) { nativeBridge().sendMessage(message); }
 
 // Whether `world` lies in the node's bounding box (tested in its parent's space). A node
 // under a popup shrunk to nothing (the timelines' "out" pose) has no box to touch.
@@ -38,7 +38,7 @@ Ref<mainAd> mainAd::createmainAd(Menu* menu, Node* layer) {
 }
 
 mainAd::~mainAd() {
-    if (keyboard_) Director::instance().eventDispatcher().removeListener(keyboard_.get());
+    if (keyboard_) engine::director().eventDispatcher().removeListener(keyboard_.get());
 }
 
 bool mainAd::init(Menu* menu, Node* layer) {
@@ -56,7 +56,7 @@ bool mainAd::init(Menu* menu, Node* layer) {
         if (auto me = std::dynamic_pointer_cast<mainAd>(weak.lock())) return me->onTouchBegan(t);
         return false;
     };
-    auto& events = Director::instance().eventDispatcher();
+    auto& events = engine::director().eventDispatcher();
     events.addListenerWithSceneGraphPriority(touch, this);
     keyboard_ = KeyboardListener::create();
     keyboard_->onKeyReleased = [weak](KeyCode key) {
@@ -108,7 +108,7 @@ bool mainAd::init(Menu* menu, Node* layer) {
     if (keys::rulesMetaResponce.get(keys::kNothingCached) == keys::kNothingCached || promotionUrl.empty()) {
         loadDefault();
     } else {
-        HttpClient::getInstance()->get(promotionUrl, std::string(Promotion::kRequestTag),
+        engine::http().get(promotionUrl, std::string(Promotion::kRequestTag),
             [weak](HttpClient* c, const HttpResponse& r) {
                 if (auto me = std::dynamic_pointer_cast<mainAd>(weak.lock())) me->onHttpRequestCompleted(c, r);
             });
@@ -117,7 +117,7 @@ bool mainAd::init(Menu* menu, Node* layer) {
     if (!exitReady_ || exitUrl.empty()) {
         loadDefault2();
     } else {
-        HttpClient* client = HttpClient::getInstance();
+        HttpClient* client = &engine::http();
         client->get(exitUrl, std::string(Promotion::kRequestTag), [weak](HttpClient* c, const HttpResponse& r) {
             if (auto me = std::dynamic_pointer_cast<mainAd>(weak.lock())) me->onHttpRequestCompleted2(c, r);
         });
@@ -376,7 +376,7 @@ bool mainAd::onTouchBegan(Touch& touch) {
         return true;
     }
     case ExitDialog::Button::Yes:
-        Director::instance().end();
+        engine::director().end();
         return true;
     case ExitDialog::Button::None:
         break;

@@ -44,7 +44,7 @@ void Animations::iMover(float k, Node* node, Vec2 rest, Vec2 touch) {
     const Vec2 w = node->convertToWorldSpace(node->position());
     logf("eye position  = %f,%f", w.x, w.y);
     const int q = getQuardent(w, touch);
-    const Size design = Director::instance().designSize();
+    const Size design = engine::director().designSize();
     // One formula serves every quadrant; a pupil at the very edge of the screen keeps its rest
     // coordinate instead of dividing by zero.
     const float spanX = design.width - w.x, spanY = design.height - w.y;
@@ -70,6 +70,6 @@ Rect Animations::getChildRect(Node* parent, Node* child) {
     return box;
 }
 
-void Animations::runScene(Ref<Scene> scene) { Director::instance().replaceScene(std::move(scene), 0.5f); }
+void Animations::runScene(Ref<Scene> scene) { engine::director().replaceScene(std::move(scene), 0.5f); }
 
 void Animations::runWithInterScene(Ref<Scene> scene) { runScene(std::move(scene)); }

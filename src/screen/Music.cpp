@@ -7,21 +7,21 @@
 using engine::AudioEngine;
 
 Music::Music() : musicOn_(keys::soundState.get()), effectsOn_(keys::effectState.get()) {
-    AudioEngine::instance().setBackgroundMusicVolume(musicOn_ ? 1.f : 0.f);
+    engine::audio().setBackgroundMusicVolume(musicOn_ ? 1.f : 0.f);
 }
 
 void Music::playbackGroundMusic(const std::string& file) {
-    if (musicOn_) AudioEngine::instance().playBackgroundMusic(file, true);
+    if (musicOn_) engine::audio().playBackgroundMusic(file, true);
 }
 
-void Music::setbackGroundMusicVolume(float volume) { AudioEngine::instance().setBackgroundMusicVolume(volume); }
+void Music::setbackGroundMusicVolume(float volume) { engine::audio().setBackgroundMusicVolume(volume); }
 
 unsigned Music::playEffect(const std::string& file, bool loop) {
     if (!effectsOn_) return 0;
-    return AudioEngine::instance().playEffect(file, loop, 1.f, 0.f, 1.f);
+    return engine::audio().playEffect(file, loop, 1.f, 0.f, 1.f);
 }
 
-void Music::stopAllEffect() { AudioEngine::instance().stopAllEffects(); }
+void Music::stopAllEffect() { engine::audio().stopAllEffects(); }
 
 void Music::addSoundButton(engine::Vec2 position, engine::Node* layer) {
     if (!layer) return;

@@ -20,7 +20,7 @@ struct Routes {
     std::function<Popup(engine::Node* level, unsigned n)> levelPopup;  // level n's completion popup
 };
 
-// The application's routes, replacing any handed in before.
+// The running game's routes, replacing any handed in before (none while no engine runs).
 void handInRoutes(Routes routes);
 const Routes& routes();
 

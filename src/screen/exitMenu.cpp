@@ -17,7 +17,7 @@ namespace {
 constexpr int kKeyboardPriority = 3;
 constexpr float kTile = 200.f;  // points (and pixels) of one exit tile
 
-void send(const char* message) { NativeBridge::instance().sendMessage(message); }
+void send(const char* message) { nativeBridge().sendMessage(message); }
 }  // namespace
 
 bool isBackKey(KeyCode key) { return key == KeyCode::Back || key == KeyCode::Backspace; }
@@ -60,7 +60,7 @@ void ExitDialog::setPicture(const std::string& path) {
 }
 
 void ExitDialog::drawRow() {
-    row = Director::instance().random().range(0, 1);
+    row = engine::director().random().range(0, 1);
     if (tile0) tile0->setTextureRect({0.f, row * kTile, kTile, kTile});
     if (tile1) tile1->setTextureRect({kTile, row * kTile, kTile, kTile});
 }
@@ -94,7 +94,7 @@ Ref<exitMenu> exitMenu::createExitMenu(Menu* menu, Node* layer) {
 }
 
 exitMenu::~exitMenu() {
-    if (keyboard_) Director::instance().eventDispatcher().removeListener(keyboard_.get());
+    if (keyboard_) engine::director().eventDispatcher().removeListener(keyboard_.get());
 }
 
 bool exitMenu::init(Menu* menu, Node* layer) {
@@ -110,9 +110,9 @@ bool exitMenu::init(Menu* menu, Node* layer) {
         if (auto me = std::dynamic_pointer_cast<exitMenu>(weak.lock())) return me->onTouchBegan(t);
         return false;
     };
-    Director::instance().eventDispatcher().addListenerWithSceneGraphPriority(touch, this);
+    engine::director().eventDispatcher().addListenerWithSceneGraphPriority(touch, this);
 
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
 
     send("showAd");
     setSceneScale(hostLayer_);
@@ -127,7 +127,7 @@ bool exitMenu::init(Menu* menu, Node* layer) {
         loadDefault();
         return true;
     }
-    HttpClient* client = HttpClient::getInstance();
+    HttpClient* client = &engine::http();
     client->get(url, std::string(Promotion::kRequestTag), [weak](HttpClient* c, const HttpResponse& r) {
         if (auto me = std::dynamic_pointer_cast<exitMenu>(weak.lock())) me->onHttpRequestCompleted(c, r);
     });
@@ -173,7 +173,7 @@ void exitMenu::installKeyboard() {
     keyboard_->onKeyReleased = [weak](KeyCode key) {
         if (auto me = std::dynamic_pointer_cast<exitMenu>(weak.lock())) me->onKeyReleased(key);
     };
-    Director::instance().eventDispatcher().addListenerWithFixedPriority(keyboard_, kKeyboardPriority);
+    engine::director().eventDispatcher().addListenerWithFixedPriority(keyboard_, kKeyboardPriority);
 }
 
 void exitMenu::onKeyReleased(KeyCode key) {
@@ -230,7 +230,7 @@ bool exitMenu::onTouchBegan(Touch& touch) {
         break;
     }
     case ExitDialog::Button::Yes:
-        Director::instance().end();
+        engine::director().end();
         break;
     case ExitDialog::Button::None:
         break;

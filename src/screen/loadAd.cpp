@@ -28,7 +28,7 @@ constexpr const char* kExitDialogFiles[] = {"exitMenu.csb", "exitMenuLand.csb"};
 }  // namespace
 
 loadAd::loadAd() {
-    Director::instance().textureCache().prefetch(kLoadingPictures);
+    engine::director().textureCache().prefetch(kLoadingPictures);
     for (const char* file : kExitDialogFiles) SceneReader::prefetchPictures(file);
 }
 
@@ -63,7 +63,7 @@ void loadAd::showImage() {
 
 void loadAd::buildLoadingScreen() {
     const auto host = hostLayer_.lock();
-    const Size visible = Director::instance().visibleSize();
+    const Size visible = engine::director().visibleSize();
     const float w = visible.width, h = visible.height;
 
     const auto root = Sprite::create("Adloading/bg.png");
@@ -77,7 +77,7 @@ void loadAd::buildLoadingScreen() {
     textPanelPoint_ = {w / 2, h / 2 + 0.13f * h};
 
     keys::isOnLoading.set(true);
-    NativeBridge::instance().sendMessage("hideAd");
+    nativeBridge().sendMessage("hideAd");
     host->setScaleY(1.f);
 
     const auto background = Sprite::create("Adloading/bg.png");
@@ -129,7 +129,7 @@ void loadAd::buildLoadingScreen() {
 // ---------------------------------------------------------------- timing
 
 void loadAd::startTiming() {
-    auto& bridge = NativeBridge::instance();
+    auto& bridge = nativeBridge();
     bridge.removeCallbacksOfGroup(kAdGroup);
     registerOnHost("returnFromAD", &loadAd::returnFromAD);
     bridge.sendMessage("requestAdMobInterstitial", kBundle);
@@ -171,7 +171,7 @@ void loadAd::startTiming() {
 }
 
 void loadAd::callInterstitial() {
-    auto& bridge = NativeBridge::instance();
+    auto& bridge = nativeBridge();
     bridge.removeCallbacksOfGroup(kAdGroup);
     registerOnHost("onCloseReturn", &loadAd::onCloseReturn);
     bridge.sendMessage("loadAdMobInterstitial", kBundle);
@@ -179,7 +179,7 @@ void loadAd::callInterstitial() {
 
 void loadAd::registerOnHost(const char* name, void (loadAd::*callback)(Node*, const NativeBridge::Params&)) {
     // The callback is the host layer's own, as the host layer is the screen that asked.
-    NativeBridge::instance().addCallback(kAdGroup, name,
+    nativeBridge().addCallback(kAdGroup, name,
         [callback](Node* target, const NativeBridge::Params& params) {
             if (auto* screen = dynamic_cast<loadAd*>(target)) (screen->*callback)(target, params);
         },
@@ -190,7 +190,7 @@ void loadAd::registerOnHost(const char* name, void (loadAd::*callback)(Node*, co
 
 void loadAd::closeForBanner(const char* logLine) {
     keys::isOnLoading.set(false);
-    NativeBridge::instance().sendMessage("showAd");
+    nativeBridge().sendMessage("showAd");
     setSceneScale(hostLayer_.lock().get());
     log(logLine);
 }

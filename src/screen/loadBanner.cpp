@@ -26,7 +26,7 @@ void loadBanner::setSceneScale(engine::Node* layer) {
         }
         return;
     }
-    NativeBridge::instance().sendMessage("showAd");
+    nativeBridge().sendMessage("showAd");
     const float scale = sceneScaleFor(keys::adData.get());
     if (!layer) return;
     layer->setAnchorPoint({0.f, 0.f});
@@ -34,7 +34,7 @@ void loadBanner::setSceneScale(engine::Node* layer) {
 }
 
 void loadBanner::setScale() {
-    auto& bridge = NativeBridge::instance();
+    auto& bridge = nativeBridge();
     bridge.sendMessage("loadAdMobBanner", kBundle);
     bridge.removeCallbacksOfGroup("bannerSel");
     // The callback runs on the banner target; the target must be a banner base to answer.

@@ -6,12 +6,12 @@ namespace keys {
 
 using engine::Settings;
 
-bool BoolKey::get(bool fallback) const { return Settings::instance().getBool(name, fallback); }
-void BoolKey::set(bool value) const { Settings::instance().setBool(name, value); }
-int IntKey::get(int fallback) const { return Settings::instance().getInt(name, fallback); }
-void IntKey::set(int value) const { Settings::instance().setInt(name, value); }
-std::string TextKey::get(std::string_view fallback) const { return Settings::instance().getText(name, fallback); }
-void TextKey::set(std::string_view value) const { Settings::instance().setText(name, value); }
+bool BoolKey::get(bool fallback) const { return engine::settings().getBool(name, fallback); }
+void BoolKey::set(bool value) const { engine::settings().setBool(name, value); }
+int IntKey::get(int fallback) const { return engine::settings().getInt(name, fallback); }
+void IntKey::set(int value) const { engine::settings().setInt(name, value); }
+std::string TextKey::get(std::string_view fallback) const { return engine::settings().getText(name, fallback); }
+void TextKey::set(std::string_view value) const { engine::settings().setText(name, value); }
 
 void writeAll(const std::vector<Write>& writes) {
     for (const auto& w : writes) {

@@ -38,7 +38,7 @@ TEST_F(DirectorTest, FirstSceneShowsAndIsReadyOnTheFirstFrame) {
 TEST_F(DirectorTest, FadeShowsTheNewSceneAtOnceAndFinishesHalfASecondLater) {
     auto first = namedScene("First");
     runScene(first);
-    first->runAction(sequence(wait(0.4f), call([] { Director::instance().replaceScene(namedScene("Second")); })));
+    first->runAction(sequence(wait(0.4f), call([] { engine::director().replaceScene(namedScene("Second")); })));
     Weak<Scene> old = first;
     first.reset();
     advanceTo(0.4);

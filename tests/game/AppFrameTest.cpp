@@ -78,7 +78,7 @@ TEST_F(AppFrameTest, EveryLaunchWritesTheThirteenStartUpValuesInOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         director().reset();
-        Settings::instance().clearForTests();
+        engine::settings().clearForTests();
         c.fill();
         clearTrace();
         launch();
@@ -243,7 +243,7 @@ TEST_F(ToolkitTest, ResetStopsAPulseAndLeavesTheNodeWhiteAtScaleOne) {
 }
 
 TEST_F(ToolkitTest, TheTouchSwitchReadsTrueWhenAbsent) {
-    Settings::instance().clearForTests();
+    engine::settings().clearForTests();
     EXPECT_TRUE(screen->isSceneTouchEnable());
     screen->disableSceneTouch();
     EXPECT_FALSE(screen->isSceneTouchEnable());
@@ -257,7 +257,7 @@ TEST_F(ToolkitTest, EffectsOffPlayNothing) {
     keys::effectState.set(false);
     auto quiet = createScreen<ProbeScreen>("Quiet");
     EXPECT_EQ(quiet->playEffect("sounds/selection.mp3", false), 0u);
-    Settings::instance().clearForTests();  // absent reads as off too
+    engine::settings().clearForTests();  // absent reads as off too
     auto absent = createScreen<ProbeScreen>("Absent");
     EXPECT_EQ(absent->playEffect("sounds/selection.mp3", false), 0u);
     EXPECT_TRUE(events("effect").empty());
@@ -271,7 +271,7 @@ TEST_F(ToolkitTest, TheSoundButtonDoesNothingWhileSceneTouchIsOff) {
     s->toggleSound();
     EXPECT_TRUE(keys::soundState.get());
     EXPECT_TRUE(s->isMusicOn());
-    EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), 1.f);
+    EXPECT_EQ(engine::audio().backgroundMusicVolume(), 1.f);
 }
 
 TEST_F(ToolkitTest, MusicOffKeepsTheTrackRunningSilentlyAcrossScreens) {
@@ -286,10 +286,10 @@ TEST_F(ToolkitTest, MusicOffKeepsTheTrackRunningSilentlyAcrossScreens) {
     auto second = createScreen<ProbeScreen>("Second");
     second->playbackGroundMusic("sounds/bg.mp3");
     EXPECT_EQ(events("music").size(), started);  // not restarted
-    EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), 0.f);
+    EXPECT_EQ(engine::audio().backgroundMusicVolume(), 0.f);
     second->addSoundButton(900.f, 600.f, second.get());
     second->toggleSound();
-    EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), 1.f);
+    EXPECT_EQ(engine::audio().backgroundMusicVolume(), 1.f);
     EXPECT_TRUE(keys::soundState.get());
 }
 

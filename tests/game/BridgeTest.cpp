@@ -47,7 +47,7 @@ protected:
         bridge().clear();
         TestGame::TearDown();
     }
-    static NativeBridge& bridge() { return NativeBridge::instance(); }
+    static NativeBridge& bridge() { return nativeBridge(); }
     void fromHost(const std::string& text) { director().host().deliverFromHost(text); }
     // The wire texts the game sent, in order.
     std::vector<std::string> sent() const {

@@ -51,9 +51,9 @@ protected:
     // Downloads the exit picture and caches the exit list, as a launch would.
     void feedExit() {
         serveEverything();
-        Promotion::instance()->callForLinks();
+        promotion().callForLinks();
         ASSERT_TRUE(pumpUntil([] { return keys::downloadExitImageComplete.get(); }));
-        ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->reportCount() == 3; }));
+        ASSERT_TRUE(pumpUntil([] { return promotion().reportCount() == 3; }));
         clearTrace();
     }
 
@@ -153,7 +153,7 @@ TEST_F(ExitMenuTest, AnIdWithASlashOrASchemeOpensNothing) {
     serveEverything();
     server.route(std::string(Promotion::kExitListPath),
                  Route(200, "<ids>com/evil,market://x,com.ok.three,a b</ids><img>" + server.url("/exit.png") + "</img>"));
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
     ASSERT_TRUE(pumpUntil([] { return keys::downloadExitImageComplete.get(); }));
     build();
     ASSERT_TRUE(pumpUntil([&] { return !dialog->isNotReady(); }));

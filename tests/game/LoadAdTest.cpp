@@ -39,12 +39,12 @@ protected:
         // The fixture's own assets folder is empty when its library is built without the
         // folder's definition; this file gets it.
         director().files().setDefaultRoot(LUMI_ASSETS_DIR);
-        NativeBridge::instance().clear();
-        NativeBridge::instance().install();
+        nativeBridge().clear();
+        nativeBridge().install();
         keys::writeAll(keys::launchValues());
     }
     void TearDown() override {
-        NativeBridge::instance().clear();
+        nativeBridge().clear();
         TestGame::TearDown();
     }
     void showLevel() {
@@ -106,7 +106,7 @@ TEST_F(LoadAdTest, TheUseCaseSetsWhenTheInterstitialIsAskedForAndWhenTheScreenCl
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "useCase " << c.useCase << " load " << c.load << " show " << c.show);
         director().reset();
-        NativeBridge::instance().clear();
+        nativeBridge().clear();
         clearTrace();
         keys::useCase.set(c.useCase);
         keys::load.set(c.load);
@@ -142,7 +142,7 @@ TEST_F(LoadAdTest, TheLoadingScreenCoversTheLevelWithItsPictures) {
     for (const Case c : {Case{{960, 640}, false}, Case{{640, 960}, true}}) {
         SCOPED_TRACE(c.turned ? "portrait" : "landscape");
         director().reset();
-        NativeBridge::instance().clear();
+        nativeBridge().clear();
         director().setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::ExactFit);
         const float w = c.design.width, h = c.design.height;
         level = createScreen<LevelProbe>("LevelProbe");
@@ -272,7 +272,7 @@ TEST_F(LoadAdTest, TheHostMenuIsDisabledExactlyWhileTheScreenIsUp) {
     for (const bool hostCloses : {false, true}) {
         SCOPED_TRACE(hostCloses ? "closed by the host" : "closed by its timing");
         director().reset();
-        NativeBridge::instance().clear();
+        nativeBridge().clear();
         level = createScreen<LevelProbe>("LevelProbe");
         const auto menu = Menu::create();
         level->addChild(menu);
@@ -314,8 +314,8 @@ TEST_F(LoadAdTest, AskingForTheInterstitialReplacesReturnFromAD) {
     EXPECT_TRUE(logged("i am called returnFromAD"));
 
     advanceTo(shownAt + 2.5);
-    EXPECT_TRUE(NativeBridge::instance().hasCallback("onCloseReturn"));
-    EXPECT_FALSE(NativeBridge::instance().hasCallback("returnFromAD"));
+    EXPECT_TRUE(nativeBridge().hasCallback("onCloseReturn"));
+    EXPECT_FALSE(nativeBridge().hasCallback("returnFromAD"));
     clearTrace();
     fromHost("returnFromAD");
     frame();

@@ -38,8 +38,8 @@ protected:
     // Builds the panel once the feed has everything, and waits for its promotion list answer.
     void buildFed(const std::string& first = "off", const std::string& second = "off") {
         serveEverything(first, second);
-        Promotion::instance()->callForLinks();
-        ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->reportCount() == 3; }));
+        promotion().callForLinks();
+        ASSERT_TRUE(pumpUntil([] { return promotion().reportCount() == 3; }));
         const int before = server.hits(std::string(Promotion::kPromotionListPath));
         build();
         ASSERT_TRUE(pumpUntil([&] { return events("http").size() >= 4; }));
@@ -78,7 +78,7 @@ TEST_F(MainAdTest, TheSwitchesChooseThePrivacyButtonAndTheEntryPopup) {
         }
         panel->removeFromParent();
         panel.reset();
-        Promotion::destroyInstance();
+        dropPromotion();
         keys::writeAll(keys::promotionResetValues());
         clearTrace();
     }
@@ -112,8 +112,8 @@ TEST_F(MainAdTest, AThumbnailDeclaringAHugeSizeIsRefusedAndThePanelKeepsItsBuilt
     serveEverything("on", "on");
     // A few KB that declare 8192 x 8192 pixels: 256 MB once decoded.
     server.route("/new.png", Route(200, tinypng::blank(8192, 8192)));
-    Promotion::instance()->callForLinks();
-    ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->reportCount() == 3; }));
+    promotion().callForLinks();
+    ASSERT_TRUE(pumpUntil([] { return promotion().reportCount() == 3; }));
     EXPECT_FALSE(keys::downloadThumbImageComplete.get());
     // The other pictures still arrive. (Their flags are not looked at: the feed's error report
     // clears a flag by the order the downloads happen to finish in.)
@@ -130,8 +130,8 @@ TEST_F(MainAdTest, AThumbnailDeclaringAHugeSizeIsRefusedAndThePanelKeepsItsBuilt
 
 TEST_F(MainAdTest, ADownloadedPictureIsDecodedOnceAndShownWithoutReadingItAgain) {
     serveEverything("on", "on");
-    Promotion::instance()->callForLinks();
-    ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->reportCount() == 3; }));
+    promotion().callForLinks();
+    ASSERT_TRUE(pumpUntil([] { return promotion().reportCount() == 3; }));
     // The file is gone by the time a later screen shows the picture: it was decoded when it came.
     const std::string path = keys::newImagePath.get();
     std::filesystem::remove(path);

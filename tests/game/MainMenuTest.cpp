@@ -18,9 +18,9 @@ namespace {
 void startUp() {
     keys::writeAll(keys::launchValues());
     // The built assets (the fixture's own default is not set for this test binary).
-    Director::instance().files().setDefaultRoot(LUMI_ASSETS_DIR);
+    engine::director().files().setDefaultRoot(LUMI_ASSETS_DIR);
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
-        Director::instance().files().addSearchPath(path);
+        engine::director().files().addSearchPath(path);
 }
 
 std::vector<std::string> bridgeOut(const std::vector<nlohmann::json>& bridge) {

@@ -21,7 +21,7 @@ protected:
         PromoFixture::SetUp();
         Promotion::setServer("");  // no network: the menu's panel shows the privacy notice
         keys::writeAll(keys::launchValues());
-        Settings::instance().setBool(ParentalGate::kKey, true);
+        engine::settings().setBool(ParentalGate::kKey, true);
     }
     void TearDown() override {
         EXPECT_EQ(engine::missingCount(), 0);
@@ -120,7 +120,7 @@ TEST_F(ParentalGateTest, StorePagesAndThePrivacyPageAskToo) {
 }
 
 TEST_F(ParentalGateTest, OffTheAddressOpensAtTheTapAndNoGateIsBuilt) {
-    Settings::instance().setBool(ParentalGate::kKey, false);
+    engine::settings().setBool(ParentalGate::kKey, false);
     showMenu();
     tap(centreOf(menu->moreFunButton()));
     ASSERT_EQ(urls(), 1u);

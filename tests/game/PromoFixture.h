@@ -21,15 +21,11 @@ protected:
     void SetUp() override {
         TestGame::SetUp();
         for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) director().files().addSearchPath(path);
-        Promotion::destroyInstance();
-        engine::HttpClient::destroyInstance();
         Promotion::setServer(server.base());
         keys::writeAll(keys::promotionResetValues());
     }
     void TearDown() override {
-        Promotion::destroyInstance();
-        engine::HttpClient::destroyInstance();
-        Promotion::setServer("");
+        dropPromotion();  // its downloads' callbacks go before the server does
         server.stop();
         TestGame::TearDown();
     }
@@ -74,8 +70,8 @@ protected:
     // Fetches both lists and waits for every picture to report.
     void feedEverything() {
         serveEverything();
-        Promotion::instance()->callForLinks();
-        ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->reportCount() == 3; }));
+        promotion().callForLinks();
+        ASSERT_TRUE(pumpUntil([] { return promotion().reportCount() == 3; }));
     }
 
     LoopbackServer server;

@@ -40,7 +40,7 @@ TEST_F(PromotionTest, BothListsAreCachedAndTheThreePicturesMarkedReady) {
         EXPECT_EQ(path.get(), (dataDir() / file).string());
         EXPECT_EQ(readFile(dataDir() / file), picture(file));
     }
-    const auto& feed = *Promotion::instance();
+    const auto& feed = promotion();
     EXPECT_EQ(feed.exitList().ids[3], "com.e.four");
     EXPECT_EQ(feed.promotionList().thumbnailIds.size(), 4u);
     EXPECT_EQ(feed.promotionList().promotionId, "com.a.promo");
@@ -52,13 +52,13 @@ TEST_F(PromotionTest, EmptyPictureFieldsStoreTheNumbersAndDownloadNothing) {
     // Only the text after the last "=" counts; the name plays no part.
     server.route(std::string(Promotion::kPromotionListPath),
                  Route(200, "a=on|b=off|anything=3|x=y=z=7|load=9|ids=|thumb=|id=com.a.b|pic="));
-    Promotion::instance()->callForLinks();
-    ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->promotionListRead(); }));
+    promotion().callForLinks();
+    ASSERT_TRUE(pumpUntil([] { return promotion().promotionListRead(); }));
     pumpFor(0.3);
     EXPECT_EQ(keys::useCase.get(), 3);
     EXPECT_EQ(keys::load.get(), 7);
     EXPECT_EQ(keys::show.get(), 9);
-    EXPECT_TRUE(Promotion::instance()->promotionList().firstSwitch);
+    EXPECT_TRUE(promotion().promotionList().firstSwitch);
     EXPECT_TRUE(events("download").empty());
     EXPECT_EQ(keys::adImagePath.get(), "NULL");
     EXPECT_EQ(keys::newImagePath.get(), "NULL");
@@ -67,16 +67,16 @@ TEST_F(PromotionTest, EmptyPictureFieldsStoreTheNumbersAndDownloadNothing) {
 TEST_F(PromotionTest, CallingForLinksTwiceStartsEachDownloadOnce) {
     serveEverything();
     server.route("/ad.png", Route(200, picture("adImage.png")).late(0.3));
-    Promotion::instance()->callForLinks();
-    Promotion::instance()->callForLinks();
-    ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->reportCount() == 3; }));
-    Promotion::instance()->callForLinks();  // only the promotion list comes again: "laodingImages" is true
+    promotion().callForLinks();
+    promotion().callForLinks();
+    ASSERT_TRUE(pumpUntil([] { return promotion().reportCount() == 3; }));
+    promotion().callForLinks();  // only the promotion list comes again: "laodingImages" is true
     pumpFor(0.5);
     EXPECT_EQ(server.hits("/new.png"), 1);
     EXPECT_EQ(server.hits("/ad.png"), 1);
     EXPECT_EQ(server.hits("/exit.png"), 1);
     EXPECT_EQ(server.hits(std::string(Promotion::kExitListPath)), 2);
-    EXPECT_EQ(Promotion::instance()->reportCount(), 3);
+    EXPECT_EQ(promotion().reportCount(), 3);
 }
 
 TEST_F(PromotionTest, AFailedListStoresLoadingFalseAndKeepsTheCache) {
@@ -84,7 +84,7 @@ TEST_F(PromotionTest, AFailedListStoresLoadingFalseAndKeepsTheCache) {
     keys::rulesExitMetaResponce.set("earlier too");
     server.route(std::string(Promotion::kPromotionListPath), Route(404, "no"));
     server.route(std::string(Promotion::kExitListPath), Route(500, "no"));
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
     ASSERT_TRUE(pumpUntil([&] { return events("http").size() == 2; }));
     EXPECT_FALSE(keys::laodingImages.get(true));
     EXPECT_EQ(keys::rulesMetaResponce.get(), "earlier");
@@ -97,8 +97,8 @@ TEST_F(PromotionTest, PictureFaultsLeaveNothingReadyAndNoFile) {
     server.route("/new.png", Route(200, std::string(5 * 1024 * 1024, 'x')));  // too big
     server.route("/ad.png", Route(200, picture("adImage.png")).cut());
     server.route("/exit.png", Route(200, "<html>not a picture</html>"));
-    Promotion::instance()->callForLinks();
-    ASSERT_TRUE(pumpUntil([] { return Promotion::instance()->reportCount() == 3; }, 15.0));
+    promotion().callForLinks();
+    ASSERT_TRUE(pumpUntil([] { return promotion().reportCount() == 3; }, 15.0));
     EXPECT_FALSE(keys::downloadAdImageComplete.get());
     EXPECT_FALSE(keys::downloadExitImageComplete.get());
     EXPECT_FALSE(keys::downloadThumbImageComplete.get());
@@ -107,7 +107,7 @@ TEST_F(PromotionTest, PictureFaultsLeaveNothingReadyAndNoFile) {
 }
 
 TEST_F(PromotionTest, TheFeedsStartRemovesTheUnfinishedDownloadsOfAKilledRunAndNothingElse) {
-    Promotion::destroyInstance();
+    dropPromotion();
     const std::vector<std::string> leftovers = {"adImage.png.Xk3p9Q.part", "exitImage.png.000000.part"};
     const std::vector<std::string> others = {"adImage.png", "notes.part", "adImage.png.Xk3p9.part",
                                              "adImage.png.Xk-p9Q.part", "settings.db", "adImage.png.Xk3p9Q.part.old"};
@@ -117,7 +117,7 @@ TEST_F(PromotionTest, TheFeedsStartRemovesTheUnfinishedDownloadsOfAKilledRunAndN
     fs::create_directories(dataDir() / "sub");
     std::ofstream(dataDir() / "sub" / "adImage.png.Xk3p9Q.part") << "not in the folder itself";
 
-    Promotion::instance();
+    promotion();
     for (const auto& name : leftovers) EXPECT_FALSE(fileIn(name.c_str())) << name;
     for (const auto& name : others) EXPECT_TRUE(fileIn(name.c_str())) << name;
     EXPECT_TRUE(fs::is_directory(dataDir() / "newImage.png.abcdef.part"));
@@ -126,7 +126,7 @@ TEST_F(PromotionTest, TheFeedsStartRemovesTheUnfinishedDownloadsOfAKilledRunAndN
 
 TEST_F(PromotionTest, ARefusedConnectionOrNoServerChangesNothingButTheLoadingFlag) {
     Promotion::setServer("http://127.0.0.1:" + std::to_string(LoopbackServer::refusedPort()));
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
     ASSERT_TRUE(pumpUntil([&] { return events("http").size() == 2; }));
     EXPECT_FALSE(keys::laodingImages.get(true));
     EXPECT_EQ(keys::rulesMetaResponce.get(), "NULL");
@@ -135,7 +135,7 @@ TEST_F(PromotionTest, ARefusedConnectionOrNoServerChangesNothingButTheLoadingFla
     keys::writeAll(keys::promotionResetValues());
     const std::string before = promotionKeys();
     Promotion::setServer("");
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
     pumpFor(0.2);
     EXPECT_EQ(promotionKeys(), before);
 }
@@ -143,7 +143,7 @@ TEST_F(PromotionTest, ARefusedConnectionOrNoServerChangesNothingButTheLoadingFla
 TEST_F(PromotionTest, AServerThatDoesNotAnswerIsWarnedAboutOnceARun) {
     Promotion::setServer("http://127.0.0.1:" + std::to_string(LoopbackServer::refusedPort()));
     for (int visit = 0; visit < 3; ++visit) {
-        Promotion::instance()->callForLinks();
+        promotion().callForLinks();
         ASSERT_TRUE(pumpUntil([&] { return events("http").size() == 2u * (visit + 1); }));
     }
     int warnings = 0, lines = 0;
@@ -188,12 +188,12 @@ TEST_F(PromotionTest, ListsThatBreakTheFormatAreRefusedWhole) {
     server.route(std::string(Promotion::kPromotionListPath), Route(200, badPromotion[5]));
     server.route(std::string(Promotion::kExitListPath), Route(200, badExit[1]));
     const std::string before = promotionKeys();
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
     ASSERT_TRUE(pumpUntil([&] { return events("http").size() == 2; }));
     pumpFor(0.2);
     EXPECT_EQ(promotionKeys(), before);
-    EXPECT_FALSE(Promotion::instance()->promotionListRead());
-    EXPECT_FALSE(Promotion::instance()->exitListRead());
+    EXPECT_FALSE(promotion().promotionListRead());
+    EXPECT_FALSE(promotion().exitListRead());
 }
 
 TEST_F(PromotionTest, OnlyWellFormedStoreIdsOpenAPage) {
@@ -209,7 +209,7 @@ TEST_F(PromotionTest, OnlyWellFormedStoreIdsOpenAPage) {
 }
 
 TEST_F(PromotionTest, ErrorsAndSuccessesShareTheReportCounter) {
-    auto* feed = Promotion::instance();
+    auto* feed = &promotion();
     keys::rulesMetaResponce.set("list");
     keys::rulesExitMetaResponce.set("exit");
     keys::downloadExitImageComplete.set(true);
@@ -230,8 +230,8 @@ TEST_F(PromotionTest, ADroppedFeedHearsNoAnswerToTheListsItAskedFor) {
     serveEverything();
     server.route(std::string(Promotion::kExitListPath), Route(200, exitList()).late(0.2));
     server.route(std::string(Promotion::kPromotionListPath), Route(200, promotionList()).late(0.2));
-    Promotion::instance()->callForLinks();
-    Promotion::destroyInstance();  // the HTTP client lives on with both requests pending
+    promotion().callForLinks();
+    dropPromotion();  // the HTTP client lives on with both requests pending
     ASSERT_TRUE(pumpUntil([this] {
         return server.hits(std::string(Promotion::kExitListPath)) == 1 &&
                server.hits(std::string(Promotion::kPromotionListPath)) == 1;

@@ -1,7 +1,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 
-#include "engine/director/Director.h"
 #include "engine/director/Capture.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 
