@@ -56,6 +56,9 @@ const std::vector<OptionInfo>& options() {
         {"--record", "FILE", "write what the player does (in the window, or what a script does) as a\n"
                              "script that --headless --script FILE plays again",
          text(&Options::record)},
+        {"--audio-out", "FILE.wav", "headless: write the whole run's sound, as mixed, to this WAV file (44,100 Hz\n"
+                                    "16-bit stereo), 1/30 s of it each frame on the virtual clock",
+         text(&Options::audioOut)},
         {"--shots", "DIR", "where \"shot\" and \"dump\" write their files (default: the current folder;\n"
                            "the no-display walk: DATA/screenshots)",
          text(&Options::shots)},

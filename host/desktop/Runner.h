@@ -20,6 +20,7 @@ class Game;
 
 namespace engine {
 class Compositor;
+class WavWriter;
 }
 
 namespace desktop {
@@ -57,6 +58,9 @@ private:
     bool reload();
     void endRecording();
     void drawFrame();
+    // --audio-out: the sound of the frame just stepped (one frame of the virtual clock).
+    void writeSound();
+    void closeSound();
     void traceLine(const std::string& line);
     void writeFrames(const std::string& screen, double t);
 
@@ -74,6 +78,8 @@ private:
     std::unique_ptr<engine::Compositor> drawn_;
     std::string drawingScreen_;
     std::vector<std::pair<std::string, std::vector<double>>> frameTimes_;
+    // --audio-out: the WAV file written frame by frame in a headless run.
+    std::unique_ptr<engine::WavWriter> sound_;
 };
 
 // The assets folder beside the executable: <exe dir>/assets, <exe dir>/../assets or
