@@ -27,7 +27,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
-#include "host/web/MixerAudio.h"
+#include "host/web/Sound.h"
 
 #define LUMI_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
 
@@ -44,7 +44,7 @@ struct PageConfig {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> promo;
     bool trace = false;
-    int sampleRate = web::WebSound::kRate;
+    int sampleRate = web::Sound::kRate;
     std::string assets = "/assets", data = "/data";
     int bannerHeight = 100;
 };
@@ -69,9 +69,9 @@ PageConfig readConfig(const char* text) {
             if (key == "width") c.width = static_cast<int>(std::clamp(n, 480LL, 2400LL));
             else if (key == "height") c.height = static_cast<int>(std::clamp(n, 320LL, 1600LL));
             else if (key == "bannerHeight") c.bannerHeight = static_cast<int>(std::clamp(n, 0LL, 1000LL));
-            else if (n != web::WebSound::kRate)
+            else if (n != web::Sound::kRate)
                 engine::warnf("web: config \"sampleRate\" %lld: the mixer plays at %d Hz; the page must play that",
-                              n, web::WebSound::kRate);
+                              n, web::Sound::kRate);
         } else if (key == "seed") {
             if (v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0)) c.seed = v.get<std::uint64_t>();
             else wrongType(key, "a whole number of 0 or more");
@@ -95,7 +95,7 @@ PageConfig readConfig(const char* text) {
 // The running game and what the page reads of it.
 struct Page {
     PageConfig config;
-    web::WebSound sound;
+    web::Sound sound;
     std::unique_ptr<Game> game;
     engine::HeadlessBackend clock{kFrameStep};
     engine::Compositor compositor;
@@ -188,7 +188,6 @@ LUMI_EXPORT int lumi_create(const char* config_json) {
     config.engine.frameStep = kFrameStep;
     config.engine.sendToHost = [](const std::string& json) { page->toHost.push_back(json); };
     config.engine.openUrl = [](const std::string& url) { page->links.push_back(url); };
-    config.engine.audio = [] { return std::make_unique<web::MixerAudio>(page->sound.mixer()); };
     config.promotionServer = c.promo.value_or(std::string(Promotion::kDefaultServer));
     config.standIn.bannerHeight = c.bannerHeight;
     try {
@@ -256,13 +255,13 @@ LUMI_EXPORT void lumi_key(int key) {
 LUMI_EXPORT void lumi_pause(void) {
     if (!running("lumi_pause") || page->paused) return;
     page->paused = true;
-    page->game->application().applicationDidEnterBackground();
+    page->game->toBackground();
 }
 
 LUMI_EXPORT void lumi_resume(void) {
     if (!running("lumi_resume") || !page->paused) return;
     page->paused = false;
-    page->game->application().applicationWillEnterForeground();
+    page->game->toForeground();
 }
 
 LUMI_EXPORT const uint8_t* lumi_frame_pixels(void) { return page && !page->rgba.empty() ? page->rgba.data() : nullptr; }
