@@ -47,6 +47,7 @@ struct PageConfig {
     int sampleRate = web::Sound::kRate;
     std::string assets = "/assets", data = "/data";
     int bannerHeight = 100;
+    bool parentalGate = false;
 };
 
 PageConfig readConfig(const char* text) {
@@ -82,8 +83,8 @@ PageConfig readConfig(const char* text) {
             }
             if (key == "promo") c.promo = v.get<std::string>();
             else (key == "assets" ? c.assets : c.data) = v.get<std::string>();
-        } else if (key == "trace") {
-            if (v.is_boolean()) c.trace = v.get<bool>();
+        } else if (key == "trace" || key == "parentalGate") {
+            if (v.is_boolean()) (key == "trace" ? c.trace : c.parentalGate) = v.get<bool>();
             else wrongType(key, "true or false");
         } else {
             engine::warnf("web: config \"%s\" is not known; ignored", key.c_str());
@@ -189,6 +190,7 @@ LUMI_EXPORT int lumi_create(const char* config_json) {
     config.engine.sendToHost = [](const std::string& json) { page->toHost.push_back(json); };
     config.engine.openUrl = [](const std::string& url) { page->links.push_back(url); };
     config.promotionServer = c.promo.value_or(std::string(Promotion::kDefaultServer));
+    config.parentalGate = c.parentalGate;
     config.standIn.bannerHeight = c.bannerHeight;
     try {
         page->game = std::make_unique<Game>(std::move(config));
@@ -275,6 +277,8 @@ LUMI_EXPORT int lumi_frame_changed(void) {
 }
 
 LUMI_EXPORT int lumi_ended(void) { return page && page->game && engine::director().hasEnded() ? 1 : 0; }
+
+LUMI_EXPORT double lumi_time(void) { return page && page->game ? engine::director().time() : 0.0; }
 
 LUMI_EXPORT int lumi_audio_pull(float* out, int frames) {
     if (!page || !page->game || frames <= 0) return 0;

@@ -13,6 +13,7 @@
 //   lumi_frame_pixels/width/height  the composed frame
 //   lumi_frame_changed()            whether it changed since the last call
 //   lumi_ended()                    whether the player has left the game (the exit dialog)
+//   lumi_time()                     the game clock
 //   lumi_audio_pull(out, frames)    the mixer's next samples
 //   lumi_bridge_in(text)            a message from the host to the game
 //   lumi_bridge_out()               the game's next message to the host
@@ -42,6 +43,8 @@ extern "C" {
 //   "data"              the writable folder, where the settings file lives ("/data"); the page
 //                       writes the stored file there before lumi_create
 //   "bannerHeight"      the stand-in host's banner strip, in frame pixels (default 100)
+//   "parentalGate"      the host's word on the adult check in front of links out of the game
+//                       (bool; default false), stored when it differs from the stored one
 int lumi_create(const char* config_json);
 
 // The game clock moves by `seconds` (the page passes the time since the previous frame,
@@ -67,6 +70,8 @@ int lumi_frame_height(void);
 int lumi_frame_changed(void);
 // 1 when the game has ended (the player chose to leave); later steps do nothing.
 int lumi_ended(void);
+// The game clock: virtual seconds since launch, as the trace's "t" (for the page's test hooks).
+double lumi_time(void);
 
 // Writes up to `frames` stereo frames (interleaved float32, -1..1, at the config's sample rate)
 // into `out`; returns how many it wrote (fewer when the game clock has not reached them; what

@@ -4,12 +4,16 @@
 // lumisette-abi.h, and nothing else.
 //
 // Page options (the runner's): ?seed=N  ?promo=URL  ?trace=1 (collects window.lumisette.trace)
+// ?parental-gate=1 (links out of the game wait for a grown-up's answer; stored)
 // and the stand-in host's: ?banner-height=PX (frame pixels, 0: no banner)
 // ?interstitial-close=SECONDS (negative: only its Close button closes it).
 //
 // Test hooks: window.lumisette.trace (the trace events, as the runner writes them, with
 // ?trace=1), window.lumisette.box(name) (the box of a shown node in CSS pixels of the
-// viewport, else null), window.lumisette.ready (true once the first frame is drawn).
+// viewport, else null), window.lumisette.ready (true once the first frame is drawn),
+// window.lumisette.time() (the game clock, the trace's "t"), window.lumisette.ended (true once
+// the player has left the game), window.lumisette.soundState() ("off" until the first gesture,
+// then "starting", "on" or "failed").
 'use strict';
 
 const lumisettePage = (() => {
@@ -22,7 +26,7 @@ const lumisettePage = (() => {
   const DATA = '/data', ASSETS = '/assets';
 
   const params = new URLSearchParams(location.search);
-  const api = { trace: [], ready: false, box: () => null };
+  const api = { trace: [], ready: false, ended: false, box: () => null, time: () => 0, soundState: () => 'off' };
   window.lumisette = api;
 
   let m = null;            // the module
@@ -482,6 +486,7 @@ const lumisettePage = (() => {
     const seed = optionNumber('seed', null, (v) => Number.isSafeInteger(v) && v >= 0);
     config.seed = seed === null ? Math.floor(Math.random() * 2 ** 31) : seed;
     if (params.has('promo')) config.promo = params.get('promo');
+    config.parentalGate = params.get('parental-gate') === '1';
 
     if (withText(JSON.stringify(config), (p) => m._lumi_create(p)) !== 0) {
       status('The game could not be started.');
@@ -491,6 +496,8 @@ const lumisettePage = (() => {
     frameW = m._lumi_frame_width();
     frameH = m._lumi_frame_height();
     api.box = box;
+    api.time = () => m._lumi_time();
+    api.soundState = () => audio.state;
     listen();
     fitCanvas();
     requestAnimationFrame(frame);
