@@ -50,7 +50,7 @@ def main() -> int:
         print(f"serve: cannot listen on 127.0.0.1:{args.port}: {e.strerror}", file=sys.stderr)
         return 1
     server.verbose = args.verbose
-    print(f"serving http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    print(f"serving http://127.0.0.1:{server.server_address[1]}/ (open it in a browser; Ctrl-C stops)", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
