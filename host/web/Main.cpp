@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,7 +110,8 @@ struct Page {
 
     std::deque<std::string> toHost, links, trace;
     // The texts handed out last (valid until the next call of the same function).
-    std::string bridgeOut, linkOut, traceOut, boxOut, httpOut, storePath, writablePath;
+    std::string bridgeOut, linkOut, traceOut, boxOut, httpOut, storePath, writablePath, timesOut;
+    std::map<std::string, std::vector<double>> composeMs;  // by screen
 
     void compose();
 };
@@ -127,6 +129,7 @@ void onTraceLine(const std::string& line) {
 
 void Page::compose() {
     auto& director = engine::director();
+    const double start = emscripten_get_now();
     engine::DrawList list;
     director.buildDrawList(list);
     const std::uint64_t print = list.fingerprint();
@@ -147,6 +150,8 @@ void Page::compose() {
         rgba[4 * i + 3] = 0xff;
     }
     frameChanged = true;
+    if (const engine::Scene* scene = director.runningScene())
+        composeMs[scene->displayName()].push_back(emscripten_get_now() - start);
 }
 
 // Whether the node is shown: it and every parent visible, and not scaled to nothing.
@@ -279,6 +284,20 @@ LUMI_EXPORT int lumi_frame_changed(void) {
 LUMI_EXPORT int lumi_ended(void) { return page && page->game && engine::director().hasEnded() ? 1 : 0; }
 
 LUMI_EXPORT double lumi_time(void) { return page && page->game ? engine::director().time() : 0.0; }
+
+LUMI_EXPORT const char* lumi_compose_times(void) {
+    if (!page) return nullptr;
+    nlohmann::ordered_json all = nlohmann::ordered_json::object();
+    for (const auto& [screen, times] : page->composeMs) {
+        if (times.empty()) continue;
+        std::vector<double> ms = times;
+        std::sort(ms.begin(), ms.end());
+        auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (ms.size() - 1) + 0.5))]; };
+        all[screen] = {{"n", ms.size()}, {"median_ms", at(0.5)}, {"p95_ms", at(0.95)}, {"max_ms", ms.back()}};
+    }
+    page->timesOut = all.dump();
+    return page->timesOut.c_str();
+}
 
 LUMI_EXPORT int lumi_audio_pull(float* out, int frames) {
     if (!page || !page->game || frames <= 0) return 0;

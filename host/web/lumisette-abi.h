@@ -14,6 +14,7 @@
 //   lumi_frame_changed()            whether it changed since the last call
 //   lumi_ended()                    whether the player has left the game (the exit dialog)
 //   lumi_time()                     the game clock
+//   lumi_compose_times()            what composing the frames took, by screen (measurements)
 //   lumi_audio_pull(out, frames)    the mixer's next samples
 //   lumi_bridge_in(text)            a message from the host to the game
 //   lumi_bridge_out()               the game's next message to the host
@@ -72,6 +73,9 @@ int lumi_frame_changed(void);
 int lumi_ended(void);
 // The game clock: virtual seconds since launch, as the trace's "t" (for the page's test hooks).
 double lumi_time(void);
+// {"SCREEN": {"n":..,"median_ms":..,"p95_ms":..,"max_ms":..}, ...}: the time each frame's
+// composing (the draw list and the compositor) took, by the screen running, since start.
+const char* lumi_compose_times(void);
 
 // Writes up to `frames` stereo frames (interleaved float32, -1..1, at the config's sample rate)
 // into `out`; returns how many it wrote (fewer when the game clock has not reached them; what

@@ -498,6 +498,7 @@ const lumisettePage = (() => {
     api.box = box;
     api.time = () => m._lumi_time();
     api.soundState = () => audio.state;
+    api.composeTimes = () => JSON.parse(text(m._lumi_compose_times()));
     listen();
     fitCanvas();
     requestAnimationFrame(frame);
