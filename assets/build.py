@@ -83,12 +83,14 @@ def read_level_data(ctx, faults):
     some module: output path -> text, copied as written."""
     folder = os.path.join(HERE, "levels")
     out = {}
+    found, table_faults = leveldata.tables()
+    faults.extend(table_faults)
     for fn in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         if not fn.endswith(".json"):
             continue
         path = os.path.join(folder, fn)
-        doc, found = leveldata.read(path)
-        faults.extend(found)
+        doc, found_faults = leveldata.read(path, found=found)
+        faults.extend(found_faults)
         if doc is None:
             continue
         for name in sorted(set(leveldata.asset_names(doc))):

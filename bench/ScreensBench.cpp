@@ -31,6 +31,7 @@
 #include "menus/LevelUp.h"
 #include "menus/MainMenu.h"
 #include "menus/Splash.h"
+#include "screen/Animations.h"
 #include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 
@@ -74,9 +75,10 @@ public:
     }
     // Plays until the level's loading screen has gone (at most `seconds`).
     void untilLoaded(double seconds = 20.0) {
-        auto* level = dynamic_cast<loadAd*>(layer());
-        const double end = director().time() + seconds;
-        while (level && level->isLoadingScreenUp() && director().time() < end) frame();
+        auto* screen = dynamic_cast<Animations*>(layer());
+        const loadAd* level = screen ? screen->interstitial() : nullptr;
+        const double end = engine::director().time() + seconds;
+        while (level && level->isLoadingScreenUp() && engine::director().time() < end) frame();
     }
 
 private:

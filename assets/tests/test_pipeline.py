@@ -25,12 +25,13 @@ def good_scene():
 
 
 class LevelDataTest(unittest.TestCase):
+    # Read as the news level's file, against the news level's table and the frame's.
     def read(self, doc):
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "GamePlaySceneX.json")
             with open(path, "w") as f:
                 f.write(doc if isinstance(doc, str) else json.dumps(doc))
-            return leveldata.read(path)
+            return leveldata.read(path, name="levels/GamePlaySceneNews.json")
 
     def test_every_level_file_passes(self):
         folder = os.path.join(ASSETS, "levels")
@@ -48,6 +49,10 @@ class LevelDataTest(unittest.TestCase):
             ('"frame.soundButton" should be a point', lambda d: d["frame"].update(soundButton=[60])),
             ('"frame.exitZ" should be a whole number', lambda d: d["frame"].update(exitZ=True)),
             ('"frame.popUpDelay" is no key', lambda d: d["frame"].update(popUpDelay=5)),
+            # A level's own key renamed in the file: the table's name is missing, the new one unknown.
+            ('"tv.popupAfter" is missing', lambda d: d["tv"].update(popupAfterwards=d["tv"].pop("popupAfter"))),
+            ('"tv.popupAfterwards" is no key', lambda d: d["tv"].update(popupAfterwards=d["tv"].pop("popupAfter"))),
+            ('"bag.items.ring.voice" should be a text', lambda d: d["bag"]["items"]["ring"].update(voice=3)),
             ('"frame" must be an object', lambda d: d.update(frame=[])),
             ("nested deeper", lambda d: d.update(deep=json.loads("[" * 40 + "]" * 40))),
         ]
@@ -57,6 +62,32 @@ class LevelDataTest(unittest.TestCase):
             faults = self.read(doc)[1]
             self.assertTrue(any(want in f and "levels/GamePlaySceneX.json" in f for f in faults), (want, faults))
         self.assertIn("not JSON", self.read("{")[1][0])
+
+    def test_tables_are_read_from_the_sources(self):
+        source = """// constexpr NumberKey inAComment{"x.y", 0.f};
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneA.json"};
+constexpr NumberKey after{"tv.after", 0.f};
+constexpr TextOrNoneKey voice{"tv.voice", ""};
+constexpr PointKey twice{"tv.after", {}};
+constexpr NumberKey
+    split{"tv.split", 0.f};
+constexpr PointsKey path{names};
+}
+"""
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "A.cpp"), "w") as f:
+                f.write(source)
+            with open(os.path.join(d, "Frame.h"), "w") as f:
+                f.write('constexpr DataFileKeys file{"levels/*.json"};\nconstexpr FlagKey live{"frame.live", true};\n')
+            found, faults = leveldata.tables(d)
+        self.assertEqual(leveldata.keys_of("levels/GamePlaySceneA.json", found),
+                         {"frame.live": leveldata.FLAG, "tv.after": leveldata.NUMBER,
+                          "tv.voice": leveldata.TEXT_OR_NONE, "tv.split": leveldata.NUMBER})
+        self.assertEqual(leveldata.keys_of("levels/GamePlaySceneB.json", found), {"frame.live": leveldata.FLAG})
+        self.assertEqual(len(faults), 2, faults)
+        self.assertIn('A.cpp:6: "tv.after" is declared twice', faults[0])
+        self.assertIn("A.cpp:9: a key the check cannot read", faults[1])
 
 
 class ValidateTest(unittest.TestCase):

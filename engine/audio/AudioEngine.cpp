@@ -18,8 +18,6 @@ std::string soundPath(const std::string& file) {
 
 AudioEngine& audio() { return Context::get<AudioEngine>(); }
 
-AudioEngine& AudioEngine::instance() { return audio(); }
-
 AudioEngine::AudioEngine() : mixer_(std::make_shared<Mixer>()) {}
 
 AudioEngine::~AudioEngine() = default;

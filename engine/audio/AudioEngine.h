@@ -20,8 +20,6 @@ class Mixer;
 
 class AudioEngine {
 public:
-    // Kept while the game's call sites move to engine::audio().
-    static AudioEngine& instance();
     AudioEngine();
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;

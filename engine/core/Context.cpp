@@ -70,8 +70,8 @@ void Context::set(const void* key, void* part) {
     }
 }
 
-void Context::missingPart() {
-    std::fprintf(stderr, "engine: a part of the engine was asked for while no engine runs (or it has none)\n");
+void Context::missingPart(const char* type) {
+    std::fprintf(stderr, "engine: the part %s was asked for while no engine runs (or it has none)\n", type);
     std::abort();
 }
 

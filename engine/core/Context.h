@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,7 @@ private:
     void set(const void* key, void* part);
     void setMaker(const void* key, std::function<void*()> make);
     void releaseOwned(const void* key);
-    [[noreturn]] static void missingPart();
+    [[noreturn]] static void missingPart(const char* type);
 
     struct Entry {
         const void* key;
@@ -89,7 +90,7 @@ template <class T> T* Context::find() {
 
 template <class T> T& Context::get() {
     if (T* part = find<T>()) return *part;
-    missingPart();
+    missingPart(typeid(T).name());
 }
 
 }  // namespace engine

@@ -4,9 +4,10 @@
 // fly a chosen item to the girl, the chatter, the camera's photo, and their show order (the
 // level's own show steps come first and the frame's steps follow them).
 //
-// A dressing level is `class X : public DressingLevel<X>`; besides what Level<X> asks for it
-// writes showGirl() (her timelines, run right after the grid is hidden), gridFun() and
-// chooseItem(family, n), and calls lookUpDressing from its set-up.
+// A dressing level is `class X : public DressingLevel<X>`, made with its DressingGrid (slots,
+// pages, the four families); besides what Level<X> asks for it writes showGirl() (her timelines,
+// run right after the grid is hidden), gridFun() and chooseItem(family, n), and calls
+// lookUpFamilies and lookUpDressing from its set-up.
 
 #include <array>
 #include <string>
@@ -17,6 +18,30 @@
 #include "engine/timeline/Timeline.h"
 #include "levels/ItemGrid.h"
 #include "levels/Level.h"
+
+// The keys both dressing levels' data files hold (levels/LevelData.h).
+namespace dressingKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneDressUp.json"};
+constexpr DataFileKeys alsoFile{"levels/GamePlaySceneMakeUp.json"};
+namespace buttons {
+constexpr PointKey camera{"buttons.camera", {}};
+constexpr PointKey home{"buttons.home", {}};
+constexpr PointKey next{"buttons.next", {}};
+}  // namespace buttons
+namespace choose {
+constexpr NumberKey flightTakes{"choose.flightTakes", 0.f};
+}  // namespace choose
+namespace show {
+constexpr NumberKey categoriesLiveAfter{"show.categoriesLiveAfter", 0.f};
+}  // namespace show
+namespace sounds {
+constexpr TextKey gridClick{"sounds.gridClick", ""};  // the grid's paging and category click
+}  // namespace sounds
+namespace chatter {
+constexpr TextKey opening{"chatter.opening", ""};  // her first line
+constexpr TextsKey lines{"chatter.lines"};  // one said at random every 13 s
+}  // namespace chatter
+}  // namespace dressingKey
 
 template <class Derived>
 class DressingLevel : public Level<Derived> {
@@ -32,12 +57,13 @@ public:
         if (girlBtns_ && btnsTimeline_) girlBtns_->runAction(btnsTimeline_);
         grid_.hideAtShow();
         self().showGirl();
-        this->runAction(engine::act::sequence(engine::act::wait(this->seconds("show.categoriesLiveAfter")),
+        this->runAction(engine::act::sequence(engine::act::wait(this->seconds(dressingKey::show::categoriesLiveAfter)),
                                               engine::act::call([this] { categoryBtnLive_.fill(true); })));
-        startDressingChatter(*this, chatterIndex_);
+        startDressingChatter(*this, this->sound_, chatterIndex_, this->tunedText(dressingKey::chatter::opening),
+                             this->tuned(dressingKey::chatter::lines));
         grid_.addItemsTo(this, 2);
-        frame.addSpriteButtons(this->tunedPoint("buttons.home"), this->tunedPoint("buttons.next"),
-                               this->tunedPoint("buttons.camera"), 1);
+        frame.addSpriteButtons(this->tunedPoint(dressingKey::buttons::home), this->tunedPoint(dressingKey::buttons::next),
+                               this->tunedPoint(dressingKey::buttons::camera), 1);
         for (const auto& flight : flights_)
             if (flight.selector) flight.selector->setVisible(false);
         self().showLevel();
@@ -64,7 +90,20 @@ public:
     engine::Node* girl() const { return girl_; }
 
 protected:
-    explicit DressingLevel(ItemGridValues grid) : grid_(std::move(grid)) {}
+    explicit DressingLevel(const DressingGrid& table) : table_(table), grid_(table.gridValues()) {}
+
+    // Per family, in order: `familyNode(f)` (the level looks up what the family changes on the
+    // girl), then the family's selector below `root` with its flight (none without a selector).
+    template <class F>
+    void lookUpFamilies(engine::Node* root, F&& familyNode) {
+        for (int f = 0; f < 4; ++f) {
+            familyNode(f);
+            const DressingFamily& family = table_.families[f];
+            if (!family.selector.empty()) flights_[f] = flightTo(findChild(root, family.selector), family.target);
+        }
+    }
+    // The picture item n of a family puts on the girl.
+    std::string appliedPicture(int family, int n) const { return table_.families[family].appliedPicture(n); }
 
     // The button bar "girlBtns" with its timeline file and its four category buttons, then the
     // grid's nodes below `root`; the grid's item sprites are created.
@@ -72,13 +111,14 @@ protected:
         girlBtns_ = findChild(root, "girlBtns");
         btnsTimeline_ = engine::SceneReader::createTimeline(buttonsTimeline);
         categoryBtn_ = findCategoryButtons(girlBtns_);
+        grid_.setClick(this->tunedText(dressingKey::sounds::gridClick));
         grid_.lookUp(root);
         grid_.createItems();
     }
     // The flight of a family's selector from the grid's middle slot to `target`, taking the
     // data's "choose.flightTakes".
     SelectorFlight flightTo(engine::Node* selector, engine::Vec2 target) const {
-        return SelectorFlight{selector, target, grid_.values().slots.at(1), this->seconds("choose.flightTakes")};
+        return SelectorFlight{selector, target, grid_.values().slots.at(1), this->seconds(dressingKey::choose::flightTakes)};
     }
     // A tap on a live category button (while nothing flies) opens the grid on its family with
     // the grid's click.
@@ -86,13 +126,14 @@ protected:
         for (int i = 0; i < 4; ++i) {
             if (!applying_ && categoryBtnLive_[i] && categoryBtn_[i] && categoryBtn_[i]->boundingBox().containsPoint(p)) {
                 grid_.category = i;
-                this->playEffect(grid_.values().click, false);
+                this->sound_.playEffect(grid_.values().click, false);
                 self().gridFun();
             }
         }
     }
     void showGirl() {}
 
+    const DressingGrid& table_;
     ItemGrid grid_;
     int chatterIndex_ = 1;
     bool applying_ = false;

@@ -15,27 +15,110 @@ using namespace engine::act;
 
 namespace {
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
-constexpr std::string_view kPencil = "sounds/tailor-shop/PencilSounds.mp3";
-constexpr std::string_view kScissorLoop = "sounds/tailor-shop/scissor-loop.mp3";
-constexpr std::string_view kSeeGirl = "sounds/tailor-shop/speaking/when-tailor-see-girl.mp3";
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneDesignerShop.json"};
+namespace chalk {
+constexpr NumberKey marksFor{"chalk.marksFor", 0.f};
+}  // namespace chalk
+namespace cloth {
+constexpr NumberKey flyToTableTakes{"cloth.flyToTableTakes", 0.f};
+constexpr NumberKey girlStepUpTakes{"cloth.girlStepUpTakes", 0.f};
+constexpr NumberKey girlStepsUpAfter{"cloth.girlStepsUpAfter", 0.f};
+constexpr NumberKey pencilRingAfter{"cloth.pencilRingAfter", 0.f};
+}  // namespace cloth
+namespace fitting {
+constexpr NumberKey dressOnAfter{"fitting.dressOnAfter", 0.f};
+constexpr NumberKey girlStepUpTakes{"fitting.girlStepUpTakes", 0.f};
+constexpr NumberKey ringBackAfter{"fitting.ringBackAfter", 0.f};
+constexpr NumberKey ringBackIfNoRing{"fitting.ringBackIfNoRing", 0.f};
+constexpr NumberKey ringBackTakes{"fitting.ringBackTakes", 0.f};
+constexpr NumberKey startsAfter{"fitting.startsAfter", 0.f};
+}  // namespace fitting
+namespace intro {
+constexpr NumberKey girlComesAfter{"intro.girlComesAfter", 0.f};
+constexpr NumberKey girlWalkIfNoGirl{"intro.girlWalkIfNoGirl", 0.f};
+constexpr NumberKey girlWalkTakes{"intro.girlWalkTakes", 0.f};
+constexpr NumberKey popupAfter{"intro.popupAfter", 0.f};
+constexpr NumberKey popupStays{"intro.popupStays", 0.f};
+}  // namespace intro
+namespace measuring {
+constexpr NumberKey measuresFor{"measuring.measuresFor", 0.f};
+constexpr NumberKey popupStays{"measuring.popupStays", 0.f};
+constexpr NumberKey speechAfter{"measuring.speechAfter", 0.f};
+}  // namespace measuring
+namespace pencil {
+constexpr NumberKey cheerAfter{"pencil.cheerAfter", 0.f};
+constexpr NumberKey drawsFor{"pencil.drawsFor", 0.f};
+}  // namespace pencil
+namespace points {
+constexpr PointKey clothAtMachine{"points.clothAtMachine", {}};
+constexpr PointKey clothOnTable{"points.clothOnTable", {}};
+constexpr PointKey girlAtTable{"points.girlAtTable", {}};
+constexpr PointKey girlIn{"points.girlIn", {}};
+constexpr PointKey hintOnCloth{"points.hintOnCloth", {}};
+constexpr PointKey hintOnGirl{"points.hintOnGirl", {}};
+constexpr PointKey hintOnTailor{"points.hintOnTailor", {}};
+constexpr PointKey ringBack{"points.ringBack", {}};
+constexpr PointKey ringsAway{"points.ringsAway", {}};
+}  // namespace points
+namespace scissors {
+constexpr NumberKey cheerAfter{"scissors.cheerAfter", 0.f};
+constexpr NumberKey firstCutFor{"scissors.firstCutFor", 0.f};
+constexpr NumberKey pickUpFor{"scissors.pickUpFor", 0.f};
+constexpr NumberKey pieceMovesAfter{"scissors.pieceMovesAfter", 0.f};
+constexpr NumberKey pieceToMachineIfNoPiece{"scissors.pieceToMachineIfNoPiece", 0.f};
+constexpr NumberKey pieceToMachineTakes{"scissors.pieceToMachineTakes", 0.f};
+constexpr NumberKey ringsLeaveTakes{"scissors.ringsLeaveTakes", 0.f};
+constexpr NumberKey secondCutFor{"scissors.secondCutFor", 0.f};
+}  // namespace scissors
+namespace sewing {
+constexpr NumberKey popupAfter{"sewing.popupAfter", 0.f};
+constexpr NumberKey popupStays{"sewing.popupStays", 0.f};
+constexpr NumberKey sewsFor{"sewing.sewsFor", 0.f};
+}  // namespace sewing
+namespace sounds {
+constexpr TextKey pencilDraw{"sounds.pencilDraw", ""};
+constexpr TextKey scissor{"sounds.scissor", ""};
+constexpr TextKey stoneApply{"sounds.stoneApply", ""};
+constexpr TextKey tailorShopPopup{"sounds.tailorShopPopup", ""};
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey popupCome{"sounds.popupCome", ""};
+constexpr TextKey pencilLoop{"sounds.pencilLoop", ""};  // looping while the pencil or the chalk draws
+constexpr TextKey scissorLoop{"sounds.scissorLoop", ""};
+constexpr TextKey seeGirl{"sounds.seeGirl", ""};
+constexpr TextKey stoneCheerOdd{"sounds.stoneCheerOdd", ""};  // stones 1, 3 and 5
+constexpr TextKey stoneCheerEven{"sounds.stoneCheerEven", ""};  // stones 2, 4 and 6
+constexpr TextKey chalkCheer{"sounds.chalkCheer", ""};
+constexpr TextKey secondCutCheer{"sounds.secondCutCheer", ""};
+constexpr TextKey cutDress{"sounds.cutDress", ""};
+constexpr TextKey sewingCheer{"sounds.sewingCheer", ""};
+constexpr TextKey sewingLoop{"sounds.sewingLoop", ""};
+constexpr TextKey sewingPopup{"sounds.sewingPopup", ""};
+constexpr TextKey measuringLoop{"sounds.measuringLoop", ""};
+constexpr TextKey toTailorSeat{"sounds.toTailorSeat", ""};
+constexpr TextKey measuringPopup{"sounds.measuringPopup", ""};
+}  // namespace sounds
+namespace tailorIdle {
+constexpr NumberKey giggleAfter{"tailorIdle.giggleAfter", 0.f};
+constexpr NumberKey hopAfter{"tailorIdle.hopAfter", 0.f};
+constexpr NumberKey repeatAfter{"tailorIdle.repeatAfter", 0.f};
+}  // namespace tailorIdle
+namespace poses {
+constexpr IntegerKey ring1Used{"poses.ring1Used", 0};  // where the tool panel's timeline parks after each ring is used
+constexpr IntegerKey ring2Used{"poses.ring2Used", 0};
+constexpr IntegerKey ring3Used{"poses.ring3Used", 0};
+constexpr IntegerKey machineUsed{"poses.machineUsed", 0};
+constexpr IntegerKey beforeFitting{"poses.beforeFitting", 0};  // the root timeline's still pose after the measuring
+}  // namespace poses
+}  // namespace levelKey
 
-
-// Where the tool panel's timeline parks after each ring is used.
-constexpr int kRing1Used = 80;
-constexpr int kRing2Used = 160;
-constexpr int kRing3Used = 250;
-constexpr int kMachineUsed = 20;
-constexpr int kBeforeFitting = 981;  // the root timeline's still pose after the measuring
 
 std::string stonePicture(int n) { return "designerShop/stones/" + std::to_string(n) + ".png"; }
 
 // Stones 1, 3 and 5 get one cheer, 2, 4 and 6 the other.
-std::string_view stoneCheer(int n) {
-    return n % 2 ? "sounds/tailor-shop/speaking/cool.mp3" : "sounds/tailor-shop/speaking/ilikeit.mp3";
-}
+const TextKey& stoneCheer(int n) { return n % 2 ? levelKey::sounds::stoneCheerOdd : levelKey::sounds::stoneCheerEven; }
 
 // A step of a chain that starts an action on another node and goes on at once.
 ActionRef start(Node* node, std::function<ActionRef()> make) {
@@ -49,7 +132,7 @@ ActionRef start(Node* node, std::function<ActionRef()> make) {
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneDesignerShop::GamePlaySceneDesignerShop()
-    : steps_(*this, [this] { say(kClick); }) {}
+    : steps_(*this, [this] { say(tunedText(levelKey::sounds::click)); }) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
@@ -109,30 +192,30 @@ void GamePlaySceneDesignerShop::showLevel() {
     for (Node* n : {grid_, stoneOnDress_, dressHanging_}) showNode(n, false);
     for (Node* n : gridStones_) showNode(n, false);
     eyeBlink(tailorEyes_, 0.07f);
-    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint("points.hintOnCloth"));
+    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint(levelKey::points::hintOnCloth));
 }
 
 // The intro: the tailor speaks and starts her idle loop; the girl walks in, is greeted, says
 // what she wants in her bubble, and the cloth on the shelf becomes the first thing to tap.
 void GamePlaySceneDesignerShop::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(girl2_ ? girl2_ : static_cast<Node*>(this), {});
     if (girl2_)
         girl2_->runAction(repeatForever(
-            sequence(wait(seconds("tailorIdle.hopAfter")), call([this] { girlTl_[1]->play("animation2", false); }),
-                     wait(seconds("tailorIdle.giggleAfter")), call([this] { girlTl_[0]->play("animation3", false); }),
-                     wait(seconds("tailorIdle.repeatAfter")))));
+            sequence(wait(seconds(levelKey::tailorIdle::hopAfter)), call([this] { girlTl_[1]->play("animation2", false); }),
+                     wait(seconds(levelKey::tailorIdle::giggleAfter)), call([this] { girlTl_[0]->play("animation3", false); }),
+                     wait(seconds(levelKey::tailorIdle::repeatAfter)))));
     Node* girl = mainGirl_ ? mainGirl_ : static_cast<Node*>(this);
     girl->runAction(
-        sequence(wait(seconds("intro.girlComesAfter")),
-                 mainGirl_ ? moveTo(seconds("intro.girlWalkTakes"), tunedPoint("points.girlIn"))
-                           : wait(seconds("intro.girlWalkIfNoGirl")),
-                 call([this] { say(kSeeGirl); }), wait(seconds("intro.popupAfter")), call([this] {
+        sequence(wait(seconds(levelKey::intro::girlComesAfter)),
+                 mainGirl_ ? moveTo(seconds(levelKey::intro::girlWalkTakes), tunedPoint(levelKey::points::girlIn))
+                           : wait(seconds(levelKey::intro::girlWalkIfNoGirl)),
+                 call([this] { say(tunedText(levelKey::sounds::seeGirl)); }), wait(seconds(levelKey::intro::popupAfter)), call([this] {
                      popUpTl_->play("popAni", false);
-                     say(tunedText("sounds.tailorShopPopup"));
+                     say(tunedText(levelKey::sounds::tailorShopPopup));
                  }),
-                 wait(seconds("intro.popupStays")), call([this] {
-                     say(kSeeGirl);
+                 wait(seconds(levelKey::intro::popupStays)), call([this] {
+                     say(tunedText(levelKey::sounds::seeGirl));
                      showNode(frame_.hintHand, true);
                      ready_.cloth = true;
                  })));
@@ -161,12 +244,12 @@ void GamePlaySceneDesignerShop::addSteps() {
     auto rootPlay = [this](std::string_view anim, bool loop = false) {
         return call([this, anim, loop] { rootTl_->play(anim, loop); });
     };
-    auto sound = [this](std::string_view file) { return call([this, file] { say(file); }); };
-    auto looping = [this](std::string_view file) { return call([this, file] { loopSound(file); }); };
+    auto sound = [this](const TextKey& key) { return call([this, key] { say(tunedText(key)); }); };
+    auto looping = [this](const TextKey& key) { return call([this, key] { loopSound(tunedText(key)); }); };
     auto burstAndQuiet = [this] {
         return call([this] {
             restartBurst();
-            stopAllEffect();
+            sound_.stopAllEffect();
         });
     };
     auto pulse = [this](Node* node) { return call([this, node] { scaleUpDown(node, 0.5f, 1.3f, 1.0f); }); };
@@ -183,15 +266,15 @@ void GamePlaySceneDesignerShop::addSteps() {
                    [=, this] {
                        return std::vector<ActionRef>{
                            rootPlay("ani1"),
-                           moveTo(seconds("cloth.flyToTableTakes"), tunedPoint("points.clothOnTable")),
+                           moveTo(seconds(levelKey::cloth::flyToTableTakes), tunedPoint(levelKey::points::clothOnTable)),
                            hide(),
-                           wait(seconds("cloth.girlStepsUpAfter")),
+                           wait(seconds(levelKey::cloth::girlStepsUpAfter)),
                            start(mainGirl_,
                                  [this] {
-                                     return moveTo(seconds("cloth.girlStepUpTakes"), tunedPoint("points.girlAtTable"));
+                                     return moveTo(seconds(levelKey::cloth::girlStepUpTakes), tunedPoint(levelKey::points::girlAtTable));
                                  }),
                            call([this] { btnsTl_->play("btnsInAni", false); }),
-                           wait(seconds("cloth.pencilRingAfter")),
+                           wait(seconds(levelKey::cloth::pencilRingAfter)),
                            call([this] { btnsTl_->play("ring1Ani", true); }),
                        };
                    })
@@ -200,18 +283,18 @@ void GamePlaySceneDesignerShop::addSteps() {
     // Drawing the pattern with the pencil.
     steps_.add(TapStep(rings_[0], &ready_.pencil)
                    .now([this] {
-                       say(tunedText("sounds.pencilDraw"));
+                       say(tunedText(levelKey::sounds::pencilDraw));
                        hideHint();
-                       btnsTl_->gotoFrameAndPause(kRing1Used);
+                       btnsTl_->gotoFrameAndPause(tuned(levelKey::poses::ring1Used));
                    })
                    .chain(selectedCloth_,
                           [=, this] {
                               return std::vector<ActionRef>{rootPlay("ani2"),
-                                                            looping(kPencil),
-                                                            wait(seconds("pencil.drawsFor")),
+                                                            looping(levelKey::sounds::pencilLoop),
+                                                            wait(seconds(levelKey::pencil::drawsFor)),
                                                             burstAndQuiet(),
-                                                            wait(seconds("pencil.cheerAfter")),
-                                                            sound(kCompletion),
+                                                            wait(seconds(levelKey::pencil::cheerAfter)),
+                                                            sound(levelKey::sounds::completion),
                                                             pulse(chalk_)};
                           })
                    .then({&ready_.chalk}));
@@ -223,8 +306,8 @@ void GamePlaySceneDesignerShop::addSteps() {
                    })
                    .chain(selectedCloth_,
                           [=, this] {
-                              return std::vector<ActionRef>{looping(kPencil), rootPlay("ani3"),
-                                                            wait(seconds("chalk.marksFor")), burstAndQuiet(),
+                              return std::vector<ActionRef>{looping(levelKey::sounds::pencilLoop), rootPlay("ani3"),
+                                                            wait(seconds(levelKey::chalk::marksFor)), burstAndQuiet(),
                                                             call([this] { btnsTl_->play("ring2Ani", true); })};
                           })
                    .then({&ready_.scissorRing}));
@@ -233,14 +316,14 @@ void GamePlaySceneDesignerShop::addSteps() {
     steps_.add(TapStep(rings_[1], &ready_.scissorRing)
                    .now([this] {
                        hideHint();
-                       say(tunedText("sounds.scissor"));
-                       btnsTl_->gotoFrameAndPause(kRing2Used);
+                       say(tunedText(levelKey::sounds::scissor));
+                       btnsTl_->gotoFrameAndPause(tuned(levelKey::poses::ring2Used));
                    })
                    .chain(scissor_,
                           [=, this] {
                               return std::vector<ActionRef>{
-                                  rootPlay("ani4"), looping(kScissorLoop), wait(seconds("scissors.pickUpFor")),
-                                  burstAndQuiet(),  sound(kCompletion),    pulse(scissor_)};
+                                  rootPlay("ani4"), looping(levelKey::sounds::scissorLoop), wait(seconds(levelKey::scissors::pickUpFor)),
+                                  burstAndQuiet(),  sound(levelKey::sounds::completion),    pulse(scissor_)};
                           })
                    .then({&ready_.cut1}));
 
@@ -251,12 +334,12 @@ void GamePlaySceneDesignerShop::addSteps() {
                    })
                    .chain(scissor_,
                           [=, this] {
-                              return std::vector<ActionRef>{sound("sounds/expressions/socool.mp3"),
+                              return std::vector<ActionRef>{sound(levelKey::sounds::chalkCheer),
                                                             rootPlay("ani5"),
-                                                            looping(kScissorLoop),
-                                                            wait(seconds("scissors.firstCutFor")),
+                                                            looping(levelKey::sounds::scissorLoop),
+                                                            wait(seconds(levelKey::scissors::firstCutFor)),
                                                             burstAndQuiet(),
-                                                            sound(kCompletion),
+                                                            sound(levelKey::sounds::completion),
                                                             pulse(scissor_)};
                           })
                    .then({&ready_.cut2}));
@@ -268,24 +351,24 @@ void GamePlaySceneDesignerShop::addSteps() {
                        for (Node* ring : {rings_[2], rings_[0], rings_[1]})
                            if (ring)
                                ring->runAction(
-                                   moveBy(seconds("scissors.ringsLeaveTakes"), tunedPoint("points.ringsAway")));
+                                   moveBy(seconds(levelKey::scissors::ringsLeaveTakes), tunedPoint(levelKey::points::ringsAway)));
                    })
                    .chain(cloth4Stitch_,
                           [=, this] {
                               return std::vector<ActionRef>{
-                                  sound("sounds/expressions/hohoi.mp3"),
+                                  sound(levelKey::sounds::secondCutCheer),
                                   rootPlay("ani6"),
-                                  looping(kScissorLoop),
-                                  wait(seconds("scissors.secondCutFor")),
+                                  looping(levelKey::sounds::scissorLoop),
+                                  wait(seconds(levelKey::scissors::secondCutFor)),
                                   burstAndQuiet(),
-                                  wait(seconds("scissors.cheerAfter")),
-                                  sound(kCompletion),
-                                  sound("sounds/tailor-shop/speaking/when-cut-dress.mp3"),
-                                  wait(seconds("scissors.pieceMovesAfter")),
+                                  wait(seconds(levelKey::scissors::cheerAfter)),
+                                  sound(levelKey::sounds::completion),
+                                  sound(levelKey::sounds::cutDress),
+                                  wait(seconds(levelKey::scissors::pieceMovesAfter)),
                                   cloth4Stitch_
-                                      ? moveTo(seconds("scissors.pieceToMachineTakes"),
-                                               tunedPoint("points.clothAtMachine"))
-                                      : wait(seconds("scissors.pieceToMachineIfNoPiece")),
+                                      ? moveTo(seconds(levelKey::scissors::pieceToMachineTakes),
+                                               tunedPoint(levelKey::points::clothAtMachine))
+                                      : wait(seconds(levelKey::scissors::pieceToMachineIfNoPiece)),
                                   call([this] { machineTl_->play("btnAni", true); }),
                               };
                           })
@@ -293,22 +376,22 @@ void GamePlaySceneDesignerShop::addSteps() {
 
     // Sewing; the tailor says she will measure the girl.
     steps_.add(TapStep(machineBtn_, &ready_.machine)
-                   .now([this] { machineTl_->gotoFrameAndPause(kMachineUsed); })
+                   .now([this] { machineTl_->gotoFrameAndPause(tuned(levelKey::poses::machineUsed)); })
                    .chain(cloth4Stitch_,
                           [=, this] {
                               return std::vector<ActionRef>{
-                                  sound("sounds/expressions/wawow.mp3"),
+                                  sound(levelKey::sounds::sewingCheer),
                                   rootPlay("ani7"),
-                                  looping("sounds/tailor-shop/sewing-machine.mp3"),
-                                  wait(seconds("sewing.sewsFor")),
+                                  looping(levelKey::sounds::sewingLoop),
+                                  wait(seconds(levelKey::sewing::sewsFor)),
                                   burstAndQuiet(),
                                   call([this] { setPicture(popUp1Text_, "designerShop/text2.png"); }),
-                                  wait(seconds("sewing.popupAfter")),
-                                  sound(kPopupCome),
-                                  sound("sounds/popups3/tailor-shop.mp3"),
+                                  wait(seconds(levelKey::sewing::popupAfter)),
+                                  sound(levelKey::sounds::popupCome),
+                                  sound(levelKey::sounds::sewingPopup),
                                   call([this] { popUp1Tl_->play("popAni", false); }),
-                                  wait(seconds("sewing.popupStays")),
-                                  call([this] { showHint(tunedPoint("points.hintOnTailor")); }),
+                                  wait(seconds(levelKey::sewing::popupStays)),
+                                  call([this] { showHint(tunedPoint(levelKey::points::hintOnTailor)); }),
                               };
                           })
                    .then({&ready_.measure}));
@@ -320,22 +403,22 @@ void GamePlaySceneDesignerShop::addSteps() {
                           [=, this] {
                               return std::vector<ActionRef>{
                                   rootPlay("ani8"),
-                                  looping("sounds/tailor-shop/while-measurement.mp3"),
-                                  wait(seconds("measuring.measuresFor")),
+                                  looping(levelKey::sounds::measuringLoop),
+                                  wait(seconds(levelKey::measuring::measuresFor)),
                                   call([this] {
                                       rootTl_->play("ani12", true);
-                                      stopAllEffect();
+                                      sound_.stopAllEffect();
                                   }),
-                                  wait(seconds("measuring.speechAfter")),
-                                  sound("sounds/tailor-shop/speaking/when-girl-go-on-tailor-seat.mp3"),
+                                  wait(seconds(levelKey::measuring::speechAfter)),
+                                  sound(levelKey::sounds::toTailorSeat),
                                   call([this] {
                                       setPicture(popUp1Text_, "designerShop/text3.png");
                                       popUp1Tl_->play("popAni", false);
                                   }),
-                                  sound("sounds/popups3/tailor-shop-2.mp3"),
-                                  sound(kPopupCome),
-                                  wait(seconds("measuring.popupStays")),
-                                  call([this] { showHint(tunedPoint("points.hintOnGirl")); }),
+                                  sound(levelKey::sounds::measuringPopup),
+                                  sound(levelKey::sounds::popupCome),
+                                  wait(seconds(levelKey::measuring::popupStays)),
+                                  call([this] { showHint(tunedPoint(levelKey::points::hintOnGirl)); }),
                               };
                           })
                    .then({&ready_.fitting}));
@@ -345,27 +428,27 @@ void GamePlaySceneDesignerShop::addSteps() {
         TapStep(mainGirl_, &ready_.fitting)
             .now([this] {
                 hideHint();
-                rootTl_->gotoFrameAndPause(kBeforeFitting);
+                rootTl_->gotoFrameAndPause(tuned(levelKey::poses::beforeFitting));
             })
             .chain(rings_[2],
                    [=, this] {
                        return std::vector<ActionRef>{
-                           wait(seconds("fitting.startsAfter")),
+                           wait(seconds(levelKey::fitting::startsAfter)),
                            rootPlay("ani9"),
-                           wait(seconds("fitting.dressOnAfter")),
+                           wait(seconds(levelKey::fitting::dressOnAfter)),
                            rootPlay("ani10"),
                            call([this] { showNode(dressHanging_, false); }),
-                           wait(seconds("fitting.ringBackAfter")),
+                           wait(seconds(levelKey::fitting::ringBackAfter)),
                            call([this] {
                                showNode(rings_[2], true);
                                showNode(rings_[1], false);
                            }),
-                           rings_[2] ? moveBy(seconds("fitting.ringBackTakes"), tunedPoint("points.ringBack"))
-                                     : wait(seconds("fitting.ringBackIfNoRing")),
+                           rings_[2] ? moveBy(seconds(levelKey::fitting::ringBackTakes), tunedPoint(levelKey::points::ringBack))
+                                     : wait(seconds(levelKey::fitting::ringBackIfNoRing)),
                            start(mainGirl_,
                                  [this] {
-                                     return moveTo(seconds("fitting.girlStepUpTakes"),
-                                                   tunedPoint("points.girlAtTable"));
+                                     return moveTo(seconds(levelKey::fitting::girlStepUpTakes),
+                                                   tunedPoint(levelKey::points::girlAtTable));
                                  }),
                            call([this] {
                                btnsTl_->play("ring3Ani", true);
@@ -378,7 +461,7 @@ void GamePlaySceneDesignerShop::addSteps() {
     // Opening the stone menu (again): the tick waits for a new stone.
     TapStep openMenu(rings_[2], &ready_.stoneRing);
     openMenu.now([this] {
-        btnsTl_->gotoFrameAndPause(kRing3Used);
+        btnsTl_->gotoFrameAndPause(tuned(levelKey::poses::ring3Used));
         ready_.tick = false;
         if (tickBtn_) tickBtn_->stopAllActions();
         showNode(grid_, true);
@@ -405,8 +488,8 @@ void GamePlaySceneDesignerShop::chooseStone(int n) {
     showNode(grid_, false);
     for (Node* s : gridStones_) showNode(s, false);
     setPicture(stoneOnDress_, stonePicture(n));
-    say(tunedText("sounds.stoneApply"));
-    say(stoneCheer(n));
+    say(tunedText(levelKey::sounds::stoneApply));
+    say(tunedText(stoneCheer(n)));
     btnsTl_->play("ring3Ani", true);
 }
 
@@ -422,9 +505,9 @@ void GamePlaySceneDesignerShop::finish() {
 
 // ---------------------------------------------------------------- small helpers
 
-void GamePlaySceneDesignerShop::say(std::string_view file) { playEffect(std::string(file), false); }
+void GamePlaySceneDesignerShop::say(std::string_view file) { sound_.playEffect(std::string(file), false); }
 
-void GamePlaySceneDesignerShop::loopSound(std::string_view file) { playEffect(std::string(file), true); }
+void GamePlaySceneDesignerShop::loopSound(std::string_view file) { sound_.playEffect(std::string(file), true); }
 
 void GamePlaySceneDesignerShop::restartBurst() {
     if (frame_.burst) frame_.burst->resetSystem();

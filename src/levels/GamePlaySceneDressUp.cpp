@@ -13,56 +13,74 @@ using namespace engine::act;
 
 namespace {
 
-constexpr int kSlots = 3;
-constexpr int kPages = 2;
-constexpr Vec2 kSlotPos[kSlots] = {{740, 432}, {740, 293}, {740, 153}};
-// Bare sound names are found through the "sounds" search path.
-constexpr std::string_view kClick = "selection.mp3";
-constexpr std::string_view kDressClick = "sounds/makeup/selection.mp3";
-constexpr std::string_view kOnDress = "gym/selection-on-dress.mp3";
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneDressUp.json"};
+namespace dressReaction {
+constexpr NumberKey girlReactsFor{"dressReaction.girlReactsFor", 0.f};
+}  // namespace dressReaction
+namespace exercise {
+constexpr NumberKey lasts{"exercise.lasts", 0.f};
+}  // namespace exercise
+namespace gym {
+constexpr NumberKey fadesIn{"gym.fadesIn", 0.f};
+constexpr NumberKey popupAfter{"gym.popupAfter", 0.f};
+constexpr NumberKey popupStays{"gym.popupStays", 0.f};
+}  // namespace gym
+namespace intro {
+constexpr NumberKey buttonsAfter{"intro.buttonsAfter", 0.f};
+constexpr NumberKey girlInTakes{"intro.girlInTakes", 0.f};
+constexpr NumberKey girlWavesAfter{"intro.girlWavesAfter", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey girlPlace{"points.girlPlace", {}};
+}  // namespace points
+namespace sounds {
+constexpr TextKey careful{"sounds.careful", ""};
+constexpr TextKey popup{"sounds.popup", ""};
+constexpr TextKey popupCome{"sounds.popupCome", ""};
+constexpr TextKey whileDoingExercise1{"sounds.whileDoingExercise1", ""};
+constexpr TextKey gymClick{"sounds.gymClick", ""};  // the tick to the gym
+constexpr TextKey dressClick{"sounds.dressClick", ""};  // a choice
+constexpr TextKey onDress{"sounds.onDress", ""};  // an item lands on her
+constexpr TextKey hairBandVoice{"sounds.hairBandVoice", ""};
+constexpr TextKey topVoice{"sounds.topVoice", ""};
+constexpr TextKey bottomVoice{"sounds.bottomVoice", ""};
+constexpr TextKey shoesVoice{"sounds.shoesVoice", ""};
+}  // namespace sounds
+}  // namespace levelKey
 
-// One family of items: its pictures, the girl's node it changes along her bones, and its
-// selector (hair bands have none and go on at once).
+
+// Three slots, two pages; hair bands have no selector and go on at once. Tops travel on
+// "selecLowerDress" and bottoms on "selecUpperDress"; the scene file matches.
+const DressingGrid kGrid{
+    {{740, 432}, {740, 293}, {740, 153}},
+    2,
+    {{{"dressUp/smallHairBands/", "dressUp/hairBands/", "", {}},
+      {"dressUp/smallUpperDress/", "dressUp/upperDress/", "selecLowerDress", {441, 371}},
+      {"dressUp/smallLowerDress/", "dressUp/lowerDress/", "selecUpperDress", {441, 181}},
+      {"dressUp/smallShoes/", "dressUp/shoes/", "selecShoes", {446, 34}}}},
+    {GamePlaySceneDressUp::HairBand, GamePlaySceneDressUp::Top, GamePlaySceneDressUp::Bottom,
+     GamePlaySceneDressUp::Shoes},
+};
+
+// Per family: the girl's node it changes, along her bones, and her words when it lands.
 struct FamilyValues {
-    std::string_view gridPictures;
-    std::string_view applied;
     std::initializer_list<std::string_view> bones;  // from the girl down to the dress node
-    std::string_view selector;
-    Vec2 target;
-    std::string_view applyVoice;
+    std::optional<TextKey> applyVoice;  // none for hair bands
 };
-
-// Tops travel on "selecLowerDress" and bottoms on "selecUpperDress"; the scene file matches.
 const FamilyValues kFamilies[4] = {
-    {"dressUp/smallHairBands/", "dressUp/hairBands/", {"centreBone", "faceBone", "hairBone", "hairBand"}, "", {}, ""},
-    {"dressUp/smallUpperDress/", "dressUp/upperDress/", {"centreBone", "dressBone", "shirt"}, "selecLowerDress",
-     {441, 371}, "expressions/fab.mp3"},
-    {"dressUp/smallLowerDress/", "dressUp/lowerDress/", {"centreBone", "dressBone", "pent"}, "selecUpperDress",
-     {441, 181}, "expressions/wow.mp3"},
-    {"dressUp/smallShoes/", "dressUp/shoes/", {"leftThaiBone", "leftLegBone", "leftFootBone", "shoes"}, "selecShoes",
-     {446, 34}, "expressions/lookingGood.mp3"},
+    {{"centreBone", "faceBone", "hairBone", "hairBand"}, std::nullopt},
+    {{"centreBone", "dressBone", "shirt"}, levelKey::sounds::topVoice},
+    {{"centreBone", "dressBone", "pent"}, levelKey::sounds::bottomVoice},
+    {{"leftThaiBone", "leftLegBone", "leftFootBone", "shoes"}, levelKey::sounds::shoesVoice},
 };
-
-std::string appliedPicture(int family, int n) {
-    return std::string(kFamilies[family].applied) + std::to_string(n) + ".png";
-}
-
-ItemGridValues gridValues() {
-    ItemGridValues v;
-    v.slots.assign(std::begin(kSlotPos), std::end(kSlotPos));
-    v.pages = kPages;
-    for (const auto& f : kFamilies) v.gridPictures.emplace_back(f.gridPictures);
-    v.hitOrder = {GamePlaySceneDressUp::HairBand, GamePlaySceneDressUp::Top, GamePlaySceneDressUp::Bottom,
-                  GamePlaySceneDressUp::Shoes};
-    v.click = kClick;
-    return v;
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneDressUp::GamePlaySceneDressUp() : DressingLevel(gridValues()) {}
+GamePlaySceneDressUp::GamePlaySceneDressUp() : DressingLevel(kGrid) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on) rather than leaving the player on a black screen.
@@ -81,11 +99,7 @@ bool GamePlaySceneDressUp::setUpLevel() {
     popUp_ = findChild(root, "popUp");
     popTimeline_ = SceneReader::createTimeline("popUp_0.csb");
     popText_ = findAlong(popUp_, {"popBg", "text"});
-    for (int f = 0; f < 4; ++f) {
-        dressNodes_[f] = findAlong(girl_, kFamilies[f].bones);
-        if (!kFamilies[f].selector.empty())
-            flights_[f] = flightTo(findChild(root, kFamilies[f].selector), kFamilies[f].target);
-    }
+    lookUpFamilies(root, [this](int f) { dressNodes_[f] = findAlong(girl_, kFamilies[f].bones); });
     lookUpDressing(root, "girlBtns.csb");
     clock_ = findAlong(gymBg_, {"bg", "clock"});
     clockTimeline_ = SceneReader::createTimeline("clock.csb");
@@ -115,11 +129,11 @@ void GamePlaySceneDressUp::showLevel() {
 }
 
 void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(girl_,
-                    {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.girlPlace")),
-                     wait(seconds("intro.girlWavesAfter")),
-                     call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds("intro.buttonsAfter")),
+                    {moveTo(seconds(levelKey::intro::girlInTakes), tunedPoint(levelKey::points::girlPlace)),
+                     wait(seconds(levelKey::intro::girlWavesAfter)),
+                     call([this] { girlTimelineA_->play("animation1", true); }), wait(seconds(levelKey::intro::buttonsAfter)),
                      call([this] { btnsTimeline_->play("girlsBtnAnimation", true); })});
 }
 
@@ -133,7 +147,7 @@ bool GamePlaySceneDressUp::onTouchBegan(Touch& touch) {
     if (tickLive_ && tickBtn_ && tickBtn_->boundingBox().containsPoint(p)) goToGym();
     if (exerciseLive_ && dummy_ && dummy_->boundingBox().containsPoint(p)) exercise();
     tapCategory(p);
-    if (grid_.pageAt(p, *this)) return false;
+    if (grid_.pageAt(p, sound_)) return false;
     if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
 
     frame_.sparkleAt(p);
@@ -158,8 +172,8 @@ void GamePlaySceneDressUp::chooseItem(int family, int n) {
     tickLive_ = false;
 
     if (family == HairBand) {
-        for (std::string_view voice : {std::string_view("expressions/aPerfect.mp3"), kDressClick, kOnDress})
-            playEffect(std::string(voice), false);
+        for (const TextKey& voice : {levelKey::sounds::hairBandVoice, levelKey::sounds::dressClick, levelKey::sounds::onDress})
+            sound_.playEffect(tunedText(voice), false);
         if (auto* band = dynamic_cast<Sprite*>(dressNodes_[HairBand])) {
             band->setVisible(true);
             band->setTexture(picture);
@@ -172,14 +186,14 @@ void GamePlaySceneDressUp::chooseItem(int family, int n) {
     }
 
     gridFunOut();
-    playEffect(std::string(kDressClick), false);
+    sound_.playEffect(tunedText(levelKey::sounds::dressClick), false);
     applying_ = true;
     btnsTimeline_->gotoFrameAndPause(90);
     flights_[family].fly(picture, [this, family, picture] {
         applying_ = false;
         if (frame_.burst) frame_.burst->resetSystem();
-        playEffect(std::string(kOnDress), false);
-        playEffect(std::string(kFamilies[family].applyVoice), false);
+        sound_.playEffect(tunedText(levelKey::sounds::onDress), false);
+        if (const auto& voice = kFamilies[family].applyVoice) sound_.playEffect(tunedText(*voice), false);
         if (auto* node = dynamic_cast<Sprite*>(dressNodes_[family])) {
             node->setTexture(picture);
             // The bottoms keep the visibility they have (the girl's own shorts show from the start).
@@ -195,7 +209,7 @@ ActionRef GamePlaySceneDressUp::dressReaction(float lead) {
                         girlTimelineA_->gotoFrameAndPause(20);
                         girlTimelineB_->play("animation2", false);
                     }),
-                    wait(seconds("dressReaction.girlReactsFor")), call([this] {
+                    wait(seconds(levelKey::dressReaction::girlReactsFor)), call([this] {
                         girlTimelineB_->play("animation1", true);
                         if (tickBtn_) {
                             // Two quick choices end two reactions: one pulse, never two at once.
@@ -216,21 +230,21 @@ void GamePlaySceneDressUp::goToGym() {
         frame_.cameraBtn->setScale(1.f, 1.f);
     }
     categoryBtnLive_.fill(false);
-    playEffect(std::string(kClick), false);
+    sound_.playEffect(tunedText(levelKey::sounds::gymClick), false);
     // A grid opened while the girl was still reacting would stay over the gym, its items live.
     if (grid_.panel() && grid_.panel()->isVisible()) gridFunOut();
-    if (gymBg_) gymBg_->runAction(fadeIn(seconds("gym.fadesIn")));
+    if (gymBg_) gymBg_->runAction(fadeIn(seconds(levelKey::gym::fadesIn)));
     if (!gymGirl_) return;
-    gymGirl_->runAction(sequence(wait(seconds("gym.popupAfter")), call([this] {
+    gymGirl_->runAction(sequence(wait(seconds(levelKey::gym::popupAfter)), call([this] {
                                      gymGirl_->setVisible(true);
                                      clockTimeline_->play("clockAni", true);
                                      if (auto* text = dynamic_cast<Sprite*>(popText_))
                                          text->setTexture("exercise/gym.png");
-                                     playEffect(tunedText("sounds.popup"), false);
-                                     playEffect(tunedText("sounds.popupCome"), false);
+                                     sound_.playEffect(tunedText(levelKey::sounds::popup), false);
+                                     sound_.playEffect(tunedText(levelKey::sounds::popupCome), false);
                                      popTimeline_->play("popAni", false);
                                  }),
-                                 wait(seconds("gym.popupStays")), call([this] {
+                                 wait(seconds(levelKey::gym::popupStays)), call([this] {
                                      exerciseTimeline_->play("eBtnAni", true);
                                      exerciseLive_ = true;
                                  })));
@@ -239,12 +253,12 @@ void GamePlaySceneDressUp::goToGym() {
 void GamePlaySceneDressUp::exercise() {
     exerciseLive_ = false;
     frame_.cameraLive = false;
-    playEffect(tunedText("sounds.whileDoingExercise1"), false);
-    playEffect(tunedText("sounds.careful"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::whileDoingExercise1), false);
+    sound_.playEffect(tunedText(levelKey::sounds::careful), false);
     exerciseTimeline_->gotoFrameAndPause(20);
     gymTimeline_->play("animation1", true);
     if (!exerciseBtn_) return;
-    exerciseBtn_->runAction(sequence(wait(seconds("exercise.lasts")), call([this] {
+    exerciseBtn_->runAction(sequence(wait(seconds(levelKey::exercise::lasts)), call([this] {
                                          if (frame_.burst) frame_.burst->resetSystem();
                                          gymTimeline_->gotoFrameAndPause(20);
                                          exerciseTimeline_->play("eBtnAni", true);

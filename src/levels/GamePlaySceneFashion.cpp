@@ -12,11 +12,75 @@ using namespace engine::act;
 
 namespace {
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneFashion.json"};
+constexpr NumberKey speechBubbleStays{"speechBubbleStays", 0.f};
+namespace dress {
+constexpr NumberKey offStageAfter{"dress.offStageAfter", 0.f};
+constexpr NumberKey offStageTakes{"dress.offStageTakes", 0.f};
+constexpr NumberKey onAfter{"dress.onAfter", 0.f};
+}  // namespace dress
+namespace iceCream {
+constexpr NumberKey eatingAfter{"iceCream.eatingAfter", 0.f};
+constexpr NumberKey eatsFor{"iceCream.eatsFor", 0.f};
+}  // namespace iceCream
+namespace intro {
+constexpr NumberKey girlInTakes{"intro.girlInTakes", 0.f};
+constexpr NumberKey popupAfter{"intro.popupAfter", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey atFirstShoes{"points.atFirstShoes", {}};
+constexpr PointKey atRunway{"points.atRunway", {}};
+constexpr PointKey dressedAt{"points.dressedAt", {}};
+constexpr PointKey offStage{"points.offStage", {}};
+constexpr PointKey outingSpot{"points.outingSpot", {}};
+constexpr PointKey popUpAway{"points.popUpAway", {}};
+constexpr PointKey atIceCream{"points.atIceCream", {}};
+}  // namespace points
+namespace rack {
+constexpr NumberKey gownSlides{"rack.gownSlides", 0.f};
+}  // namespace rack
+namespace shoes {
+constexpr NumberKey onAfter{"shoes.onAfter", 0.f};
+}  // namespace shoes
+namespace sounds {
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey girlEating{"sounds.girlEating", ""};
+constexpr TextKey popUpCome{"sounds.popUpCome", ""};
+constexpr TextKey popups1{"sounds.popups1", ""};
+constexpr TextKey popups2{"sounds.popups2", ""};
+constexpr TextKey takingStep{"sounds.takingStep", ""};
+constexpr TextKey whenSheGoOnTrip{"sounds.whenSheGoOnTrip", ""};
+constexpr TextKey whenSheWon{"sounds.whenSheWon", ""};
+constexpr TextKey whenWin{"sounds.whenWin", ""};
+constexpr TextKey click{"sounds.click", ""};
+}  // namespace sounds
+namespace walk {
+constexpr NumberKey backAfter{"walk.backAfter", 0.f};
+constexpr NumberKey backTakes{"walk.backTakes", 0.f};
+constexpr NumberKey endsAfter{"walk.endsAfter", 0.f};
+constexpr NumberKey stepsSoundFor{"walk.stepsSoundFor", 0.f};
+}  // namespace walk
+namespace win {
+constexpr NumberKey cameraAfter{"win.cameraAfter", 0.f};
+constexpr NumberKey toOutingTakes{"win.toOutingTakes", 0.f};
+}  // namespace win
+namespace poses {
+constexpr IntegerKey lightsStill{"poses.lightsStill", 0};
+constexpr IntegerKey girlOuting{"poses.girlOuting", 0};  // the girl's still pose when she goes out
+}  // namespace poses
+namespace walks {
+constexpr TextKey walk1Words{"walks.walk1.words", ""};  // her words at the tap
+constexpr PointKey walk1Hint{"walks.walk1.hint", {}};  // what she offers when she is back
+constexpr TextKey walk2Words{"walks.walk2.words", ""};
+constexpr PointKey walk2Hint{"walks.walk2.hint", {}};
+constexpr TextKey walk3Words{"walks.walk3.words", ""};
+constexpr PointKey walk3Hint{"walks.walk3.hint", {}};
+constexpr TextKey walk4Words{"walks.walk4.words", ""};
+}  // namespace walks
+}  // namespace levelKey
 
-constexpr Vec2 kAtIceCream = {282, 250};
-constexpr int kStillLights = 20;
-constexpr int kStillOuting = 400;
 
 // One arrangement of the rack: an optional gown brought forward (z 2), and where each of the
 // four gowns goes (index 0 to 3; a gown not named stays).
@@ -53,15 +117,16 @@ const std::vector<RackMove> kDressSlides[4] = {
 
 // The walks: the girl's words at the tap; what walks 1 to 3 offer when she is back.
 struct WalkValues {
-    std::string_view words;
+    TextKey words;
     bool completionSound;
-    Vec2 hint;
+    PointKey hint;
 };
-const WalkValues kWalks[4] = {
-    {"sounds/girl-speaking-words/greatstyle.mp3", true, {188, 483}},
-    {"sounds/girl-speaking-words/exactlyIwanted.mp3", true, {815, 256}},
-    {"sounds/girl-speaking-words/girlCome2.mp3", false, {750, 256}},
-    {"sounds/girl-speaking-words/girlCome1.mp3", false, kAtIceCream},
+namespace walks = levelKey::walks;
+constexpr WalkValues kWalks[4] = {
+    {walks::walk1Words, true, walks::walk1Hint},
+    {walks::walk2Words, true, walks::walk2Hint},
+    {walks::walk3Words, false, walks::walk3Hint},
+    {walks::walk4Words, false, levelKey::points::atIceCream},
 };
 // After walk 1 the second gown is brought forward.
 const Rack kAfterWalk1 = {2, {{1, {301, 365}}, {2, {190, 367}}, {3, {251, 411}}, {4, {235, 439}}}};
@@ -88,7 +153,7 @@ void arrange(const std::array<Node*, 4>& gowns, const Rack& rack, float seconds)
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneFashion::GamePlaySceneFashion()
-    : steps_(*this, [this] { playEffect(std::string(kClick), false); }) {
+    : steps_(*this, [this] { sound_.playEffect(tunedText(levelKey::sounds::click), false); }) {
     flags_ = {&shoes1Ready_,   &dressReady_[0], &walkReady_[0], &dressReady_[1], &walkReady_[1], &shoes2Ready_,
               &dressReady_[2], &walkReady_[2],  &shoes3Ready_,  &dressReady_[3], &walkReady_[3], &icecreamReady_};
 }
@@ -154,17 +219,17 @@ void GamePlaySceneFashion::showLevel() {
 // ---------------------------------------------------------------- intro
 
 void GamePlaySceneFashion::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
         girl_,
-        {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.dressedAt")), wait(seconds("intro.popupAfter")),
+        {moveTo(seconds(levelKey::intro::girlInTakes), tunedPoint(levelKey::points::dressedAt)), wait(seconds(levelKey::intro::popupAfter)),
          call([this] {
              setPicture(popUpText_, "fashion/1.png");
-             playEffect(tunedText("sounds.popUpCome"), false);
+             sound_.playEffect(tunedText(levelKey::sounds::popUpCome), false);
              playTimeline(popUpTl_, "popAni");
-             playEffect(tunedText("sounds.popups1"), false);
+             sound_.playEffect(tunedText(levelKey::sounds::popups1), false);
          }),
-         wait(seconds("speechBubbleStays")), call([this] { pointAt(tunedPoint("points.atFirstShoes")); }),
+         wait(seconds(levelKey::speechBubbleStays)), call([this] { pointAt(tunedPoint(levelKey::points::atFirstShoes)); }),
          TapSteps::setFlags({&shoes1Ready_})});
 }
 
@@ -210,11 +275,11 @@ void GamePlaySceneFashion::addShoesStep(int pair) {
                        hideHint();
                    })
                    .chain(this, [this, &v] {
-                       return std::vector<ActionRef>{wait(seconds("shoes.onAfter")), call([this, &v] {
+                       return std::vector<ActionRef>{wait(seconds(levelKey::shoes::onAfter)), call([this, &v] {
                                                          restartBurst(frame_);
                                                          if (v.completionSound)
-                                                             playEffect(tunedText("sounds.completion"), false);
-                                                         arrange(hangingDress_, v.rack, seconds("rack.gownSlides"));
+                                                             sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                                                         arrange(hangingDress_, v.rack, seconds(levelKey::rack::gownSlides));
                                                          pointAt(v.hint);
                                                      })};
                    })
@@ -229,23 +294,23 @@ void GamePlaySceneFashion::addDressStep(int n) {
                    .now([this, n] {
                        playTimeline(rootTl_, "dress" + std::to_string(n + 1) + "Ani");
                        hideHint();
-                       slide(hangingDress_, kDressSlides[n], seconds("rack.gownSlides"));
+                       slide(hangingDress_, kDressSlides[n], seconds(levelKey::rack::gownSlides));
                        if (n == 3 && hangingDress_[3]) hangingDress_[3]->setLocalZOrder(1);
                    })
                    .chain(girl_,
                           [this, n] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("dress.onAfter")), call([this, n] {
+                                  wait(seconds(levelKey::dress::onAfter)), call([this, n] {
                                       if (frame_.homeBtn) frame_.homeBtn->setLocalZOrder(1);
                                       restartBurst(frame_);
-                                      if (n < 3) playEffect(tunedText("sounds.completion"), false);
+                                      if (n < 3) sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                       playTimeline(rootTl_, "contestAni" + std::to_string(n + 1));
                                   }),
-                                  wait(seconds("dress.offStageAfter")),
-                                  moveTo(seconds("dress.offStageTakes"), tunedPoint("points.offStage")), call([this] {
+                                  wait(seconds(levelKey::dress::offStageAfter)),
+                                  moveTo(seconds(levelKey::dress::offStageTakes), tunedPoint(levelKey::points::offStage)), call([this] {
                                       show(frame_.hintHand);
                                       playTimeline(lightsTl_, "lightAni", true);
-                                      pointAt(tunedPoint("points.atRunway"));
+                                      pointAt(tunedPoint(levelKey::points::atRunway));
                                   })};
                           })
                    .then({&walkReady_[n]}));
@@ -256,15 +321,15 @@ void GamePlaySceneFashion::addDressStep(int n) {
 void GamePlaySceneFashion::addWalkStep(int n) {
     const WalkValues& v = kWalks[n];
     auto walking = [this] {
-        return std::vector<ActionRef>{call([this] { playEffect(tunedText("sounds.takingStep"), true); }),
-                                      wait(seconds("walk.stepsSoundFor")), call([this] { stopAllEffect(); }),
-                                      wait(seconds("walk.endsAfter"))};
+        return std::vector<ActionRef>{call([this] { sound_.playEffect(tunedText(levelKey::sounds::takingStep), true); }),
+                                      wait(seconds(levelKey::walk::stepsSoundFor)), call([this] { sound_.stopAllEffect(); }),
+                                      wait(seconds(levelKey::walk::endsAfter))};
     };
     TapStep step(dummy_, &walkReady_[n]);
     step.now([this, n, &v] {
         playTimeline(rootTl_, "girlMove" + std::to_string(n + 1));
         hideHint();
-        playEffect(std::string(v.words), false);
+        sound_.playEffect(tunedText(v.words), false);
     });
     if (n < 3) {
         step.chain(girl_, [this, n, &v, walking] {
@@ -272,15 +337,15 @@ void GamePlaySceneFashion::addWalkStep(int n) {
             for (auto& a : std::vector<ActionRef>{call([this, &v] {
                                                       restartBurst(frame_);
                                                       if (v.completionSound)
-                                                          playEffect(tunedText("sounds.completion"), false);
-                                                      if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
+                                                          sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                                                      if (lightsTl_) lightsTl_->gotoFrameAndPause(tuned(levelKey::poses::lightsStill));
                                                   }),
-                                                  wait(seconds("walk.backAfter")),
-                                                  moveTo(seconds("walk.backTakes"), tunedPoint("points.dressedAt")),
+                                                  wait(seconds(levelKey::walk::backAfter)),
+                                                  moveTo(seconds(levelKey::walk::backTakes), tunedPoint(levelKey::points::dressedAt)),
                                                   call([this, n, &v] {
                                                       show(frame_.hintHand);
-                                                      if (n == 0) arrange(hangingDress_, kAfterWalk1, seconds("rack.gownSlides"));
-                                                      pointAt(v.hint);
+                                                      if (n == 0) arrange(hangingDress_, kAfterWalk1, seconds(levelKey::rack::gownSlides));
+                                                      pointAt(tunedPoint(v.hint));
                                                   })})
                 steps.push_back(std::move(a));
             return steps;
@@ -293,26 +358,26 @@ void GamePlaySceneFashion::addWalkStep(int n) {
             for (auto& a : std::vector<ActionRef>{
                      call([this] {
                          restartBurst(frame_);
-                         if (popUp_) popUp_->setPosition(tunedPoint("points.popUpAway"));
+                         if (popUp_) popUp_->setPosition(tunedPoint(levelKey::points::popUpAway));
                          setPicture(popUp1Text_, "fashion/2.png");
                          playTimeline(popUp1Tl_, "popAni");
-                         playEffect(tunedText("sounds.popUpCome"), false);
-                         playEffect(tunedText("sounds.popups2"), false);
+                         sound_.playEffect(tunedText(levelKey::sounds::popUpCome), false);
+                         sound_.playEffect(tunedText(levelKey::sounds::popups2), false);
                      }),
-                     wait(seconds("speechBubbleStays")), call([this] {
-                         playEffect(tunedText("sounds.whenSheWon"), false);
-                         playEffect(tunedText("sounds.whenWin"), false);
+                     wait(seconds(levelKey::speechBubbleStays)), call([this] {
+                         sound_.playEffect(tunedText(levelKey::sounds::whenSheWon), false);
+                         sound_.playEffect(tunedText(levelKey::sounds::whenWin), false);
                          restartBurst(frame_);
                      }),
-                     wait(seconds("win.cameraAfter")), call([this] {
-                         if (lightsTl_) lightsTl_->gotoFrameAndPause(kStillLights);
+                     wait(seconds(levelKey::win::cameraAfter)), call([this] {
+                         if (lightsTl_) lightsTl_->gotoFrameAndPause(tuned(levelKey::poses::lightsStill));
                          frame_.armCamera();
                      }),
-                     moveTo(seconds("win.toOutingTakes"), tunedPoint("points.outingSpot")), call([this] {
+                     moveTo(seconds(levelKey::win::toOutingTakes), tunedPoint(levelKey::points::outingSpot)), call([this] {
                          playTimeline(mainGirlTl_, "animation3", true);
-                         playEffect(tunedText("sounds.whenSheGoOnTrip"), false);
+                         sound_.playEffect(tunedText(levelKey::sounds::whenSheGoOnTrip), false);
                          show(frame_.hintHand);
-                         pointAt(kAtIceCream);
+                         pointAt(tunedPoint(levelKey::points::atIceCream));
                      })})
                 steps.push_back(std::move(a));
             return steps;
@@ -328,18 +393,18 @@ void GamePlaySceneFashion::addIceCreamStep() {
         TapStep::anywhere(&icecreamReady_)
             .when([this] { return icecream_ && getChildRect(icecream_->parent(), icecream_).containsPoint(touchAt_); })
             .now([this] {
-                if (mainGirlTl_) mainGirlTl_->gotoFrameAndPause(kStillOuting);
+                if (mainGirlTl_) mainGirlTl_->gotoFrameAndPause(tuned(levelKey::poses::girlOuting));
                 playTimeline(mainGirlTl_, "animation4");
                 playTimeline(rootTl_, "iceCreamAni");
                 hideHint();
             })
             .chain(this, [this] {
-                return std::vector<ActionRef>{wait(seconds("iceCream.eatingAfter")), call([this] {
-                                                  playEffect(tunedText("sounds.girlEating"), true);
+                return std::vector<ActionRef>{wait(seconds(levelKey::iceCream::eatingAfter)), call([this] {
+                                                  sound_.playEffect(tunedText(levelKey::sounds::girlEating), true);
                                               }),
-                                              wait(seconds("iceCream.eatsFor")), call([this] {
+                                              wait(seconds(levelKey::iceCream::eatsFor)), call([this] {
                                                   playTimeline(mainGirlTl_, "animation3", true);
-                                                  stopAllEffect();
+                                                  sound_.stopAllEffect();
                                                   restartBurst(frame_);
                                               })};
             }));

@@ -9,34 +9,139 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "levels/ChildNames.h"
 
 using namespace engine;
 using namespace engine::act;
 
 namespace {
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr int kStill = 20;  // the still frame of the button timelines
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneHairColor.json"};
+namespace book {
+constexpr NumberKey lastPageTurnFor{"book.lastPageTurnFor", 0.f};
+constexpr NumberKey leaveTakes{"book.leaveTakes", 0.f};
+constexpr NumberKey openTakes{"book.openTakes", 0.f};
+constexpr NumberKey opensAfter{"book.opensAfter", 0.f};
+constexpr NumberKey pageTurnFor{"book.pageTurnFor", 0.f};
+constexpr NumberKey scissorsAfter{"book.scissorsAfter", 0.f};
+}  // namespace book
+namespace bowl {
+constexpr NumberKey brushAfter{"bowl.brushAfter", 0.f};
+constexpr NumberKey flowerInTakes{"bowl.flowerInTakes", 0.f};
+constexpr NumberKey flowersPulseAfter{"bowl.flowersPulseAfter", 0.f};
+constexpr NumberKey mixAfter{"bowl.mixAfter", 0.f};
+constexpr NumberKey mixedToPlaceTakes{"bowl.mixedToPlaceTakes", 0.f};
+constexpr NumberKey toFrontTakes{"bowl.toFrontTakes", 0.f};
+constexpr NumberKey touchesBackAfter{"bowl.touchesBackAfter", 0.f};
+constexpr NumberKey windowLeaveTakes{"bowl.windowLeaveTakes", 0.f};
+constexpr PointKey flower1InBowl{"bowl.flower1.inBowl", {}};  // where it lands in the bowl
+constexpr TextKey flower1Cheer{"bowl.flower1.cheer", ""};
+constexpr PointKey flower2InBowl{"bowl.flower2.inBowl", {}};
+constexpr TextKey flower2Cheer{"bowl.flower2.cheer", ""};
+constexpr PointKey flower3InBowl{"bowl.flower3.inBowl", {}};
+constexpr TextKey flower3Cheer{"bowl.flower3.cheer", ""};
+}  // namespace bowl
+namespace comb {
+constexpr NumberKey bowlAfter{"comb.bowlAfter", 0.f};
+constexpr NumberKey combsFor{"comb.combsFor", 0.f};
+constexpr NumberKey soundAfter{"comb.soundAfter", 0.f};
+}  // namespace comb
+namespace curler {
+constexpr NumberKey cheerAfter{"curler.cheerAfter", 0.f};
+constexpr NumberKey firstSideAfter{"curler.firstSideAfter", 0.f};
+constexpr NumberKey secondSideAfter{"curler.secondSideAfter", 0.f};
+constexpr TextKey loopSound{"curler.loopSound", ""};
+constexpr TextKey speech{"curler.speech", ""};
+constexpr TextKey cheer{"curler.cheer", ""};
+}  // namespace curler
+namespace dye {
+constexpr NumberKey colourFadesIn{"dye.colourFadesIn", 0.f};
+constexpr NumberKey dyesFor{"dye.dyesFor", 0.f};
+constexpr NumberKey hairFadesOut{"dye.hairFadesOut", 0.f};
+constexpr NumberKey showerLeaveTakes{"dye.showerLeaveTakes", 0.f};
+constexpr NumberKey soundAfter{"dye.soundAfter", 0.f};
+constexpr NumberKey toolsLeaveTakes{"dye.toolsLeaveTakes", 0.f};
+}  // namespace dye
+namespace intro {
+constexpr NumberKey bookAfter{"intro.bookAfter", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey bookGone{"points.bookGone", {}};
+constexpr PointKey bookOpen{"points.bookOpen", {}};
+constexpr PointKey bowlInFront{"points.bowlInFront", {}};
+constexpr PointKey mixedBowlPlace{"points.mixedBowlPlace", {}};
+constexpr PointKey pageHint{"points.pageHint", {}};
+constexpr PointKey showerAway{"points.showerAway", {}};
+constexpr PointKey toolsAway{"points.toolsAway", {}};
+constexpr PointKey windowAway{"points.windowAway", {}};
+}  // namespace points
+namespace scissors {
+constexpr NumberKey cutsFor{"scissors.cutsFor", 0.f};
+}  // namespace scissors
+namespace shower {
+constexpr NumberKey combAfter{"shower.combAfter", 0.f};
+constexpr NumberKey lalaAfter{"shower.lalaAfter", 0.f};
+constexpr NumberKey runsFor{"shower.runsFor", 0.f};
+}  // namespace shower
+namespace sounds {
+constexpr TextKey addFlowersInBowl{"sounds.addFlowersInBowl", ""};
+constexpr TextKey applyHairStyle{"sounds.applyHairStyle", ""};
+constexpr TextKey brushHair{"sounds.brushHair", ""};
+constexpr TextKey chooseHairStyle{"sounds.chooseHairStyle", ""};
+constexpr TextKey combUsing{"sounds.combUsing", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey fantsticlook{"sounds.fantsticlook", ""};
+constexpr TextKey girlCome1{"sounds.girlCome1", ""};
+constexpr TextKey greatstyle{"sounds.greatstyle", ""};
+constexpr TextKey hairColourApply{"sounds.hairColourApply", ""};
+constexpr TextKey lala{"sounds.lala", ""};
+constexpr TextKey magical{"sounds.magical", ""};
+constexpr TextKey scissor{"sounds.scissor", ""};
+constexpr TextKey scissorWoking{"sounds.scissorWoking", ""};
+constexpr TextKey shower{"sounds.shower", ""};
+constexpr TextKey socool{"sounds.socool", ""};
+constexpr TextKey water{"sounds.water", ""};
+constexpr TextKey wawow{"sounds.wawow", ""};
+constexpr TextKey yourock{"sounds.yourock", ""};
+constexpr TextKey click{"sounds.click", ""};
+}  // namespace sounds
+namespace straightener {
+constexpr NumberKey cheerAfter{"straightener.cheerAfter", 0.f};
+constexpr NumberKey firstSideAfter{"straightener.firstSideAfter", 0.f};
+constexpr NumberKey secondSideAfter{"straightener.secondSideAfter", 0.f};
+constexpr TextKey loopSound{"straightener.loopSound", ""};  // looping while it works
+constexpr TextKey speech{"straightener.speech", ""};  // at the first side
+constexpr TextKey cheer{"straightener.cheer", ""};  // when both sides are done
+}  // namespace straightener
+namespace styling {
+constexpr NumberKey burstAfter{"styling.burstAfter", 0.f};
+}  // namespace styling
+namespace poses {
+constexpr IntegerKey buttonStill{"poses.buttonStill", 0};  // the still frame of the button timelines
+}  // namespace poses
+namespace bands {
+constexpr TextsKey cheers{"bands.cheers"};  // band n's cheer; bands 1 and 2 cheer before the band changes, 3 to 6 after
+}  // namespace bands
+}  // namespace levelKey
+
 
 // The book, the bowl and the flowers: where they go.
 
 struct FlowerValues {
-    Vec2 inBowl;
-    std::string_view cheer;
+    PointKey inBowl;
+    TextKey cheer;
 };
+namespace bowl = levelKey::bowl;
 constexpr FlowerValues kFlowers[3] = {
-    {{484, 159}, "sounds/expressions/yourock.mp3"},
-    {{454, 157}, "sounds/expressions/lala.mp3"},
-    {{471, 157}, "sounds/expressions/yei.mp3"},
+    {bowl::flower1InBowl, bowl::flower1Cheer},
+    {bowl::flower2InBowl, bowl::flower2Cheer},
+    {bowl::flower3InBowl, bowl::flower3Cheer},
 };
 
 constexpr std::string_view kPageTurns[4] = {"page0Turning", "page1Turning", "page2Turning", "page3Turning"};
 
-// Band n's cheer; bands 1 and 2 cheer before the band changes, 3 to 6 after.
-constexpr std::string_view kBandCheers[6] = {
-    "sounds/expressions/aPerfect.mp3", "sounds/expressions/wawow.mp3", "sounds/expressions/fab.mp3",
-    "sounds/expressions/mperfect.mp3", "sounds/expressions/socool.mp3", "sounds/expressions/yourock.mp3",
-};
 
 std::string bandPicture(int n) { return "hairColor/HairBands/" + std::to_string(n) + ".png"; }
 
@@ -46,7 +151,6 @@ void show(Node* n) {
 void hide(Node* n) {
     if (n) n->setVisible(false);
 }
-void still(const Ref<Timeline>& tl) { pauseTimeline(tl, kStill); }
 void moveNodeBy(Node* n, float seconds, Vec2 by) {
     if (n) n->runAction(moveBy(seconds, by));
 }
@@ -66,7 +170,7 @@ Node* rootChild(Node* root, std::string_view name) {
 // ---------------------------------------------------------------- creation
 
 GamePlaySceneHairColor::GamePlaySceneHairColor()
-    : steps_(*this, [this] { playEffect(std::string(kClick), false); }) {}
+    : steps_(*this, [this] { sound_.playEffect(tunedText(levelKey::sounds::click), false); }) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on).
@@ -90,24 +194,14 @@ bool GamePlaySceneHairColor::setUpLevel() {
     for (int i = 0; i < 4; ++i) curls_[i] = findChild(hairBone1, "hair" + std::to_string(i + 1));
     wornBand_ = findChild(hairBone, "hairBand");
 
-    dummy_ = findChild(root, "dummy");
-    bookBtn_ = findChild(root, "bookBtn");
-    book_ = findChild(root, "book");
-    scissor_ = findChild(root, "scissor");
-    showerBtn_ = findChild(root, "showerBtn");
-    shower_ = findChild(root, "shower");
-    comb_ = findChild(root, "comb");
-    bowl_ = findChild(root, "bowl");
-    bowl2_ = findChild(root, "bowl2");
-    bowlPart_ = findChild(root, "bowlPart");
-    window_ = findChild(root, "window");
-    for (int i = 0; i < 3; ++i) flowers_[i] = findChild(root, "flower" + std::to_string(i + 1));
-    brush_ = findChild(root, "brush");
-    brush2_ = findChild(root, "brush2");
-    straightner_ = findChild(root, "straightner");
-    straightnerDummy_ = findChild(root, "straightnerDummy");
-    curler_ = findChild(root, "curler");
-    curlerDummy_ = findChild(root, "curlerDummy");
+    findChildren(root, {
+        {&dummy_, "dummy"},       {&bookBtn_, "bookBtn"},   {&book_, "book"},          {&scissor_, "scissor"},
+        {&showerBtn_, "showerBtn"}, {&shower_, "shower"},   {&comb_, "comb"},          {&bowl_, "bowl"},
+        {&bowl2_, "bowl2"},       {&bowlPart_, "bowlPart"}, {&window_, "window"},      {&flowers_[0], "flower1"},
+        {&flowers_[1], "flower2"}, {&flowers_[2], "flower3"}, {&brush_, "brush"},      {&brush2_, "brush2"},
+        {&straightner_, "straightner"}, {&straightnerDummy_, "straightnerDummy"},
+        {&curler_, "curler"},     {&curlerDummy_, "curlerDummy"},
+    });
     bandBtn_ = rootChild(root, "hairBand");
     grid_ = findChild(root, "grid");
     bandNextBtn_ = findChild(root, "nextBtn");
@@ -168,9 +262,9 @@ void GamePlaySceneHairColor::showLevel() {
 // ---------------------------------------------------------------- intro
 
 void GamePlaySceneHairColor::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
-        this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(seconds("intro.bookAfter")),
+        this, {call([this] { playTimeline(rootTl_, "animation1", false); }), wait(seconds(levelKey::intro::bookAfter)),
                call([this] {
                    playTimeline(curtainTl_, "leftCurtainAni", true);
                    playTimeline(faceTl_, "animation1", true);
@@ -217,18 +311,18 @@ void GamePlaySceneHairColor::addSteps() {
 void GamePlaySceneHairColor::addBookSteps() {
     steps_.add(TapStep(bookBtn_, &bookReady_)
                    .now([this] {
-                       playEffect(tunedText("sounds.chooseHairStyle"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::chooseHairStyle), false);
                        setZ(book_, 1);
                        still(bookBtnTl_);
                    })
                    .chain(book_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("book.opensAfter")),
-                                  moveTo(seconds("book.openTakes"), tunedPoint("points.bookOpen")), call([this] {
+                                  wait(seconds(levelKey::book::opensAfter)),
+                                  moveTo(seconds(levelKey::book::openTakes), tunedPoint(levelKey::points::bookOpen)), call([this] {
                                       if (!frame_.hintHand) return;
                                       frame_.hintHand->setVisible(true);
-                                      frame_.hintHand->setPosition(tunedPoint("points.pageHint"));
+                                      frame_.hintHand->setPosition(tunedPoint(levelKey::points::pageHint));
                                   })};
                           })
                    .then({&pageReady_[0]}));
@@ -238,27 +332,27 @@ void GamePlaySceneHairColor::addBookSteps() {
         turn.now([this, page] {
             hide(frame_.hintHand);
             playTimeline(bookTl_, kPageTurns[page], false);
-            if (page == 0) playEffect(tunedText("sounds.greatstyle"), false);
-            if (page == 3) playEffect(tunedText("sounds.fantsticlook"), false);
+            if (page == 0) sound_.playEffect(tunedText(levelKey::sounds::greatstyle), false);
+            if (page == 3) sound_.playEffect(tunedText(levelKey::sounds::fantsticlook), false);
         });
         if (page < 3) {
             turn.chain(book_, [this, page] {
-                return std::vector<ActionRef>{wait(seconds("book.pageTurnFor")), call([this, page] {
-                                                  playEffect(tunedText("sounds.applyHairStyle"), false);
-                                                  if (page == 2) playEffect(tunedText("sounds.socool"), false);
+                return std::vector<ActionRef>{wait(seconds(levelKey::book::pageTurnFor)), call([this, page] {
+                                                  sound_.playEffect(tunedText(levelKey::sounds::applyHairStyle), false);
+                                                  if (page == 2) sound_.playEffect(tunedText(levelKey::sounds::socool), false);
                                                   show(frame_.hintHand);
                                               })};
             });
             turn.then({&pageReady_[page + 1]});
         } else {
             turn.chain(book_, [this] {
-                return std::vector<ActionRef>{wait(seconds("book.lastPageTurnFor")),
-                                              call([this] { playEffect(tunedText("sounds.applyHairStyle"), false); }),
-                                              moveTo(seconds("book.leaveTakes"), tunedPoint("points.bookGone")),
-                                              wait(seconds("book.scissorsAfter")), call([this] {
+                return std::vector<ActionRef>{wait(seconds(levelKey::book::lastPageTurnFor)),
+                                              call([this] { sound_.playEffect(tunedText(levelKey::sounds::applyHairStyle), false); }),
+                                              moveTo(seconds(levelKey::book::leaveTakes), tunedPoint(levelKey::points::bookGone)),
+                                              wait(seconds(levelKey::book::scissorsAfter)), call([this] {
                                                   if (frame_.burst) frame_.burst->resetSystem();
                                                   playTimeline(scissorTl_, "animation1", true);
-                                                  playEffect(tunedText("sounds.completion"), false);
+                                                  sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                               })};
             });
             turn.then({&scissorReady_});
@@ -273,18 +367,18 @@ void GamePlaySceneHairColor::addWashSteps() {
                    .now([this] {
                        hide(frame_.hintHand);
                        still(scissorTl_);
-                       playEffect(tunedText("sounds.scissorWoking"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::scissorWoking), false);
                        playTimeline(scissorTl_, "animation2", false);
-                       playEffect(tunedText("sounds.scissor"), true);
+                       sound_.playEffect(tunedText(levelKey::sounds::scissor), true);
                    })
                    .chain(showerBtn_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
-                                  wait(seconds("scissors.cutsFor")), call([this] {
+                                  call([this] { sound_.playEffect(tunedText(levelKey::sounds::lala), false); }),
+                                  wait(seconds(levelKey::scissors::cutsFor)), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      stopAllEffect();
-                                      playEffect(tunedText("sounds.completion"), false);
+                                      sound_.stopAllEffect();
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                       playTimeline(showerBtnTl_, "showerBtnAni", true);
                                   })};
                           })
@@ -298,25 +392,25 @@ void GamePlaySceneHairColor::addWashSteps() {
                        hide(showerBtn_);
                        show(shower_);
                        playTimeline(showerTl_, "showerAni", false);
-                       playEffect(tunedText("sounds.shower"), true);
+                       sound_.playEffect(tunedText(levelKey::sounds::shower), true);
                    })
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("shower.lalaAfter")),
-                                  call([this] { playEffect(tunedText("sounds.lala"), false); }),
-                                  wait(seconds("shower.runsFor")),
+                                  wait(seconds(levelKey::shower::lalaAfter)),
+                                  call([this] { sound_.playEffect(tunedText(levelKey::sounds::lala), false); }),
+                                  wait(seconds(levelKey::shower::runsFor)),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      stopAllEffect();
+                                      sound_.stopAllEffect();
                                       hide(shower_);
                                       show(showerBtn_);
                                   }),
-                                  wait(seconds("shower.combAfter")),
+                                  wait(seconds(levelKey::shower::combAfter)),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      playEffect(tunedText("sounds.completion"), false);
-                                      playEffect(tunedText("sounds.water"), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::water), false);
                                       playTimeline(combTl_, "combAni1", true);
                                   })};
                           })
@@ -325,24 +419,24 @@ void GamePlaySceneHairColor::addWashSteps() {
     steps_.add(TapStep(comb_, &combReady_)
                    .now([this] {
                        setZ(comb_, 1);
-                       playEffect(tunedText("sounds.combUsing"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::combUsing), false);
                        still(combTl_);
                        playTimeline(combTl_, "combAni2", false);
                    })
                    .chain(this,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("comb.soundAfter")), call([this] {
-                                      playEffect(tunedText("sounds.brushHair"), true);
-                                      playEffect(tunedText("sounds.wawow"), false);
+                                  wait(seconds(levelKey::comb::soundAfter)), call([this] {
+                                      sound_.playEffect(tunedText(levelKey::sounds::brushHair), true);
+                                      sound_.playEffect(tunedText(levelKey::sounds::wawow), false);
                                   }),
-                                  wait(seconds("comb.combsFor")), call([this] {
+                                  wait(seconds(levelKey::comb::combsFor)), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      stopAllEffect();
+                                      sound_.stopAllEffect();
                                   }),
-                                  wait(seconds("comb.bowlAfter")), call([this] {
-                                      playEffect(tunedText("sounds.magical"), false);
-                                      playEffect(tunedText("sounds.completion"), false);
+                                  wait(seconds(levelKey::comb::bowlAfter)), call([this] {
+                                      sound_.playEffect(tunedText(levelKey::sounds::magical), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                       playTimeline(bowlTl_, "bowlAni", true);
                                   })};
                           })
@@ -360,11 +454,11 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  moveTo(seconds("bowl.toFrontTakes"), tunedPoint("points.bowlInFront")), call([this] {
+                                  moveTo(seconds(levelKey::bowl::toFrontTakes), tunedPoint(levelKey::points::bowlInFront)), call([this] {
                                       show(bowlPart_);
                                       setZ(bowlPart_, 2);
                                   }),
-                                  wait(seconds("bowl.flowersPulseAfter")), call([this] {
+                                  wait(seconds(levelKey::bowl::flowersPulseAfter)), call([this] {
                                       for (Node* flower : flowers_)
                                           if (flower) scaleUpDown(flower, 0.5f, 1.2f, 1.0f);
                                   })};
@@ -379,11 +473,11 @@ void GamePlaySceneHairColor::addDyeSteps() {
                            if (flowers_[i]) flowers_[i]->stopAllActions();  // its pulse
                        })
                        .chain(flowers_[i], [this, i] {
-                           return std::vector<ActionRef>{moveTo(seconds("bowl.flowerInTakes"), kFlowers[i].inBowl),
+                           return std::vector<ActionRef>{moveTo(seconds(levelKey::bowl::flowerInTakes), tunedPoint(kFlowers[i].inBowl)),
                                                          call([this, i] {
-                                                             playEffect(tunedText("sounds.addFlowersInBowl"),
+                                                             sound_.playEffect(tunedText(levelKey::sounds::addFlowersInBowl),
                                                                         false);
-                                                             playEffect(std::string(kFlowers[i].cheer), false);
+                                                             sound_.playEffect(tunedText(kFlowers[i].cheer), false);
                                                          })};
                        }));
     }
@@ -396,28 +490,28 @@ void GamePlaySceneHairColor::addDyeSteps() {
                    .chain(bowl2_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("bowl.mixAfter")),
+                                  wait(seconds(levelKey::bowl::mixAfter)),
                                   call([this] {
-                                      moveNodeBy(window_, seconds("bowl.windowLeaveTakes"),
-                                                 tunedPoint("points.windowAway"));
+                                      moveNodeBy(window_, seconds(levelKey::bowl::windowLeaveTakes),
+                                                 tunedPoint(levelKey::points::windowAway));
                                       show(bowl2_);
                                       if (frame_.burst) frame_.burst->resetSystem();
                                       for (Node* n : {bowl_, bowlPart_, flowers_[0], flowers_[1], flowers_[2]})
                                           hide(n);
                                   }),
-                                  moveTo(seconds("bowl.mixedToPlaceTakes"), tunedPoint("points.mixedBowlPlace")),
+                                  moveTo(seconds(levelKey::bowl::mixedToPlaceTakes), tunedPoint(levelKey::points::mixedBowlPlace)),
                                   call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
                                   }),
-                                  wait(seconds("bowl.brushAfter")),
+                                  wait(seconds(levelKey::bowl::brushAfter)),
                                   call([this] {
-                                      playEffect(tunedText("sounds.completion"), false);
-                                      playEffect(tunedText("sounds.yourock"), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                                      sound_.playEffect(tunedText(levelKey::sounds::yourock), false);
                                       show(brush_);
                                       playTimeline(brushTl_, "brushAni", true);
                                       flowerCount_ = -1;
                                   }),
-                                  wait(seconds("bowl.touchesBackAfter")),
+                                  wait(seconds(levelKey::bowl::touchesBackAfter)),
                                   call([this] { touchBusy_ = false; })};
                           })
                    .then({&brushReady_}));
@@ -428,29 +522,29 @@ void GamePlaySceneHairColor::addDyeSteps() {
                        setZ(brush2_, 1);
                        still(brushTl_);
                        playTimeline(brush2Tl_, "brushAni1", false);
-                       for (Node* piece : colorHair_) fade(piece, seconds("dye.colourFadesIn"), 255);
-                       fade(hair_, seconds("dye.hairFadesOut"), 0);
+                       for (Node* piece : colorHair_) fade(piece, seconds(levelKey::dye::colourFadesIn), 255);
+                       fade(hair_, seconds(levelKey::dye::hairFadesOut), 0);
                        hide(brush_);
                        show(brush2_);
                    })
                    .chain(brush_,
                           [this] {
                               return std::vector<ActionRef>{
-                                  wait(seconds("dye.soundAfter")), call([this] {
-                                      playEffect(tunedText("sounds.hairColourApply"), true);
-                                      playEffect(tunedText("sounds.girlCome1"), false);
+                                  wait(seconds(levelKey::dye::soundAfter)), call([this] {
+                                      sound_.playEffect(tunedText(levelKey::sounds::hairColourApply), true);
+                                      sound_.playEffect(tunedText(levelKey::sounds::girlCome1), false);
                                   }),
-                                  wait(seconds("dye.dyesFor")), call([this] {
+                                  wait(seconds(levelKey::dye::dyesFor)), call([this] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      stopAllEffect();
+                                      sound_.stopAllEffect();
                                       show(brush_);
                                       hide(brush2_);
                                       playTimeline(straightnerTl_, "animation1", true);
                                       for (Node* n : {bookBtn_, scissor_, comb_, bowl2_, shelf_, brush_})
-                                          moveNodeBy(n, seconds("dye.toolsLeaveTakes"), tunedPoint("points.toolsAway"));
+                                          moveNodeBy(n, seconds(levelKey::dye::toolsLeaveTakes), tunedPoint(levelKey::points::toolsAway));
                                       frame_.armCamera();
-                                      moveNodeBy(showerBtn_, seconds("dye.showerLeaveTakes"),
-                                                 tunedPoint("points.showerAway"));
+                                      moveNodeBy(showerBtn_, seconds(levelKey::dye::showerLeaveTakes),
+                                                 tunedPoint(levelKey::points::showerAway));
                                   })};
                           })
                    .then({&straightenerReady_}));
@@ -460,6 +554,10 @@ void GamePlaySceneHairColor::stillTools() {
     still(bandBtnTl_);
     still(curlerTl_);
     still(straightnerTl_);
+}
+
+void GamePlaySceneHairColor::still(const Ref<Timeline>& timeline) const {
+    pauseTimeline(timeline, tuned(levelKey::poses::buttonStill));
 }
 
 void GamePlaySceneHairColor::loopTools() {
@@ -476,20 +574,21 @@ void GamePlaySceneHairColor::addStylingSteps() {
         bool* ready;
         Node* tool;
         const Ref<Timeline>* timeline;
-        std::string_view animation, loopSound, speech, after;
+        std::string_view animation;
+        std::string loopSound, speech, after;
         float firstWait, secondWait, lastWait;
         std::vector<Node*> firstShow, firstHide, secondShow, secondHide;
     };
     const Styling stylings[] = {
         {straightnerDummy_, &straightenerReady_, straightner_, &straightnerTl_, "animation2",
-         "sounds/hair-wash/staitner.mp3", "sounds/expressions/goingHelpme.mp3",
-         "sounds/hair-wash/speaking/when-traight-hairs.mp3", seconds("straightener.firstSideAfter"),
-         seconds("straightener.secondSideAfter"), seconds("straightener.cheerAfter"),
+         tunedText(levelKey::straightener::loopSound), tunedText(levelKey::straightener::speech),
+         tunedText(levelKey::straightener::cheer), seconds(levelKey::straightener::firstSideAfter),
+         seconds(levelKey::straightener::secondSideAfter), seconds(levelKey::straightener::cheerAfter),
          {straightHairL_}, {colorHair_[1], curls_[1]},
          {straightHairR_}, {colorHair_[2], curls_[0], curls_[2], curls_[3]}},
-        {curlerDummy_, &curlerReady_, curler_, &curlerTl_, "curlerAni1", "sounds/hair-wash/hair-roller.mp3",
-         "sounds/hair-wash/speaking/hmmm.mp3", "sounds/hair-wash/speaking/when-rol-hairs.mp3",
-         seconds("curler.firstSideAfter"), seconds("curler.secondSideAfter"), seconds("curler.cheerAfter"),
+        {curlerDummy_, &curlerReady_, curler_, &curlerTl_, "curlerAni1", tunedText(levelKey::curler::loopSound),
+         tunedText(levelKey::curler::speech), tunedText(levelKey::curler::cheer),
+         seconds(levelKey::curler::firstSideAfter), seconds(levelKey::curler::secondSideAfter), seconds(levelKey::curler::cheerAfter),
          {colorHair_[2], curls_[0], curls_[2], curls_[3]}, {straightHairR_},
          {colorHair_[1], curls_[1]}, {straightHairL_}},
     };
@@ -502,12 +601,12 @@ void GamePlaySceneHairColor::addStylingSteps() {
                             setZ(st.tool, 1);
                             if (straighten) setZ(brush2_, 1);
                             playTimeline(*st.timeline, st.animation, false);
-                            playEffect(std::string(st.loopSound), true);
+                            sound_.playEffect(st.loopSound, true);
                         })
                        .chain(brush_, [this, st] {
                             return std::vector<ActionRef>{
                                 wait(st.firstWait), call([this, st] {
-                                    playEffect(std::string(st.speech), false);
+                                    sound_.playEffect(st.speech, false);
                                     for (Node* n : st.firstShow) show(n);
                                     for (Node* n : st.firstHide) hide(n);
                                 }),
@@ -515,12 +614,12 @@ void GamePlaySceneHairColor::addStylingSteps() {
                                     for (Node* n : st.secondShow) show(n);
                                     for (Node* n : st.secondHide) hide(n);
                                 }),
-                                wait(seconds("styling.burstAfter")), call([this] {
+                                wait(seconds(levelKey::styling::burstAfter)), call([this] {
                                     if (frame_.burst) frame_.burst->resetSystem();
-                                    stopAllEffect();
+                                    sound_.stopAllEffect();
                                 }),
                                 wait(st.lastWait), call([this, st] {
-                                    playEffect(std::string(st.after), false);
+                                    sound_.playEffect(st.after, false);
                                     loopTools();
                                 })};
                         })
@@ -563,10 +662,11 @@ void GamePlaySceneHairColor::wearBand(int n) {
     show(wornBand_);
     for (Node* m : {grid_, bandNextBtn_, bandBackBtn_}) hide(m);
     for (Node* band : smallBands_) hide(band);
-    const std::string cheer(kBandCheers[n - 1]);
-    if (n <= 2) playEffect(cheer, false);
+    const std::vector<std::string> cheers = tuned(levelKey::bands::cheers);
+    const std::string cheer = n >= 1 && static_cast<size_t>(n) <= cheers.size() ? cheers[n - 1] : std::string();
+    if (n <= 2) sound_.playEffect(cheer, false);
     if (auto* sprite = dynamic_cast<Sprite*>(wornBand_)) sprite->setTexture(bandPicture(n));
     loopTools();
     straightenerReady_ = hairBandReady_ = curlerReady_ = true;
-    if (n > 2) playEffect(cheer, false);
+    if (n > 2) sound_.playEffect(cheer, false);
 }

@@ -56,6 +56,8 @@ private:
     void addBandSteps();
     // The styling tools (straightener, curler, band button) stop at their still frame / loop.
     void stillTools();
+    // A button timeline stopped at its still frame.
+    void still(const engine::Ref<engine::Timeline>& timeline) const;
     void loopTools();
     // Band menu page 0 (bands 1 to 3) or 1 (bands 4 to 6), with the grid and its page buttons.
     void showBandPage(int page);

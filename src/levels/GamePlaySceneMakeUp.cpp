@@ -13,53 +13,57 @@ using namespace engine::act;
 
 namespace {
 
-constexpr int kSlots = 4;
-constexpr int kPages = 3;
-constexpr Vec2 kSlotPos[kSlots] = {{891, 490}, {891, 385}, {891, 280}, {891, 175}};
-constexpr std::string_view kClick = "sounds/selection.mp3";
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneMakeUp.json"};
+namespace intro {
+constexpr NumberKey buttonsAfter{"intro.buttonsAfter", 0.f};
+constexpr NumberKey girlInTakes{"intro.girlInTakes", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey girlPlace{"points.girlPlace", {}};
+}  // namespace points
+namespace sounds {
+constexpr TextKey makeUpClick{"sounds.makeUpClick", ""};
+constexpr TextKey faceClick{"sounds.faceClick", ""};  // a tap on her face opens the eyelashes
+constexpr TextsKey eyeShadowVoices{"sounds.eyeShadowVoices"};
+constexpr TextsKey blushVoices{"sounds.blushVoices"};  // when it lands
+constexpr TextsKey lashesVoices{"sounds.lashesVoices"};
+constexpr TextsKey lipsVoices{"sounds.lipsVoices"};
+}  // namespace sounds
+}  // namespace levelKey
 
-// One family of items: its pictures, the face node it changes, and its selector (eye shadow has
-// none and goes on at once).
+
+// Four slots, three pages; eye shadow has no selector and goes on at once. Within a slot the
+// families are tried as eye shadow, eyelashes, blush, lipstick.
+const DressingGrid kGrid{
+    {{891, 490}, {891, 385}, {891, 280}, {891, 175}},
+    3,
+    {{{"makeUp/smallEyeShadow/", "makeUp/eyeShadow/", "", {}},
+      {"makeUp/smallBlushOn/", "makeUp/blushOn/", "selecBlushOn", {479, 319}},
+      {"makeUp/smallEyeLashes/", "makeUp/eyeLashes/", "selecEyeLashes", {482, 387}},
+      {"makeUp/smallLipstick/", "makeUp/lipStick/", "selecLipSticks", {477, 294}}}},
+    {GamePlaySceneMakeUp::EyeShadow, GamePlaySceneMakeUp::EyeLashes, GamePlaySceneMakeUp::Blush,
+     GamePlaySceneMakeUp::Lipstick},
+};
+
+// Per family: the face node it changes and her words when it lands.
 struct FamilyValues {
-    std::string_view gridPictures;
-    std::string_view applied;
     std::string_view faceNode;
-    std::string_view selector;
-    Vec2 target;
-    std::initializer_list<std::string_view> applyVoices;
+    std::optional<TextsKey> applyVoices;  // none for eye shadow
 };
-
 const FamilyValues kFamilies[4] = {
-    {"makeUp/smallEyeShadow/", "makeUp/eyeShadow/", "shadow", "", {}, {}},
-    {"makeUp/smallBlushOn/", "makeUp/blushOn/", "blushOn", "selecBlushOn", {479, 319},
-     {"dress-up/speaking/3.mp3", "sounds/makeup/speaking/3.mp3"}},
-    {"makeUp/smallEyeLashes/", "makeUp/eyeLashes/", "lashes", "selecEyeLashes", {482, 387},
-     {"sounds/makeup/speaking/2.mp3"}},
-    {"makeUp/smallLipstick/", "makeUp/lipStick/", "lips", "selecLipSticks", {477, 294},
-     {"sounds/makeup/speaking/4.mp3"}},
+    {"shadow", std::nullopt},
+    {"blushOn", levelKey::sounds::blushVoices},
+    {"lashes", levelKey::sounds::lashesVoices},
+    {"lips", levelKey::sounds::lipsVoices},
 };
-
-std::string appliedPicture(int family, int n) {
-    return std::string(kFamilies[family].applied) + std::to_string(n) + ".png";
-}
-
-ItemGridValues gridValues() {
-    ItemGridValues v;
-    v.slots.assign(std::begin(kSlotPos), std::end(kSlotPos));
-    v.pages = kPages;
-    for (const auto& f : kFamilies) v.gridPictures.emplace_back(f.gridPictures);
-    // Within a slot: eye shadow, eyelashes, blush, lipstick.
-    v.hitOrder = {GamePlaySceneMakeUp::EyeShadow, GamePlaySceneMakeUp::EyeLashes, GamePlaySceneMakeUp::Blush,
-                  GamePlaySceneMakeUp::Lipstick};
-    v.click = kClick;
-    return v;
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneMakeUp::GamePlaySceneMakeUp() : DressingLevel(gridValues()) {}
+GamePlaySceneMakeUp::GamePlaySceneMakeUp() : DressingLevel(kGrid) {}
 
 // A scene file that cannot be loaded is reported by the reader; the level then stands without
 // it (home and next still lead on) rather than leaving the player on a black screen.
@@ -70,11 +74,7 @@ bool GamePlaySceneMakeUp::setUpLevel() {
     dummy_ = findChild(root, "dummy");
     frame_.addLens(girl_);
     Node* face = girl_ ? findAlong(girl_, {"centreBone", "faceBone"}) : nullptr;
-    for (int f = 0; f < 4; ++f) {
-        faceNodes_[f] = findChild(face, kFamilies[f].faceNode);
-        if (!kFamilies[f].selector.empty())
-            flights_[f] = flightTo(findChild(root, kFamilies[f].selector), kFamilies[f].target);
-    }
+    lookUpFamilies(root, [this, face](int f) { faceNodes_[f] = findChild(face, kFamilies[f].faceNode); });
     lookUpDressing(root, "girlBtns_0.csb");
     return true;
 }
@@ -92,9 +92,9 @@ void GamePlaySceneMakeUp::showLevel() {
 }
 
 void GamePlaySceneMakeUp::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(girl_, {moveTo(seconds("intro.girlInTakes"), tunedPoint("points.girlPlace")),
-                            wait(seconds("intro.buttonsAfter")), call([this] {
+    Animations::onEnterTransitionDidFinish();
+    frame_.runIntro(girl_, {moveTo(seconds(levelKey::intro::girlInTakes), tunedPoint(levelKey::points::girlPlace)),
+                            wait(seconds(levelKey::intro::buttonsAfter)), call([this] {
                                 if (girlTimeline_) girlTimeline_->play("animation1", true);
                                 if (btnsTimeline_) btnsTimeline_->play("girlsBtnAnimation", true);
                             })});
@@ -109,11 +109,11 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch& touch) {
 
     if (dummy_ && dummy_->boundingBox().containsPoint(p)) {
         grid_.category = EyeLashes;
-        playEffect(std::string(kClick), false);
+        sound_.playEffect(tunedText(levelKey::sounds::faceClick), false);
         gridFun();
     }
     tapCategory(p);
-    if (grid_.pageAt(p, *this)) return false;
+    if (grid_.pageAt(p, sound_)) return false;
     if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
 
     frame_.sparkleAt(p);
@@ -138,9 +138,7 @@ void GamePlaySceneMakeUp::chooseItem(int family, int n) {
 
     if (family == EyeShadow) {
         frame_.armCamera();
-        for (const char* voice : {"dress-up/speaking/1.mp3", "sounds/makeup/selection.mp3",
-                                  "sounds/makeup/speaking/1.mp3"})
-            playEffect(voice, false);
+        for (const std::string& voice : tuned(levelKey::sounds::eyeShadowVoices)) sound_.playEffect(voice, false);
         putOnFace();
         if (frame_.burst) frame_.burst->resetSystem();
         gridFunOut();
@@ -148,14 +146,15 @@ void GamePlaySceneMakeUp::chooseItem(int family, int n) {
     }
 
     gridFunOut();
-    playEffect(tunedText("sounds.makeUpClick"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::makeUpClick), false);
     applying_ = true;
     frame_.armCamera();
     if (btnsTimeline_) btnsTimeline_->gotoFrameAndPause(20);
     flights_[family].fly(picture, [this, family, putOnFace] {
         applying_ = false;
         if (frame_.burst) frame_.burst->resetSystem();
-        for (std::string_view voice : kFamilies[family].applyVoices) playEffect(std::string(voice), false);
+        if (const auto& voices = kFamilies[family].applyVoices)
+            for (const std::string& voice : tuned(*voices)) sound_.playEffect(voice, false);
         putOnFace();
     });
 }

@@ -14,12 +14,111 @@ using namespace engine::act;
 
 namespace {
 
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneNews.json"};
+constexpr NumberKey speechPopupStays{"speechPopupStays", 0.f};
+namespace bag {
+constexpr NumberKey closesAfter{"bag.closesAfter", 0.f};
+constexpr TextKey dropSound{"bag.dropSound", ""};
+constexpr PointKey handOnBag{"bag.handOnBag", {}};
+constexpr NumberKey itemsHideAfter{"bag.itemsHideAfter", 0.f};
+constexpr NumberKey laterVoiceAfter{"bag.laterVoiceAfter", 0.f};
+constexpr NumberKey opensFor{"bag.opensFor", 0.f};
+constexpr NumberKey sinkTakes{"bag.sinkTakes", 0.f};
+constexpr PointKey sinkTo{"bag.sinkTo", {}};
+constexpr PointKey slideBy{"bag.slideBy", {}};
+constexpr NumberKey slideTakes{"bag.slideTakes", 0.f};
+constexpr PointKey spinAt{"bag.spinAt", {}};
+constexpr NumberKey spinTakes{"bag.spinTakes", 0.f};
+constexpr NumberKey toSpinTakes{"bag.toSpinTakes", 0.f};
+constexpr TextKey touchSound{"bag.touchSound", ""};
+constexpr TextKey voice{"bag.voice", ""};
+namespace items {
+namespace glasses {
+constexpr PointKey shelf{"bag.items.glasses.shelf", {}};
+constexpr TextKey voice{"bag.items.glasses.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.glasses.laterVoice", ""};  // null: none
+}  // namespace glasses
+namespace ring {
+constexpr PointKey shelf{"bag.items.ring.shelf", {}};
+constexpr TextKey voice{"bag.items.ring.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.ring.laterVoice", ""};  // null: none
+}  // namespace ring
+namespace lipStick {
+constexpr PointKey shelf{"bag.items.lipStick.shelf", {}};
+constexpr TextKey voice{"bag.items.lipStick.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.lipStick.laterVoice", ""};  // null: none
+}  // namespace lipStick
+namespace crown {
+constexpr PointKey shelf{"bag.items.crown.shelf", {}};
+constexpr TextKey voice{"bag.items.crown.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.crown.laterVoice", ""};  // null: none
+}  // namespace crown
+namespace purse {
+constexpr PointKey shelf{"bag.items.purse.shelf", {}};
+constexpr TextKey voice{"bag.items.purse.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.purse.laterVoice", ""};  // null: none
+}  // namespace purse
+namespace makeUpBox {
+constexpr PointKey shelf{"bag.items.makeUpBox.shelf", {}};
+constexpr TextKey voice{"bag.items.makeUpBox.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.makeUpBox.laterVoice", ""};  // null: none
+}  // namespace makeUpBox
+namespace lotion {
+constexpr PointKey shelf{"bag.items.lotion.shelf", {}};
+constexpr TextKey voice{"bag.items.lotion.voice", ""};
+constexpr TextOrNoneKey laterVoice{"bag.items.lotion.laterVoice", ""};  // null: none
+}  // namespace lotion
+}  // namespace items
+}  // namespace bag
+namespace intro {
+constexpr NumberKey barEntersFor{"intro.barEntersFor", 0.f};
+constexpr NumberKey quietAfterRingOne{"intro.quietAfterRingOne", 0.f};
+}  // namespace intro
+namespace phone {
+constexpr NumberKey backdropFadesIn{"phone.backdropFadesIn", 0.f};
+constexpr NumberKey backdropFadesOut{"phone.backdropFadesOut", 0.f};
+constexpr NumberKey bubbleAfter{"phone.bubbleAfter", 0.f};
+constexpr TextKey bubblePicture{"phone.bubblePicture", ""};
+constexpr TextKey callVoice{"phone.callVoice", ""};
+constexpr NumberKey comesAfter{"phone.comesAfter", 0.f};
+constexpr NumberKey firstKeyAfter{"phone.firstKeyAfter", 0.f};
+constexpr PointKey handOnFirstKey{"phone.handOnFirstKey", {}};
+constexpr PointsKey handOnNextKey{"phone.handOnNextKey"};
+constexpr TextKey keySound{"phone.keySound", ""};
+constexpr NumberKey leaveTakes{"phone.leaveTakes", 0.f};
+constexpr PointKey leavesBy{"phone.leavesBy", {}};
+constexpr NumberKey ringThreeAfter{"phone.ringThreeAfter", 0.f};
+constexpr TextKey ringing{"phone.ringing", ""};
+constexpr NumberKey ringsFor{"phone.ringsFor", 0.f};
+constexpr PointKey slideBy{"phone.slideBy", {}};
+constexpr NumberKey slideTakes{"phone.slideTakes", 0.f};
+constexpr NumberKey slidesAfter{"phone.slidesAfter", 0.f};
+}  // namespace phone
+namespace sounds {
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey popupComes{"sounds.popupComes", ""};
+}  // namespace sounds
+namespace tv {
+constexpr NumberKey pictureFadesIn{"tv.pictureFadesIn", 0.f};
+constexpr NumberKey popupAfter{"tv.popupAfter", 0.f};
+constexpr TextKey popupVoice{"tv.popupVoice", ""};
+constexpr TextKey sound{"tv.sound", ""};
+constexpr TextKey voice{"tv.voice", ""};
+}  // namespace tv
+namespace poses {
+constexpr IntegerKey ring1Used{"poses.ring1Used", 0};  // the still frame each ring's timeline is paused at once its act has begun
+constexpr IntegerKey ring2Used{"poses.ring2Used", 0};
+constexpr IntegerKey ring3Used{"poses.ring3Used", 0};
+constexpr IntegerKey phoneAtRest{"poses.phoneAtRest", 0};  // the phone's still frame after the call
+}  // namespace poses
+}  // namespace levelKey
+
 // ---------------------------------------------------------------- the ring bar
 
 constexpr const char* kRingNames[3] = {"ring1", "ring2", "ring3"};
 constexpr const char* kRingAnimations[3] = {"ring1Ani", "ring2Ani", "ring3Ani"};
-// The still frame each ring's timeline is paused at once its act has begun.
-constexpr int kRingPausedAt[3] = {80, 160, 250};
 
 // ---------------------------------------------------------------- the phone
 
@@ -30,7 +129,6 @@ struct KeyValues {
 };
 constexpr KeyValues kKeyTable[GamePlaySceneNews::kKeys] = {
     {"four", "d4"}, {"one", "d1"}, {"nine", "d9"}, {"six", "d6"}};
-constexpr int kPhoneAtRest = 100;
 
 // ---------------------------------------------------------------- the bag
 
@@ -45,6 +143,23 @@ constexpr ItemValues kItemTable[GamePlaySceneNews::kItems] = {
     {"lipStick", "lipStick.csb", "lipStickAni"}, {"crown", "crown.csb", "crownAni"},
     {"purse", "purse.csb", "purseAni"}, {"makeUpBox", "makeUpBox.csb", "boxAni"},
     {"lotion", "lotion.csb", "lotionAni"},
+};
+
+// Each item's keys, in the same order.
+struct ItemKeys {
+    PointKey shelf;
+    TextKey voice;
+    TextOrNoneKey laterVoice;
+};
+namespace item = levelKey::bag::items;
+constexpr ItemKeys kItemKeys[GamePlaySceneNews::kItems] = {
+    {item::glasses::shelf, item::glasses::voice, item::glasses::laterVoice},
+    {item::ring::shelf, item::ring::voice, item::ring::laterVoice},
+    {item::lipStick::shelf, item::lipStick::voice, item::lipStick::laterVoice},
+    {item::crown::shelf, item::crown::voice, item::crown::laterVoice},
+    {item::purse::shelf, item::purse::voice, item::purse::laterVoice},
+    {item::makeUpBox::shelf, item::makeUpBox::voice, item::makeUpBox::laterVoice},
+    {item::lotion::shelf, item::lotion::voice, item::lotion::laterVoice},
 };
 
 }  // namespace
@@ -86,56 +201,55 @@ bool GamePlaySceneNews::setUpLevel() {
 void GamePlaySceneNews::readTuning() {
     const LevelData& d = frame_.data();
     Tuning& t = tune_;
-    t.click = d.text("sounds.click");
-    t.popupComes = d.text("sounds.popupComes");
-    t.speechPopupStays = d.number("speechPopupStays", 0.f);
-    t.barEntersFor = d.number("intro.barEntersFor", 0.f);
-    t.quietAfterRingOne = d.number("intro.quietAfterRingOne", 0.f);
-    t.tvFadesIn = d.number("tv.pictureFadesIn", 0.f);
-    t.tvVoice = d.text("tv.voice");
-    t.tvSound = d.text("tv.sound");
-    t.tvPopupAfter = d.number("tv.popupAfter", 0.f);
-    t.tvPopupVoice = d.text("tv.popupVoice");
-    t.phoneBackdropFadesIn = d.number("phone.backdropFadesIn", 0.f);
-    t.phoneComesAfter = d.number("phone.comesAfter", 0.f);
-    t.firstKeyAfter = d.number("phone.firstKeyAfter", 0.f);
-    t.handOnFirstKey = d.point("phone.handOnFirstKey");
-    const std::vector<Vec2> next = d.points("phone.handOnNextKey");
+    t.click = d.get(levelKey::sounds::click);
+    t.popupComes = d.get(levelKey::sounds::popupComes);
+    t.speechPopupStays = d.get(levelKey::speechPopupStays);
+    t.barEntersFor = d.get(levelKey::intro::barEntersFor);
+    t.quietAfterRingOne = d.get(levelKey::intro::quietAfterRingOne);
+    t.tvFadesIn = d.get(levelKey::tv::pictureFadesIn);
+    t.tvVoice = d.get(levelKey::tv::voice);
+    t.tvSound = d.get(levelKey::tv::sound);
+    t.tvPopupAfter = d.get(levelKey::tv::popupAfter);
+    t.tvPopupVoice = d.get(levelKey::tv::popupVoice);
+    t.phoneBackdropFadesIn = d.get(levelKey::phone::backdropFadesIn);
+    t.phoneComesAfter = d.get(levelKey::phone::comesAfter);
+    t.firstKeyAfter = d.get(levelKey::phone::firstKeyAfter);
+    t.handOnFirstKey = d.get(levelKey::phone::handOnFirstKey);
+    const std::vector<Vec2> next = d.get(levelKey::phone::handOnNextKey);
     for (size_t k = 0; k < t.handOnNextKey.size() && k < next.size(); ++k) t.handOnNextKey[k] = next[k];
-    t.keySound = d.text("phone.keySound");
-    t.ringing = d.text("phone.ringing");
-    t.ringsFor = d.number("phone.ringsFor", 0.f);
-    t.slidesAfter = d.number("phone.slidesAfter", 0.f);
-    t.slideBy = d.point("phone.slideBy");
-    t.slideTakes = d.number("phone.slideTakes", 0.f);
-    t.bubbleAfter = d.number("phone.bubbleAfter", 0.f);
-    t.bubblePicture = d.text("phone.bubblePicture");
-    t.callVoice = d.text("phone.callVoice");
-    t.leavesBy = d.point("phone.leavesBy");
-    t.leaveTakes = d.number("phone.leaveTakes", 0.f);
-    t.ringThreeAfter = d.number("phone.ringThreeAfter", 0.f);
-    t.phoneBackdropFadesOut = d.number("phone.backdropFadesOut", 0.f);
-    t.bagOpensFor = d.number("bag.opensFor", 0.f);
-    t.bagTouchSound = d.text("bag.touchSound");
-    t.bagVoice = d.text("bag.voice");
-    t.handOnBag = d.point("bag.handOnBag");
-    t.spinAt = d.point("bag.spinAt");
-    t.toSpinTakes = d.number("bag.toSpinTakes", 0.f);
-    t.spinTakes = d.number("bag.spinTakes", 0.f);
-    t.sinkTo = d.point("bag.sinkTo");
-    t.sinkTakes = d.number("bag.sinkTakes", 0.f);
-    t.dropSound = d.text("bag.dropSound");
-    t.laterVoiceAfter = d.number("bag.laterVoiceAfter", 0.f);
+    t.keySound = d.get(levelKey::phone::keySound);
+    t.ringing = d.get(levelKey::phone::ringing);
+    t.ringsFor = d.get(levelKey::phone::ringsFor);
+    t.slidesAfter = d.get(levelKey::phone::slidesAfter);
+    t.slideBy = d.get(levelKey::phone::slideBy);
+    t.slideTakes = d.get(levelKey::phone::slideTakes);
+    t.bubbleAfter = d.get(levelKey::phone::bubbleAfter);
+    t.bubblePicture = d.get(levelKey::phone::bubblePicture);
+    t.callVoice = d.get(levelKey::phone::callVoice);
+    t.leavesBy = d.get(levelKey::phone::leavesBy);
+    t.leaveTakes = d.get(levelKey::phone::leaveTakes);
+    t.ringThreeAfter = d.get(levelKey::phone::ringThreeAfter);
+    t.phoneBackdropFadesOut = d.get(levelKey::phone::backdropFadesOut);
+    t.bagOpensFor = d.get(levelKey::bag::opensFor);
+    t.bagTouchSound = d.get(levelKey::bag::touchSound);
+    t.bagVoice = d.get(levelKey::bag::voice);
+    t.handOnBag = d.get(levelKey::bag::handOnBag);
+    t.spinAt = d.get(levelKey::bag::spinAt);
+    t.toSpinTakes = d.get(levelKey::bag::toSpinTakes);
+    t.spinTakes = d.get(levelKey::bag::spinTakes);
+    t.sinkTo = d.get(levelKey::bag::sinkTo);
+    t.sinkTakes = d.get(levelKey::bag::sinkTakes);
+    t.dropSound = d.get(levelKey::bag::dropSound);
+    t.laterVoiceAfter = d.get(levelKey::bag::laterVoiceAfter);
     for (int i = 0; i < kItems; ++i) {
-        const std::string item = std::string("bag.items.") + kItemTable[i].name;
-        t.items[i].shelf = d.point(item + ".shelf");
-        t.items[i].voice = d.text(item + ".voice");
-        t.items[i].laterVoice = d.textOrNone(item + ".laterVoice");
+        t.items[i].shelf = d.get(kItemKeys[i].shelf);
+        t.items[i].voice = d.get(kItemKeys[i].voice);
+        t.items[i].laterVoice = d.get(kItemKeys[i].laterVoice);
     }
-    t.bagClosesAfter = d.number("bag.closesAfter", 0.f);
-    t.itemsHideAfter = d.number("bag.itemsHideAfter", 0.f);
-    t.closedBagSlideBy = d.point("bag.slideBy");
-    t.closedBagSlideTakes = d.number("bag.slideTakes", 0.f);
+    t.bagClosesAfter = d.get(levelKey::bag::closesAfter);
+    t.itemsHideAfter = d.get(levelKey::bag::itemsHideAfter);
+    t.closedBagSlideBy = d.get(levelKey::bag::slideBy);
+    t.closedBagSlideTakes = d.get(levelKey::bag::slideTakes);
 }
 
 // ---------------------------------------------------------------- show
@@ -156,7 +270,7 @@ void GamePlaySceneNews::showLevel() {
 }
 
 void GamePlaySceneNews::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(this, {call([this] { playTimeline(btnsTimelines_[0], "btnsInAni", false); }),
                            wait(tune_.barEntersFor), call([this] {
                                playTimeline(btnsTimelines_[1], kRingAnimations[0], true);
@@ -202,18 +316,18 @@ void GamePlaySceneNews::onTouchEnded(Touch&) {
 // ---------------------------------------------------------------- act 1: the news on the TV
 
 void GamePlaySceneNews::watchNews() {
-    playEffect(tune_.click, false);
-    pauseTimeline(btnsTimelines_[1], kRingPausedAt[0]);
+    sound_.playEffect(tune_.click, false);
+    pauseTimeline(btnsTimelines_[1], tuned(levelKey::poses::ring1Used));
     ringLive_[0] = false;
     if (display_) display_->runAction(fadeIn(tune_.tvFadesIn));
-    playEffect(tune_.tvVoice, false);
-    playEffect(tune_.tvSound, true);
+    sound_.playEffect(tune_.tvVoice, false);
+    sound_.playEffect(tune_.tvSound, true);
     if (!popUp_) return;
     popUp_->runAction(sequence(wait(tune_.tvPopupAfter), call([this] {
-                                   stopAllEffect();
+                                   sound_.stopAllEffect();
                                    playTimeline(popUpTimeline_, "popAni", false);
-                                   playEffect(tune_.tvPopupVoice, false);
-                                   playEffect(tune_.popupComes, false);
+                                   sound_.playEffect(tune_.tvPopupVoice, false);
+                                   sound_.playEffect(tune_.popupComes, false);
                                }),
                                wait(tune_.speechPopupStays), call([this] {
                                    if (frame_.burst) frame_.burst->resetSystem();
@@ -225,8 +339,8 @@ void GamePlaySceneNews::watchNews() {
 // ---------------------------------------------------------------- act 2: the phone call
 
 void GamePlaySceneNews::openPhone() {
-    playEffect(tune_.click, false);
-    pauseTimeline(btnsTimelines_[2], kRingPausedAt[1]);
+    sound_.playEffect(tune_.click, false);
+    pauseTimeline(btnsTimelines_[2], tuned(levelKey::poses::ring2Used));
     ringLive_[1] = false;
     if (mobileBg_) mobileBg_->runAction(fadeIn(tune_.phoneBackdropFadesIn));
     if (!popUp_) return;
@@ -242,7 +356,7 @@ void GamePlaySceneNews::openPhone() {
 }
 
 void GamePlaySceneNews::pressKey(int k) {
-    playEffect(tune_.keySound, false);
+    sound_.playEffect(tune_.keySound, false);
     keyLive_[k] = false;
     showNode(digits_[k], true);
     if (k + 1 < kKeys) {
@@ -256,20 +370,20 @@ void GamePlaySceneNews::pressKey(int k) {
 // The last digit: the phone rings, slides aside for the caller's bubble, then leaves.
 void GamePlaySceneNews::takeCall() {
     playTimeline(mobileTimeline_, "vibrateAni", true);
-    playEffect(tune_.ringing, true);
+    sound_.playEffect(tune_.ringing, true);
     showNode(frame_.hintHand, false);
     if (!mobile_) return;
     mobile_->runAction(sequence(
         wait(tune_.ringsFor), call([this] {
-            pauseTimeline(mobileTimeline_, kPhoneAtRest);
-            stopAllEffect();
+            pauseTimeline(mobileTimeline_, tuned(levelKey::poses::phoneAtRest));
+            sound_.stopAllEffect();
         }),
         wait(tune_.slidesAfter), eased(Curve::BackInOut, moveBy(tune_.slideTakes, tune_.slideBy)),
         wait(tune_.bubbleAfter), call([this] {
             setPicture(popText_, tune_.bubblePicture);
             playTimeline(popUpTimeline_, "popAni", false);
-            playEffect(tune_.callVoice, false);
-            playEffect(tune_.popupComes, false);
+            sound_.playEffect(tune_.callVoice, false);
+            sound_.playEffect(tune_.popupComes, false);
         }),
         wait(tune_.speechPopupStays), call([this] {
             if (frame_.burst) frame_.burst->resetSystem();
@@ -284,24 +398,24 @@ void GamePlaySceneNews::takeCall() {
 // ---------------------------------------------------------------- act 3: packing the bag
 
 void GamePlaySceneNews::openBag() {
-    playEffect(tune_.click, false);
+    sound_.playEffect(tune_.click, false);
     ringLive_[2] = false;
-    pauseTimeline(btnsTimelines_[3], kRingPausedAt[2]);
+    pauseTimeline(btnsTimelines_[3], tuned(levelKey::poses::ring3Used));
     playTimeline(bagTimeline_, "bagAni", false);
     items_.setAllLive(true);
     if (bagPart_) bagPart_->setLocalZOrder(2);
     for (int i = 0; i < kItems; ++i)
         if (Node* n = items_.item(i)) n->setLocalZOrder(2);
     runAction(sequence(wait(tune_.bagOpensFor), call([this] {
-                           playEffect(tune_.bagTouchSound, false);
-                           playEffect(tune_.bagVoice, false);
+                           sound_.playEffect(tune_.bagTouchSound, false);
+                           sound_.playEffect(tune_.bagVoice, false);
                            showNode(bagPart_, true);
                            for (int i = 0; i < kItems; ++i) playTimeline(itemTimelines_[i], kItemTable[i].idle, true);
                        })));
 }
 
 void GamePlaySceneNews::pickItem(int i) {
-    playEffect(tune_.click, false);
+    sound_.playEffect(tune_.click, false);
     pauseTimeline(itemTimelines_[i], 20);
     if (frame_.hintHand) {
         frame_.hintHand->setVisible(true);
@@ -319,16 +433,16 @@ void GamePlaySceneNews::dropItem(int i) {
                              call([item] { item->setLocalZOrder(1); }), moveTo(tune_.sinkTakes, tune_.sinkTo),
                              call([this, &v] {
                                  if (frame_.burst) frame_.burst->resetSystem();
-                                 playEffect(tune_.dropSound, false);
-                                 playEffect(v.voice, false);
+                                 sound_.playEffect(tune_.dropSound, false);
+                                 sound_.playEffect(v.voice, false);
                              })));
     if (!v.laterVoice.empty())
-        runAction(sequence(wait(tune_.laterVoiceAfter), call([this, &v] { playEffect(v.laterVoice, false); })));
+        runAction(sequence(wait(tune_.laterVoiceAfter), call([this, &v] { sound_.playEffect(v.laterVoice, false); })));
 }
 
 // Released away from the bag: back to its shelf, bouncing again, still to be packed.
 void GamePlaySceneNews::sendItemHome(int i) {
-    stopAllEffect();
+    sound_.stopAllEffect();
     showNode(frame_.hintHand, false);
     playTimeline(itemTimelines_[i], kItemTable[i].idle, true);
 }

@@ -12,42 +12,103 @@ using namespace engine::act;
 
 namespace {
 
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kPopUpCome = "sounds/popup-come.mp3";
-constexpr std::string_view kSeeOnPaper = "sounds/photo-shooting/speaking/when-see-image-on-paper.mp3";
-constexpr std::string_view kMagazineAppears = "sounds/photo-shooting/magazine-appear.mp3";
-
-// Where the photographer and the lamp go.
-constexpr Vec2 kLampIn = {-210, 0};
-constexpr Vec2 kLampOut = {210, 0};
-
-// Hint points: the photographer, the rack, the table, the magazine in front.
-constexpr Vec2 kAtTable = {775, 542};
-constexpr Vec2 kAtMagazine = {751, 152};
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlayScenePhotoShooting.json"};
+constexpr NumberKey speechBubbleStays{"speechBubbleStays", 0.f};
+namespace dress {
+constexpr NumberKey flyOnTakes{"dress.flyOnTakes", 0.f};
+constexpr NumberKey hintAfter{"dress.hintAfter", 0.f};
+constexpr NumberKey lampInTakes{"dress.lampInTakes", 0.f};
+constexpr NumberKey photographerBackAfter{"dress.photographerBackAfter", 0.f};
+constexpr NumberKey photographerInTakes{"dress.photographerInTakes", 0.f};
+}  // namespace dress
+namespace friend_ {
+constexpr NumberKey giggleFor{"friend.giggleFor", 0.f};
+constexpr NumberKey hopFor{"friend.hopFor", 0.f};
+constexpr NumberKey talksAgainAfter{"friend.talksAgainAfter", 0.f};
+constexpr NumberKey waveFor{"friend.waveFor", 0.f};
+}  // namespace friend_
+namespace girlIdle {
+constexpr NumberKey giggleAfter{"girlIdle.giggleAfter", 0.f};
+constexpr NumberKey hopAfter{"girlIdle.hopAfter", 0.f};
+constexpr NumberKey repeatAfter{"girlIdle.repeatAfter", 0.f};
+}  // namespace girlIdle
+namespace intro {
+constexpr NumberKey bubbleAfter{"intro.bubbleAfter", 0.f};
+constexpr NumberKey curtainsAfter{"intro.curtainsAfter", 0.f};
+constexpr NumberKey lampInTakes{"intro.lampInTakes", 0.f};
+constexpr NumberKey photographerInTakes{"intro.photographerInTakes", 0.f};
+}  // namespace intro
+namespace magazines {
+constexpr NumberKey girlComeTakes{"magazines.girlComeTakes", 0.f};
+constexpr NumberKey girlComesAfter{"magazines.girlComesAfter", 0.f};
+constexpr NumberKey hintAfter{"magazines.hintAfter", 0.f};
+constexpr NumberKey lastPageAfter{"magazines.lastPageAfter", 0.f};
+constexpr NumberKey popupAfter{"magazines.popupAfter", 0.f};
+constexpr NumberKey popupStays{"magazines.popupStays", 0.f};
+}  // namespace magazines
+namespace points {
+constexpr PointKey atPhotographer{"points.atPhotographer", {}};
+constexpr PointKey atRack{"points.atRack", {}};
+constexpr PointKey mainGirlIn{"points.mainGirlIn", {}};
+constexpr PointKey photographerIn{"points.photographerIn", {}};
+constexpr PointKey photographerOut{"points.photographerOut", {}};
+constexpr PointKey lampIn{"points.lampIn", {}};  // where the photographer and the lamp go
+constexpr PointKey lampOut{"points.lampOut", {}};
+constexpr PointKey atTable{"points.atTable", {}};  // hint points: the table, the magazine in front
+constexpr PointKey atMagazine{"points.atMagazine", {}};
+constexpr PointKey dressLanding{"points.dressLanding", {}};  // where the rack dress lands on the model
+}  // namespace points
+namespace shot {
+constexpr NumberKey cheerAfter{"shot.cheerAfter", 0.f};
+constexpr NumberKey lampMoveTakes{"shot.lampMoveTakes", 0.f};
+constexpr NumberKey modelLeaveTakes{"shot.modelLeaveTakes", 0.f};
+constexpr NumberKey photographerOutTakes{"shot.photographerOutTakes", 0.f};
+constexpr NumberKey rackHintAfter{"shot.rackHintAfter", 0.f};
+constexpr NumberKey tableHintAfter{"shot.tableHintAfter", 0.f};
+}  // namespace shot
+namespace sounds {
+constexpr TextKey camera{"sounds.camera", ""};
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey popup{"sounds.popup", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey popupCome{"sounds.popupCome", ""};
+constexpr TextKey seeOnPaper{"sounds.seeOnPaper", ""};
+constexpr TextKey magazineAppears{"sounds.magazineAppears", ""};
+constexpr TextKey magazinePopup{"sounds.magazinePopup", ""};
+}  // namespace sounds
+namespace shots {
+constexpr TextKey shot1Speech{"shots.shot1.speech", ""};  // at the tap
+constexpr TextKey shot1Comment{"shots.shot1.comment", ""};  // when the photo is taken
+constexpr TextKey shot2Speech{"shots.shot2.speech", ""};
+constexpr TextKey shot2Comment{"shots.shot2.comment", ""};
+constexpr TextKey shot3Speech{"shots.shot3.speech", ""};
+constexpr TextKey shot3Comment{"shots.shot3.comment", ""};
+constexpr TextKey shot4Speech{"shots.shot4.speech", ""};
+constexpr TextKey shot4Comment{"shots.shot4.comment", ""};
+}  // namespace shots
+}  // namespace levelKey
 
 // The intro: the bubble pops 1 s after the curtains start, the photographer walks in after it.
 
 // One shot: the speech at the tap, the comment 3 s later, the lamp's move, and (shots 1 to 3)
 // the rack dress that swings for the next outfit.
 struct ShotValues {
-    std::string_view speech;
-    std::string_view comment;
-    Vec2 lampBy;
+    TextKey speech;
+    TextKey comment;
+    PointKey lampBy;
     std::string_view rackSwing;  // empty for the last shot
 };
+namespace shots = levelKey::shots;
 constexpr ShotValues kShots[4] = {
-    {"sounds/photo-shooting/speaking/takepic1.mp3", "sounds/photo-shooting/speaking/when-see-pic.mp3", kLampOut,
-     "dressAni"},
-    {"sounds/photo-shooting/speaking/takepic2.mp3", "sounds/photo-shooting/speaking/when-see-pic.mp3", kLampOut,
-     "dressAni1"},
-    {"sounds/photo-shooting/speaking/takepic3.mp3", "sounds/photo-shooting/speaking/when-see-pic.mp3", kLampOut,
-     "dressAni2"},
-    {"sounds/photo-shooting/speaking/takepic2.mp3", "sounds/photo-shooting/speaking/when-shoot-done.mp3", kLampIn,
-     ""},
+    {shots::shot1Speech, shots::shot1Comment, levelKey::points::lampOut, "dressAni"},
+    {shots::shot2Speech, shots::shot2Comment, levelKey::points::lampOut, "dressAni1"},
+    {shots::shot3Speech, shots::shot3Comment, levelKey::points::lampOut, "dressAni2"},
+    {shots::shot4Speech, shots::shot4Comment, levelKey::points::lampIn, ""},
 };
 
-// Outfit changes 1 to 3: the rack dress lands on the model at kDressLanding.
-constexpr Vec2 kDressLanding = {463, 332};
+// Outfit changes 1 to 3: the rack dress lands on the model at the data's "points.dressLanding".
 struct DressValues {
     bool raiseArms;
     bool completionSound;
@@ -63,17 +124,17 @@ constexpr DressValues kDressChanges[3] = {
 struct MagazineValues {
     int magazine;  // 0: the table; 1 to 4: that magazine
     std::string_view animation;
-    std::vector<std::string_view> sounds;
-    Vec2 hint;
+    std::vector<TextKey> sounds;
+    PointKey hint;
 };
 const MagazineValues kMagazineSteps[7] = {
-    {0, "moagzineMove1", {kCompletion, kMagazineAppears}, kAtMagazine},
-    {1, "moagzineMove2", {kSeeOnPaper}, kAtTable},
-    {0, "moagzineMove3", {kMagazineAppears}, kAtMagazine},
-    {2, "moagzineMove4", {kSeeOnPaper}, kAtTable},
-    {0, "moagzineMove5", {kMagazineAppears}, kAtMagazine},
-    {3, "moagzineMove6", {kSeeOnPaper}, kAtTable},
-    {0, "moagzineMove7", {}, kAtMagazine},
+    {0, "moagzineMove1", {levelKey::sounds::completion, levelKey::sounds::magazineAppears}, levelKey::points::atMagazine},
+    {1, "moagzineMove2", {levelKey::sounds::seeOnPaper}, levelKey::points::atTable},
+    {0, "moagzineMove3", {levelKey::sounds::magazineAppears}, levelKey::points::atMagazine},
+    {2, "moagzineMove4", {levelKey::sounds::seeOnPaper}, levelKey::points::atTable},
+    {0, "moagzineMove5", {levelKey::sounds::magazineAppears}, levelKey::points::atMagazine},
+    {3, "moagzineMove6", {levelKey::sounds::seeOnPaper}, levelKey::points::atTable},
+    {0, "moagzineMove7", {}, levelKey::points::atMagazine},
 };
 
 void show(Node* n) {
@@ -156,17 +217,17 @@ void GamePlayScenePhotoShooting::showLevel() {
 // ---------------------------------------------------------------- intro
 
 void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     // The friend's round of 9.1 s: the frame plays the first voice, the rounds after it repeat
     // the whole round for as long as the level runs.
     auto friendTalks = [this] {
         return std::vector<ActionRef>{
-            call([this] { playTimeline(girl2Tl_, "animation1"); }), wait(seconds("friend.waveFor")),
-            call([this] { playTimeline(girl2Tl_, "animation2"); }), wait(seconds("friend.hopFor")),
-            call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(seconds("friend.giggleFor"))};
+            call([this] { playTimeline(girl2Tl_, "animation1"); }), wait(seconds(levelKey::friend_::waveFor)),
+            call([this] { playTimeline(girl2Tl_, "animation2"); }), wait(seconds(levelKey::friend_::hopFor)),
+            call([this] { playTimeline(girl2Tl_, "animation3"); }), wait(seconds(levelKey::friend_::giggleFor))};
     };
-    std::vector<ActionRef> round = {wait(seconds("friend.talksAgainAfter")),
-                                    call([this] { playEffect(frame_.values().introVoice, false); })};
+    std::vector<ActionRef> round = {wait(seconds(levelKey::friend_::talksAgainAfter)),
+                                    call([this] { sound_.playEffect(frame_.values().introVoice, false); })};
     for (auto& a : friendTalks()) round.push_back(std::move(a));
     std::vector<ActionRef> firstRound = friendTalks();
     firstRound.push_back(call([this, again = repeatForever(sequenceOf(std::move(round)))] {
@@ -177,18 +238,18 @@ void GamePlayScenePhotoShooting::onEnterTransitionDidFinish() {
     // At the same moment: the curtains, the bubble, and the photographer walks in.
     if (!cameraGirl_) return;
     cameraGirl_->runAction(sequence(
-        wait(seconds("intro.curtainsAfter")), call([this] {
+        wait(seconds(levelKey::intro::curtainsAfter)), call([this] {
             playTimeline(curtainsTl_, "curtainAni", true);
             setPicture(popUpText_, "photoShooting/popup.png");
         }),
-        wait(seconds("intro.bubbleAfter")), call([this] {
-            playEffect(tunedText("sounds.popup"), false);
-            playEffect(std::string(kPopUpCome), false);
+        wait(seconds(levelKey::intro::bubbleAfter)), call([this] {
+            sound_.playEffect(tunedText(levelKey::sounds::popup), false);
+            sound_.playEffect(tunedText(levelKey::sounds::popupCome), false);
             playTimeline(popUpTl_, "popAni");
         }),
-        wait(seconds("speechBubbleStays")), call([this] { moveNodeBy(statu_, seconds("intro.lampInTakes"), kLampIn); }),
-        moveBy(seconds("intro.photographerInTakes"), tunedPoint("points.photographerIn")),
-        call([this] { pointAt(tunedPoint("points.atPhotographer")); }), TapSteps::setFlags({&shotReady_[0]})));
+        wait(seconds(levelKey::speechBubbleStays)), call([this] { moveNodeBy(statu_, seconds(levelKey::intro::lampInTakes), tunedPoint(levelKey::points::lampIn)); }),
+        moveBy(seconds(levelKey::intro::photographerInTakes), tunedPoint(levelKey::points::photographerIn)),
+        call([this] { pointAt(tunedPoint(levelKey::points::atPhotographer)); }), TapSteps::setFlags({&shotReady_[0]})));
 }
 
 // ---------------------------------------------------------------- touches
@@ -214,10 +275,10 @@ void GamePlayScenePhotoShooting::pointAt(Vec2 p) {
     frame_.hintHand->setVisible(true);
 }
 
-void GamePlayScenePhotoShooting::popUpSays(const std::string& text, std::initializer_list<std::string_view> sounds) {
+void GamePlayScenePhotoShooting::popUpSays(const std::string& text, std::initializer_list<TextKey> sounds) {
     setPicture(popUpText_, text);
     playTimeline(popUpTl_, "popAni");
-    for (std::string_view s : sounds) playEffect(std::string(s), false);
+    for (const TextKey& s : sounds) sound_.playEffect(tunedText(s), false);
 }
 
 // Shot n + 1.
@@ -226,33 +287,33 @@ void GamePlayScenePhotoShooting::addShotStep(int n) {
     auto ending = [this, n]() -> std::vector<ActionRef> {
         if (n < 3)
             return {call([this, n] { playTimeline(rootTl_, kShots[n].rackSwing); }),
-                    wait(seconds("shot.rackHintAfter")), call([this] { pointAt(tunedPoint("points.atRack")); })};
+                    wait(seconds(levelKey::shot::rackHintAfter)), call([this] { pointAt(tunedPoint(levelKey::points::atRack)); })};
         return {call([this] {
-                    popUpSays("photoShooting/popup2.png", {"sounds/popups2/photoshoot/popups2.mp3", kPopUpCome});
+                    popUpSays("photoShooting/popup2.png", {levelKey::sounds::magazinePopup, levelKey::sounds::popupCome});
                 }),
-                wait(seconds("speechBubbleStays")), call([this] {
-                    if (model_) model_->runAction(moveTo(seconds("shot.modelLeaveTakes"), {-500, 0}));
+                wait(seconds(levelKey::speechBubbleStays)), call([this] {
+                    if (model_) model_->runAction(moveTo(seconds(levelKey::shot::modelLeaveTakes), {-500, 0}));
                     playTimeline(rootTl_, "magzineAni");
                 }),
-                wait(seconds("shot.tableHintAfter")), call([this] { pointAt(kAtTable); })};
+                wait(seconds(levelKey::shot::tableHintAfter)), call([this] { pointAt(tunedPoint(levelKey::points::atTable)); })};
     };
     steps_.add(TapStep(cameraGirl_, &shotReady_[n])
                    .now([this, shot] {
-                       playEffect(tunedText("sounds.camera"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::camera), false);
                        playTimeline(rootTl_, "picAni");
                        hide(frame_.hintHand);
-                       playEffect(std::string(shot.speech), false);
+                       sound_.playEffect(tunedText(shot.speech), false);
                    })
                    .chain(cameraGirl_,
                           [this, shot, ending] {
                               std::vector<ActionRef> steps = {
-                                  wait(seconds("shot.cheerAfter")), call([this, shot] {
+                                  wait(seconds(levelKey::shot::cheerAfter)), call([this, shot] {
                                       if (frame_.burst) frame_.burst->resetSystem();
-                                      playEffect(std::string(kCompletion), false);
-                                      playEffect(std::string(shot.comment), false);
-                                      moveNodeBy(statu_, seconds("shot.lampMoveTakes"), shot.lampBy);
+                                      sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                                      sound_.playEffect(tunedText(shot.comment), false);
+                                      moveNodeBy(statu_, seconds(levelKey::shot::lampMoveTakes), tunedPoint(shot.lampBy));
                                   }),
-                                  moveBy(seconds("shot.photographerOutTakes"), tunedPoint("points.photographerOut"))};
+                                  moveBy(seconds(levelKey::shot::photographerOutTakes), tunedPoint(levelKey::points::photographerOut))};
                               for (auto& a : ending()) steps.push_back(std::move(a));
                               return steps;
                           })
@@ -264,12 +325,12 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
     Node* rackDress = rackDresses_[n];
     steps_.add(TapStep(rackDress, &dressReady_[n])
                    .now([this] {
-                       playEffect(tunedText("sounds.click"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::click), false);
                        hide(frame_.hintHand);
                    })
                    .chain(rackDress, [this, n, rackDress] {
                        const DressValues& change = kDressChanges[n];
-                       return std::vector<ActionRef>{moveTo(seconds("dress.flyOnTakes"), kDressLanding),
+                       return std::vector<ActionRef>{moveTo(seconds(levelKey::dress::flyOnTakes), tunedPoint(levelKey::points::dressLanding)),
                                                      call([this, n, rackDress, change] {
                                                          hide(rackDress);
                                                          hide(dresses_[n]);
@@ -282,17 +343,17 @@ void GamePlayScenePhotoShooting::addDressStep(int n) {
                                                          }
                                                          if (frame_.burst) frame_.burst->resetSystem();
                                                          if (change.completionSound)
-                                                             playEffect(std::string(kCompletion), false);
+                                                             sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                                      }),
-                                                     wait(seconds("dress.photographerBackAfter")),
+                                                     wait(seconds(levelKey::dress::photographerBackAfter)),
                                                      call([this, change] {
-                                                         moveNodeBy(statu_, seconds("dress.lampInTakes"), kLampIn);
-                                                         moveNodeBy(cameraGirl_, seconds("dress.photographerInTakes"),
-                                                                    tunedPoint("points.photographerIn"));
+                                                         moveNodeBy(statu_, seconds(levelKey::dress::lampInTakes), tunedPoint(levelKey::points::lampIn));
+                                                         moveNodeBy(cameraGirl_, seconds(levelKey::dress::photographerInTakes),
+                                                                    tunedPoint(levelKey::points::photographerIn));
                                                          setPicture(pic_, change.photo);
                                                      }),
-                                                     wait(seconds("dress.hintAfter")),
-                                                     call([this] { pointAt(tunedPoint("points.atPhotographer")); })};
+                                                     wait(seconds(levelKey::dress::hintAfter)),
+                                                     call([this] { pointAt(tunedPoint(levelKey::points::atPhotographer)); })};
                    })
                    .then({&shotReady_[n + 1]}));
 }
@@ -305,16 +366,16 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
         Node* target = step.magazine ? magazines_[step.magazine - 1] : table_;
         steps_.add(TapStep(target, &magazineReady_[i])
                        .now([this, i] {
-                           playEffect(tunedText("sounds.click"), false);
+                           sound_.playEffect(tunedText(levelKey::sounds::click), false);
                            playTimeline(rootTl_, kMagazineSteps[i].animation);
                            hide(frame_.hintHand);
                        })
                        .chain(this, [this, i] {
-                           return std::vector<ActionRef>{wait(seconds("magazines.hintAfter")), call([this, i] {
+                           return std::vector<ActionRef>{wait(seconds(levelKey::magazines::hintAfter)), call([this, i] {
                                                              if (frame_.burst) frame_.burst->resetSystem();
-                                                             for (std::string_view s : kMagazineSteps[i].sounds)
-                                                                 playEffect(std::string(s), false);
-                                                             pointAt(kMagazineSteps[i].hint);
+                                                             for (const TextKey& s : kMagazineSteps[i].sounds)
+                                                                 sound_.playEffect(tunedText(s), false);
+                                                             pointAt(tunedPoint(kMagazineSteps[i].hint));
                                                          })};
                        })
                        .then({&magazineReady_[i + 1]}));
@@ -322,37 +383,37 @@ void GamePlayScenePhotoShooting::addMagazineSteps() {
 
     steps_.add(TapStep(magazines_[3], &magazineReady_[7])
                    .now([this] {
-                       playEffect(tunedText("sounds.click"), false);
+                       sound_.playEffect(tunedText(levelKey::sounds::click), false);
                        playTimeline(rootTl_, "moagzineMove8");
                        hide(frame_.hintHand);
                        if (mainGirl_)
                            mainGirl_->runAction(
-                               repeatForever(sequence(wait(seconds("girlIdle.hopAfter")),
+                               repeatForever(sequence(wait(seconds(levelKey::girlIdle::hopAfter)),
                                                       call([this] { playTimeline(mainGirlTl_, "animation2"); }),
-                                                      wait(seconds("girlIdle.giggleAfter")),
+                                                      wait(seconds(levelKey::girlIdle::giggleAfter)),
                                                       call([this] { playTimeline(mainGirlTl_, "animation3"); }),
-                                                      wait(seconds("girlIdle.repeatAfter")))));
+                                                      wait(seconds(levelKey::girlIdle::repeatAfter)))));
                        frame_.completeLevel();
                    })
                    .chain(this, [this] {
                        return std::vector<ActionRef>{
-                           wait(seconds("magazines.girlComesAfter")),
+                           wait(seconds(levelKey::magazines::girlComesAfter)),
                            call([this] {
                                if (frame_.burst) frame_.burst->resetSystem();
-                               playEffect(std::string(kSeeOnPaper), false);
+                               sound_.playEffect(tunedText(levelKey::sounds::seeOnPaper), false);
                                if (mainGirl_)
                                    mainGirl_->runAction(
-                                       moveTo(seconds("magazines.girlComeTakes"), tunedPoint("points.mainGirlIn")));
+                                       moveTo(seconds(levelKey::magazines::girlComeTakes), tunedPoint(levelKey::points::mainGirlIn)));
                            }),
-                           wait(seconds("magazines.lastPageAfter")),
+                           wait(seconds(levelKey::magazines::lastPageAfter)),
                            call([this] { playTimeline(rootTl_, "moagzineMove9"); }),
-                           wait(seconds("magazines.popupAfter")),
+                           wait(seconds(levelKey::magazines::popupAfter)),
                            call([this] {
                                setPicture(popUpText_, "photoShooting/popup3.png");
-                               playEffect(tunedText("sounds.popup"), false);
+                               sound_.playEffect(tunedText(levelKey::sounds::popup), false);
                                playTimeline(popUpTl_, "popAni");
-                               playEffect(std::string(kPopUpCome), false);
+                               sound_.playEffect(tunedText(levelKey::sounds::popupCome), false);
                            }),
-                           wait(seconds("magazines.popupStays"))};
+                           wait(seconds(levelKey::magazines::popupStays))};
                    }));
 }

@@ -48,7 +48,7 @@ private:
     // Puts the hint hand at p and shows it.
     void pointAt(engine::Vec2 p);
     // The friend's speech bubble: a new text picture, its sounds and its pop.
-    void popUpSays(const std::string& picture, std::initializer_list<std::string_view> sounds);
+    void popUpSays(const std::string& picture, std::initializer_list<TextKey> sounds);
 
     TapSteps steps_;
 

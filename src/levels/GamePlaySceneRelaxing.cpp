@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "levels/ChildNames.h"
 #include "screen/Screen.h"
 
 using namespace engine;
@@ -14,29 +15,108 @@ using namespace engine::act;
 
 namespace {
 
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
-constexpr std::string_view kRubTowel = "sounds/spa-scene/towel.mp3";
-constexpr int kPausedPose = 20;  // the still frame of every tool timeline
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneRelaxing.json"};
+namespace intro {
+constexpr NumberKey soapAfter{"intro.soapAfter", 0.f};
+}  // namespace intro
+namespace mask {
+constexpr NumberKey brushHomeTakes{"mask.brushHomeTakes", 0.f};
+constexpr NumberKey brushTurnTakes{"mask.brushTurnTakes", 0.f};
+constexpr NumberKey brushUpAfter{"mask.brushUpAfter", 0.f};
+constexpr NumberKey brushUprightTakes{"mask.brushUprightTakes", 0.f};
+}  // namespace mask
+namespace oil {
+constexpr NumberKey dropAfter{"oil.dropAfter", 0.f};
+constexpr NumberKey dropFadesIn{"oil.dropFadesIn", 0.f};
+constexpr NumberKey handAfter{"oil.handAfter", 0.f};
+constexpr NumberKey spongeAfter{"oil.spongeAfter", 0.f};
+constexpr NumberKey spreadPerRub{"oil.spreadPerRub", 0.f};  // the oil's growth in scale per massage step
+}  // namespace oil
+namespace points {
+constexpr PointKey brushHome{"points.brushHome", {}};
+constexpr PointKey brushRest{"points.brushRest", {}};
+constexpr PointKey bubblesAt{"points.bubblesAt", {}};
+constexpr PointKey handHome{"points.handHome", {}};
+constexpr PointKey hintOnBack{"points.hintOnBack", {}};
+constexpr PointKey soapHome{"points.soapHome", {}};
+}  // namespace points
+namespace shower {
+constexpr NumberKey dropsFadeIn{"shower.dropsFadeIn", 0.f};
+constexpr NumberKey maskFadesOut{"shower.maskFadesOut", 0.f};
+constexpr NumberKey rinseAfter{"shower.rinseAfter", 0.f};
+constexpr NumberKey runsFor{"shower.runsFor", 0.f};
+constexpr NumberKey towelAfter{"shower.towelAfter", 0.f};
+}  // namespace shower
+namespace sounds {
+constexpr TextKey applyStones{"sounds.applyStones", ""};
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey goingHelpme{"sounds.goingHelpme", ""};
+constexpr TextKey greatjob{"sounds.greatjob", ""};
+constexpr TextKey lala{"sounds.lala", ""};
+constexpr TextKey magical{"sounds.magical", ""};
+constexpr TextKey oilRub{"sounds.oilRub", ""};
+constexpr TextKey shower{"sounds.shower", ""};
+constexpr TextKey soapUse{"sounds.soapUse", ""};
+constexpr TextKey water{"sounds.water", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey rubSoap{"sounds.rubSoap", ""};  // looping while the soap or the brush rubs
+constexpr TextKey soapDone{"sounds.soapDone", ""};
+constexpr TextKey firstDryCheer{"sounds.firstDryCheer", ""};
+constexpr TextKey maskDone{"sounds.maskDone", ""};
+constexpr TextKey secondDryCheer{"sounds.secondDryCheer", ""};
+constexpr TextKey massageDone{"sounds.massageDone", ""};
+}  // namespace sounds
+namespace stones {
+constexpr NumberKey hopAfter{"stones.hopAfter", 0.f};
+constexpr NumberKey hopAgainAfter{"stones.hopAgainAfter", 0.f};
+constexpr NumberKey hopDownTakes{"stones.hopDownTakes", 0.f};
+constexpr NumberKey hopUpTakes{"stones.hopUpTakes", 0.f};
+constexpr NumberKey leaveTakes{"stones.leaveTakes", 0.f};
+constexpr NumberKey nextLiveAfter{"stones.nextLiveAfter", 0.f};
+constexpr NumberKey placeTakes{"stones.placeTakes", 0.f};
+constexpr NumberKey smokeFor{"stones.smokeFor", 0.f};
+constexpr NumberKey spinTakes{"stones.spinTakes", 0.f};
+constexpr PointKey rock1Target{"stones.rock1.target", {}};  // where it lies on the spine
+constexpr TextOrNoneKey rock1Voice{"stones.rock1.voice", ""};  // on the tap; null: none
+constexpr TextsKey rock1NextCue{"stones.rock1.nextCue"};  // what plays before the next one is live
+constexpr PointKey rock2Target{"stones.rock2.target", {}};
+constexpr TextOrNoneKey rock2Voice{"stones.rock2.voice", ""};
+constexpr TextsKey rock2NextCue{"stones.rock2.nextCue"};
+constexpr PointKey rock3Target{"stones.rock3.target", {}};
+constexpr TextOrNoneKey rock3Voice{"stones.rock3.voice", ""};
+constexpr TextsKey rock3NextCue{"stones.rock3.nextCue"};
+constexpr PointKey rock4Target{"stones.rock4.target", {}};
+constexpr TextOrNoneKey rock4Voice{"stones.rock4.voice", ""};
+constexpr TextsKey rock4NextCue{"stones.rock4.nextCue"};
+constexpr PointKey rock5Target{"stones.rock5.target", {}};
+constexpr TextOrNoneKey rock5Voice{"stones.rock5.voice", ""};
+constexpr TextsKey rock5NextCue{"stones.rock5.nextCue"};
+}  // namespace stones
+namespace poses {
+constexpr IntegerKey toolStill{"poses.toolStill", 0};  // the still frame of every tool timeline
+}  // namespace poses
+}  // namespace levelKey
 
-constexpr float kOilSpread = 0.007f;  // the oil's growth in scale per massage step
+
 
 // ---------------------------------------------------------------- the stones
 
+// Each stone's node and keys: where it goes, its voice, the next stone's cue.
 struct RockValues {
     const char* name;
-    Vec2 target;
-    const char* voice;  // on the tap; null: none
-    // The next stone's cue: what plays before it becomes live 0.5 s later.
-    std::initializer_list<const char*> nextCue;
+    PointKey target;
+    TextOrNoneKey voice;
+    TextsKey nextCue;
 };
-const RockValues kRockTable[GamePlaySceneRelaxing::kRocks] = {
-    {"rock1", {482, 304}, "sounds/expressions/yourock.mp3", {"sounds/news/apply-stones.mp3"}},
-    {"rock2", {480, 245}, nullptr, {"sounds/news/apply-stones.mp3"}},
-    {"rock3", {477, 204}, "sounds/expressions/hehe.mp3", {"sounds/apply-stones.mp3"}},
-    {"rock4", {481, 167}, nullptr,
-     {"sounds/news/apply-stones.mp3", "sounds/back-spa/speaking/when-stones-apply-on-girl.mp3"}},
-    {"rock5", {484, 123}, nullptr, {}},
+namespace stones = levelKey::stones;
+constexpr RockValues kRockTable[GamePlaySceneRelaxing::kRocks] = {
+    {"rock1", stones::rock1Target, stones::rock1Voice, stones::rock1NextCue},
+    {"rock2", stones::rock2Target, stones::rock2Voice, stones::rock2NextCue},
+    {"rock3", stones::rock3Target, stones::rock3Voice, stones::rock3NextCue},
+    {"rock4", stones::rock4Target, stones::rock4Voice, stones::rock4NextCue},
+    {"rock5", stones::rock5Target, stones::rock5Voice, stones::rock5NextCue},
 };
 
 // ---------------------------------------------------------------- the timelines
@@ -60,7 +140,7 @@ void runOn(Node* node, Ref<Action> action) {
 // ---------------------------------------------------------------- creation
 
 // The soap is the first task: live from the start.
-GamePlaySceneRelaxing::GamePlaySceneRelaxing() : rubbing_(frame_, *this) {
+GamePlaySceneRelaxing::GamePlaySceneRelaxing() : rubbing_(frame_, sound_) {
     taskLive_[Soap] = true;
 }
 
@@ -71,22 +151,14 @@ bool GamePlaySceneRelaxing::setUpLevel() {
     bubbles_ = ParticleSystem::create("particles/bubble.plist");
     bubbles_->setName("brushBubbles");
     for (int t = 0; t < TlCount; ++t) timelines_[t] = SceneReader::createTimeline(kTimelineTable[t].file);
-    dummy_ = findChild(root, "dummy");
-    soap_ = findChild(root, "soap");
-    soapMask_ = findChild(root, "soapMask");
-    greenMask_ = findChild(root, "greenMask");
-    waterDrops_ = findChild(root, "waterDrops");
-    soapBubble_ = dynamic_cast<ParticleSystem*>(findChild(root, "soapBubble"));
-    rockSmoke_ = dynamic_cast<ParticleSystem*>(findChild(root, "rockSmoke"));
-    showerBtn_ = findChild(root, "showerBtn");
-    shower_ = findChild(root, "shower");
-    towelBtn_ = findChild(root, "towelBtn");
-    towel_ = findChild(root, "towel");
-    bowl_ = findChild(root, "bowl");
-    brush_ = findChild(root, "brush");
-    oilSponge_ = findChild(root, "oilSponge");
-    oilDrop_ = findChild(root, "oilDrop");
-    handIndication_ = findChild(root, "handIndication");
+    findChildren(root, {
+        {&dummy_, "dummy"},         {&soap_, "soap"},           {&soapMask_, "soapMask"},
+        {&greenMask_, "greenMask"}, {&waterDrops_, "waterDrops"}, {&soapBubble_, "soapBubble"},
+        {&rockSmoke_, "rockSmoke"}, {&showerBtn_, "showerBtn"}, {&shower_, "shower"},
+        {&towelBtn_, "towelBtn"},   {&towel_, "towel"},         {&bowl_, "bowl"},
+        {&brush_, "brush"},         {&oilSponge_, "oilSponge"}, {&oilDrop_, "oilDrop"},
+        {&handIndication_, "handIndication"},
+    });
     for (int k = 0; k < kRocks; ++k) rocks_[k] = findChild(root, kRockTable[k].name);
     addRubbingRows();
     return true;
@@ -95,7 +167,7 @@ bool GamePlaySceneRelaxing::setUpLevel() {
 // The five rubbing tasks: each one row of data on the shared mechanism; what follows a task's
 // end (the tool going home and the next task's cue) is the row's onDone.
 void GamePlaySceneRelaxing::addRubbingRows() {
-    const std::string completion(kCompletion);
+    const std::string completion = tunedText(levelKey::sounds::completion);
 
     RubRow soap;
     soap.ready = &taskLive_[Soap];
@@ -105,13 +177,13 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     soap.layers = {soapMask_};
     soap.step = {.delta = 1};
     soap.done = RubDone::atLeast(250);
-    soap.loopSound = kRubSoap;
-    soap.doneSounds = {completion, "sounds/expressions/yei.mp3"};
+    soap.loopSound = tunedText(levelKey::sounds::rubSoap);
+    soap.doneSounds = {completion, tunedText(levelKey::sounds::soapDone)};
     // Each rub lathers; the first one also says the soap's words.
     soap.onStep = [this] {
         if (soapVoiceDone_ == 0) {
             soapVoiceDone_ = 1;
-            playEffect(tunedText("sounds.soapUse"), false);
+            sound_.playEffect(tunedText(levelKey::sounds::soapUse), false);
         }
         if (soapBubble_ && !soapBubble_->isActive()) soapBubble_->resetSystem();
     };
@@ -120,52 +192,28 @@ void GamePlaySceneRelaxing::addRubbingRows() {
             soapBubble_->stopSystem();
             soapBubble_->setVisible(false);
         }
-        if (soap_) soap_->setPosition(tunedPoint("points.soapHome"));
+        if (soap_) soap_->setPosition(tunedPoint(levelKey::points::soapHome));
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         taskLive_[Shower1] = true;
     };
     soap.onRelease = [this] {
         if (soapBubble_) soapBubble_->stopSystem();
-        if (soap_) soap_->setPosition(tunedPoint("points.soapHome"));
+        if (soap_) soap_->setPosition(tunedPoint(levelKey::points::soapHome));
         playTimeline(SoapTl, "soapAni", true);
     };
     rubbing_.add(std::move(soap));
 
     // The two dryings differ in their flags, their cheer and what comes after them.
     auto drying = [this, &completion](Task task, Drag drag, std::string cheer, std::function<void()> next) {
-        RubRow towel;
-        towel.ready = &taskLive_[task];
-        towel.held = &taskDragging_[drag];
-        towel.tool = towel_;
-        towel.target = dummy_;
-        towel.layers = {waterDrops_};
-        towel.step = {.delta = -1};
-        towel.done = RubDone::below(51);
-        towel.loopSound = kRubTowel;
-        towel.doneOpacity = 0;
-        towel.doneSounds = {completion, std::move(cheer)};
-        auto putBack = [this] {
-            if (towel_) {
-                towel_->setPosition(tunedPoint("points.towelHome"));
-                towel_->setVisible(false);
-            }
-            showNode(towelBtn_, true);
-        };
-        towel.onDone = [putBack, next] {
-            putBack();
-            next();
-        };
-        towel.onRelease = [this, putBack] {
-            putBack();
-            playTimeline(TowelBtnTl, "towelBtnAni", true);
-        };
-        rubbing_.add(std::move(towel));
+        rubbing_.addTowel({&taskLive_[task], &taskDragging_[drag], towel_, towelBtn_, dummy_, waterDrops_,
+                           {completion, std::move(cheer)}, std::move(next),
+                           [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 
     // After the first drying the brush comes upright out of its bowl.
-    drying(Towel1, DragTowel1, "sounds/expressions/exactlyIwanted.mp3", [this] {
-        runOn(brush_, sequence(wait(seconds("mask.brushUpAfter")), rotateTo(seconds("mask.brushUprightTakes"), 0.f),
-                               moveTo(seconds("mask.brushHomeTakes"), tunedPoint("points.brushHome")), call([this] {
+    drying(Towel1, DragTowel1, tunedText(levelKey::sounds::firstDryCheer), [this] {
+        runOn(brush_, sequence(wait(seconds(levelKey::mask::brushUpAfter)), rotateTo(seconds(levelKey::mask::brushUprightTakes), 0.f),
+                               moveTo(seconds(levelKey::mask::brushHomeTakes), tunedPoint(levelKey::points::brushHome)), call([this] {
                                    playTimeline(BrushTl, "brushAni", true);
                                    taskLive_[Brush] = true;
                                })));
@@ -179,30 +227,30 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     brush.layers = {greenMask_};
     brush.step = {.delta = 1};
     brush.done = RubDone::atLeast(250);
-    brush.loopSound = kRubSoap;
+    brush.loopSound = tunedText(levelKey::sounds::rubSoap);
     brush.bubbles = bubbles_.get();
-    brush.doneSounds = {completion, "sounds/expressions/fantsticlook.mp3"};
+    brush.doneSounds = {completion, tunedText(levelKey::sounds::maskDone)};
     brush.onDone = [this] {
         if (brush_) {
-            brush_->setPosition(tunedPoint("points.brushRest"));
-            brush_->runAction(rotateBy(seconds("mask.brushTurnTakes"), 109.f));
+            brush_->setPosition(tunedPoint(levelKey::points::brushRest));
+            brush_->runAction(rotateBy(seconds(levelKey::mask::brushTurnTakes), 109.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         taskLive_[Shower2] = true;
     };
     brush.onRelease = [this] {
-        if (brush_) brush_->setPosition(tunedPoint("points.brushHome"));
+        if (brush_) brush_->setPosition(tunedPoint(levelKey::points::brushHome));
         playTimeline(BrushTl, "brushAni", true);
     };
     rubbing_.add(std::move(brush));
 
     // After the second drying the oil sponge starts to pulse. Its timeline is stopped and run
     // again on the sponge, so that the pulse plays (a stopped timeline no longer steps).
-    drying(Towel2, DragTowel2, "sounds/expressions/greatjob.mp3", [this] {
+    drying(Towel2, DragTowel2, tunedText(levelKey::sounds::secondDryCheer), [this] {
         const auto& sponge = timelines_[SpongeTl];
         if (!oilSponge_) return;
         if (sponge) oilSponge_->stopAction(sponge.get());
-        oilSponge_->runAction(sequence(wait(seconds("oil.spongeAfter")), call([this] {
+        oilSponge_->runAction(sequence(wait(seconds(levelKey::oil::spongeAfter)), call([this] {
                                            if (const auto& t = timelines_[SpongeTl]) {
                                                oilSponge_->runAction(t);
                                                t->play("spongeAni", true);
@@ -219,13 +267,14 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     massage.layers = {oilDrop_};
     massage.step = {.delta = -1};
     massage.done = RubDone::below(51);
-    massage.loopSound = kRubTowel;
+    massage.loopSound = tunedText(towelKey::rubSound);
     massage.hidesHint = false;
     massage.doneOpacity = 0;
-    massage.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
+    massage.doneSounds = {completion, tunedText(levelKey::sounds::massageDone)};
     // Each rub spreads the oil a little further.
     massage.onStep = [this] {
-        if (oilDrop_) oilDrop_->setScale(oilDrop_->scaleX() + kOilSpread, oilDrop_->scaleY() + kOilSpread);
+        const float spread = tuned(levelKey::oil::spreadPerRub);
+        if (oilDrop_) oilDrop_->setScale(oilDrop_->scaleX() + spread, oilDrop_->scaleY() + spread);
     };
     massage.onDone = [this] {
         showNode(handIndication_, false);
@@ -234,7 +283,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
     };
     massage.onRelease = [this] {
         if (handIndication_) {
-            handIndication_->setPosition(tunedPoint("points.handHome"));
+            handIndication_->setPosition(tunedPoint(levelKey::points::handHome));
             handIndication_->setVisible(true);
         }
         playTimeline(HandTl, "handAni", true);
@@ -247,7 +296,7 @@ void GamePlaySceneRelaxing::addRubbingRows() {
 void GamePlaySceneRelaxing::showLevel() {
     Node* root = frame_.sceneNode;
     if (root) root->runAction(timelines_[RootIdle]);
-    bubbles_->setPosition(tunedPoint("points.bubblesAt"));
+    bubbles_->setPosition(tunedPoint(levelKey::points::bubblesAt));
     bubbles_->setAutoStart(false);
     bubbles_->stopSystem();
     addChild(bubbles_, 6);
@@ -268,9 +317,9 @@ void GamePlaySceneRelaxing::showLevel() {
 }
 
 void GamePlaySceneRelaxing::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
-        this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(seconds("intro.soapAfter")),
+        this, {call([this] { playTimeline(RootShelf, "shelfAni", false); }), wait(seconds(levelKey::intro::soapAfter)),
                call([this] {
                    playTimeline(SoapTl, "soapAni", true);
                    playTimeline(RootIdle, "animation2", true);
@@ -323,51 +372,51 @@ bool GamePlaySceneRelaxing::isDragging(Task t) const {
 // ---------------------------------------------------------------- the soap, the showers and the towels
 
 void GamePlaySceneRelaxing::takeSoap() {
-    playEffect(tunedText("sounds.click"), false);
-    pauseTimeline(SoapTl, kPausedPose);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
+    pauseTimeline(SoapTl, tuned(levelKey::poses::toolStill));
     setZ({soap_}, 1);
     taskDragging_[DragSoap] = true;
-    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint("points.hintOnBack"));
+    if (frame_.hintHand) frame_.hintHand->setPosition(tunedPoint(levelKey::points::hintOnBack));
     showHint();
 }
 
 // The shower washes one layer off the back (the lather, then the mask) and wets it.
 void GamePlaySceneRelaxing::runShower(Task which) {
     setZ({shower_, showerBtn_}, 1);
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     taskLive_[which] = false;
-    pauseTimeline(ShowerBtnTl, kPausedPose);
+    pauseTimeline(ShowerBtnTl, tuned(levelKey::poses::toolStill));
     showNode(showerBtn_, false);
     showNode(shower_, true);
     playTimeline(ShowerTl, "showerAni", false);
-    playEffect(tunedText("sounds.shower"), true);
+    sound_.playEffect(tunedText(levelKey::sounds::shower), true);
 
     const bool first = which == Shower1;
     Node* washedOff = first ? soapMask_ : greenMask_;
     const Task next = first ? Towel1 : Towel2;
-    runAction(sequence(wait(seconds("shower.rinseAfter")), call([this, first, washedOff] {
-                           if (!first) playEffect(tunedText("sounds.lala"), false);
-                           runOn(washedOff, fadeOut(seconds("shower.maskFadesOut")));
-                           runOn(waterDrops_, fadeIn(seconds("shower.dropsFadeIn")));
+    runAction(sequence(wait(seconds(levelKey::shower::rinseAfter)), call([this, first, washedOff] {
+                           if (!first) sound_.playEffect(tunedText(levelKey::sounds::lala), false);
+                           runOn(washedOff, fadeOut(seconds(levelKey::shower::maskFadesOut)));
+                           runOn(waterDrops_, fadeIn(seconds(levelKey::shower::dropsFadeIn)));
                        }),
-                       wait(seconds("shower.runsFor")), call([this] {
+                       wait(seconds(levelKey::shower::runsFor)), call([this] {
                            showNode(shower_, false);
-                           stopAllEffect();
+                           sound_.stopAllEffect();
                            showNode(showerBtn_, true);
                        }),
-                       wait(seconds("shower.towelAfter")), call([this, next] {
+                       wait(seconds(levelKey::shower::towelAfter)), call([this, next] {
                            if (frame_.burst) frame_.burst->resetSystem();
-                           playEffect(std::string(kCompletion), false);
-                           playEffect(tunedText("sounds.water"), false);
+                           sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+                           sound_.playEffect(tunedText(levelKey::sounds::water), false);
                            playTimeline(TowelBtnTl, "towelBtnAni", true);
                            taskLive_[next] = true;
                        })));
 }
 
 void GamePlaySceneRelaxing::takeTowel(Task which) {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ({towelBtn_, towel_}, 1);
-    pauseTimeline(TowelBtnTl, kPausedPose);
+    pauseTimeline(TowelBtnTl, tuned(levelKey::poses::toolStill));
     showNode(towelBtn_, false);
     showHint();
     showNode(towel_, true);
@@ -377,39 +426,39 @@ void GamePlaySceneRelaxing::takeTowel(Task which) {
 // ---------------------------------------------------------------- the mask brush, the oil and the massage
 
 void GamePlaySceneRelaxing::takeBrush() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ({bowl_, brush_}, 1);
-    pauseTimeline(BrushTl, kPausedPose);
+    pauseTimeline(BrushTl, tuned(levelKey::poses::toolStill));
     showHint();
     taskDragging_[DragBrush] = true;
 }
 
 void GamePlaySceneRelaxing::takeSponge() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     if (oilVoiceDone_ == 0) {
         oilVoiceDone_ = 1;
-        playEffect(tunedText("sounds.oilRub"), false);
+        sound_.playEffect(tunedText(levelKey::sounds::oilRub), false);
     }
     setZ({oilSponge_}, 1);
-    pauseTimeline(SpongeTl, kPausedPose);
+    pauseTimeline(SpongeTl, tuned(levelKey::poses::toolStill));
     playTimeline(SpongeTl, "spongeAni1", false);
     taskLive_[Sponge] = false;
-    runAction(sequence(wait(seconds("oil.dropAfter")), call([this] {
-                           runOn(oilDrop_, fadeIn(seconds("oil.dropFadesIn")));
-                           playEffect(tunedText("sounds.goingHelpme"), false);
+    runAction(sequence(wait(seconds(levelKey::oil::dropAfter)), call([this] {
+                           runOn(oilDrop_, fadeIn(seconds(levelKey::oil::dropFadesIn)));
+                           sound_.playEffect(tunedText(levelKey::sounds::goingHelpme), false);
                        }),
-                       wait(seconds("oil.handAfter")), call([this] {
+                       wait(seconds(levelKey::oil::handAfter)), call([this] {
                            showNode(handIndication_, true);
                            playTimeline(HandTl, "handAni", true);
                            taskLive_[Massage] = true;
-                           playEffect(tunedText("sounds.lala"), false);
+                           sound_.playEffect(tunedText(levelKey::sounds::lala), false);
                        })));
 }
 
 void GamePlaySceneRelaxing::takeMassageHand() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ({handIndication_}, 1);
-    pauseTimeline(HandTl, kPausedPose);
+    pauseTimeline(HandTl, tuned(levelKey::poses::toolStill));
     taskDragging_[DragMassage] = true;
 }
 
@@ -418,23 +467,23 @@ void GamePlaySceneRelaxing::takeMassageHand() {
 // Each stone flies to its place on the spine; the next one starts to hop and becomes live after
 // its cue.
 void GamePlaySceneRelaxing::placeRock(int k) {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     Node* rock = rocks_[k];
     rock->setLocalZOrder(1);
     rock->stopAllActions();
     reSetNode(rock);
-    rock->runAction(moveTo(seconds("stones.placeTakes"), kRockTable[k].target));
+    rock->runAction(moveTo(seconds(levelKey::stones::placeTakes), tunedPoint(kRockTable[k].target)));
     taskLive_[Rock1 + k] = false;
-    if (kRockTable[k].voice) playEffect(kRockTable[k].voice, false);
+    if (const std::string voice = tuned(kRockTable[k].voice); !voice.empty()) sound_.playEffect(voice, false);
     if (k + 1 == kRocks) {
         finish();
         return;
     }
     startRockCue(k + 1);
     std::vector<ActionRef> cue;
-    for (const char* sound : kRockTable[k].nextCue)
-        cue.push_back(call([this, sound] { playEffect(sound, false); }));
-    cue.push_back(wait(seconds("stones.nextLiveAfter")));
+    for (const std::string& sound : tuned(kRockTable[k].nextCue))
+        cue.push_back(call([this, sound] { sound_.playEffect(sound, false); }));
+    cue.push_back(wait(seconds(levelKey::stones::nextLiveAfter)));
     cue.push_back(call([this, k] { taskLive_[Rock1 + k + 1] = true; }));
     runOn(rocks_[k + 1], sequenceOf(std::move(cue)));
 }
@@ -444,10 +493,10 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
     Node* rock = rocks_[k];
     if (!rock) return;
     std::vector<ActionRef> hop;
-    if (k + 1 == kRocks) hop.push_back(call([this] { playEffect(tunedText("sounds.magical"), false); }));
-    for (auto a : {wait(seconds("stones.hopAfter")), moveBy(seconds("stones.hopUpTakes"), {0, 20}),
-                   rotateBy(seconds("stones.spinTakes"), 360.f), moveBy(seconds("stones.hopDownTakes"), {0, -20}),
-                   wait(seconds("stones.hopAgainAfter"))})
+    if (k + 1 == kRocks) hop.push_back(call([this] { sound_.playEffect(tunedText(levelKey::sounds::magical), false); }));
+    for (auto a : {wait(seconds(levelKey::stones::hopAfter)), moveBy(seconds(levelKey::stones::hopUpTakes), {0, 20}),
+                   rotateBy(seconds(levelKey::stones::spinTakes), 360.f), moveBy(seconds(levelKey::stones::hopDownTakes), {0, -20}),
+                   wait(seconds(levelKey::stones::hopAgainAfter))})
         hop.push_back(a);
     rock->runAction(repeatForever(sequenceOf(std::move(hop))));
 }
@@ -455,16 +504,16 @@ void GamePlaySceneRelaxing::startRockCue(int k) {
 // All five stones are on: a warm puff of smoke, then they slide away; the popup follows.
 void GamePlaySceneRelaxing::finish() {
     runOn(rocks_[0], sequence(call([this] {
-                                  playEffect(tunedText("sounds.applyStones"), false);
-                                  playEffect(tunedText("sounds.greatjob"), false);
+                                  sound_.playEffect(tunedText(levelKey::sounds::applyStones), false);
+                                  sound_.playEffect(tunedText(levelKey::sounds::greatjob), false);
                                   if (rockSmoke_) rockSmoke_->resetSystem();
                               }),
-                              wait(seconds("stones.smokeFor")), call([this] {
+                              wait(seconds(levelKey::stones::smokeFor)), call([this] {
                                   if (rockSmoke_) rockSmoke_->stopSystem();
                                   for (Node* rock : rocks_)
-                                      runOn(rock, moveBy(seconds("stones.leaveTakes"), {-600, 0}));
+                                      runOn(rock, moveBy(seconds(levelKey::stones::leaveTakes), {-600, 0}));
                                   if (frame_.burst) frame_.burst->resetSystem();
-                                  playEffect(std::string(kCompletion), false);
+                                  sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                               })));
     frame_.completeLevel();
 }

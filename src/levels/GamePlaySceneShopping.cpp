@@ -16,15 +16,64 @@ using namespace engine::act;
 
 namespace {
 
-constexpr std::string_view kClick = "sounds/selection.mp3";
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kPopupCome = "sounds/popup-come.mp3";
-constexpr std::string_view kIntoTrolley = "sounds/shopping-scene/put-item-in-basket.mp3";
-
-// The friend's still poses.
-constexpr int kFriendCheer = 20;
-constexpr int kFriendPleased = 500;
-constexpr int kFriendDelighted = 520;
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneShopping.json"};
+namespace intro {
+constexpr NumberKey popupAfter{"intro.popupAfter", 0.f};
+constexpr NumberKey streetSlidesFor{"intro.streetSlidesFor", 0.f};
+}  // namespace intro
+namespace points {
+constexpr PointKey girlShop2{"points.girlShop2", {}};
+constexpr PointKey secondPopupAt{"points.secondPopupAt", {}};
+constexpr PointKey thinkShop1{"points.thinkShop1", {}};
+constexpr PointKey thinkShop2{"points.thinkShop2", {}};
+constexpr PointKey thinkShop3{"points.thinkShop3", {}};
+constexpr PointKey trolleyFrontShop2{"points.trolleyFrontShop2", {}};
+constexpr PointKey trolleyShop2{"points.trolleyShop2", {}};
+}  // namespace points
+namespace sounds {
+constexpr TextKey popup{"sounds.popup", ""};
+constexpr TextKey shoppingScenePopup{"sounds.shoppingScenePopup", ""};
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey popupCome{"sounds.popupCome", ""};
+constexpr TextKey intoTrolley{"sounds.intoTrolley", ""};
+constexpr TextsKey speeches{"sounds.speeches"};  // an accessory's speech n (1 to 4)
+}  // namespace sounds
+namespace things {
+constexpr NumberKey backToShopAfter{"things.backToShopAfter", 0.f};
+constexpr NumberKey cheerAfter{"things.cheerAfter", 0.f};
+constexpr NumberKey firstAccessoryAfter{"things.firstAccessoryAfter", 0.f};
+constexpr NumberKey girlIdleAfter{"things.girlIdleAfter", 0.f};
+constexpr NumberKey pleasedAfter{"things.pleasedAfter", 0.f};
+constexpr NumberKey popupAfter{"things.popupAfter", 0.f};
+constexpr NumberKey popupStays{"things.popupStays", 0.f};
+constexpr NumberKey streetToShoesFor{"things.streetToShoesFor", 0.f};
+constexpr NumberKey thinkAfter{"things.thinkAfter", 0.f};
+}  // namespace things
+namespace trolley {
+constexpr NumberKey girlIdleAfter{"trolley.girlIdleAfter", 0.f};
+constexpr NumberKey nextAccessoryAfter{"trolley.nextAccessoryAfter", 0.f};
+constexpr NumberKey sinkTakes{"trolley.sinkTakes", 0.f};
+constexpr NumberKey spinTakes{"trolley.spinTakes", 0.f};
+constexpr NumberKey streetSlidesFor{"trolley.streetSlidesFor", 0.f};
+constexpr NumberKey toSpinTakes{"trolley.toSpinTakes", 0.f};
+}  // namespace trolley
+namespace poses {
+constexpr IntegerKey friendCheer{"poses.friendCheer", 0};  // the friend's still poses
+constexpr IntegerKey friendPleased{"poses.friendPleased", 0};
+constexpr IntegerKey friendDelighted{"poses.friendDelighted", 0};
+}  // namespace poses
+namespace shops {
+constexpr PointKey shop1Hint{"shops.shop1.hint", {}};  // where the hint hand shows while an accessory is held (layer space)
+constexpr PointKey shop1Spin{"shops.shop1.spin", {}};  // where the drop spins, in the street's space
+constexpr PointKey shop2Hint{"shops.shop2.hint", {}};
+constexpr PointKey shop2Spin{"shops.shop2.spin", {}};
+constexpr PointKey shop3Hint{"shops.shop3.hint", {}};
+constexpr PointKey shop3Spin{"shops.shop3.spin", {}};
+}  // namespace shops
+}  // namespace levelKey
 
 // ---------------------------------------------------------------- the first task: four things
 
@@ -43,14 +92,15 @@ constexpr ThingRow kThingTable[GamePlaySceneShopping::kThings] = {
 
 // ---------------------------------------------------------------- the second task: twelve accessories
 
-// The three shops: where the hint hand shows while an accessory is held (layer space), and the
-// two points of the drop in the street's space.
+// The three shops: where the hint hand shows while an accessory is held (layer space), and
+// where the drop spins in the street's space.
 struct ShopRow {
-    Vec2 hint;
-    Vec2 spin;
+    PointKey hint;
+    PointKey spin;
 };
-
-constexpr ShopRow kShops[3] = {{{810, 297}, {790, 348}}, {{633, 311}, {563, 403}}, {{420, 380}, {941, 384}}};
+namespace shops = levelKey::shops;
+constexpr ShopRow kShops[3] = {
+    {shops::shop1Hint, shops::shop1Spin}, {shops::shop2Hint, shops::shop2Spin}, {shops::shop3Hint, shops::shop3Spin}};
 
 struct AccessoryRow {
     std::string_view name;
@@ -84,8 +134,6 @@ constexpr int kBottle = 7;  // the end of shop 2
 constexpr int kBag = 11;    // the last
 
 // Shop 2: the girl and the trolley move over; the thought bubble follows her.
-
-std::string speech(int n) { return "sounds/shopping-scene/speaking/" + std::to_string(n) + ".mp3"; }
 
 void placeAt(Node* node, Vec2 p) {
     if (node) node->setPosition(p);
@@ -165,13 +213,13 @@ void GamePlaySceneShopping::showLevel() {
 
 // The intro: the street slides to the counter and the friend asks for the first thing.
 void GamePlaySceneShopping::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
-    frame_.runIntro(this, {call([this] { sceneTl_->play("bgStart", false); }), wait(seconds("intro.streetSlidesFor")),
-                           wait(seconds("intro.popupAfter")), call([this] {
+    Animations::onEnterTransitionDidFinish();
+    frame_.runIntro(this, {call([this] { sceneTl_->play("bgStart", false); }), wait(seconds(levelKey::intro::streetSlidesFor)),
+                           wait(seconds(levelKey::intro::popupAfter)), call([this] {
                                setPicture(popUp1Text_, "Shopping/pop1.png");
                                friendTl_->play("animation4", true);
-                               say(kPopupCome);
-                               say(tunedText("sounds.shoppingScenePopup"));
+                               say(tunedText(levelKey::sounds::popupCome));
+                               say(tunedText(levelKey::sounds::shoppingScenePopup));
                                popUp1Tl_->play("popAni", false);
                                itemReady_[0] = true;
                            })});
@@ -227,20 +275,20 @@ Vec2 GamePlaySceneShopping::heldAt(int shop, Vec2 p) const {
 // ---------------------------------------------------------------- the first task
 
 void GamePlaySceneShopping::tapThing(int n) {
-    say(kClick);
-    friendPausedAt(kFriendDelighted);
+    say(tunedText(levelKey::sounds::click));
+    friendPausedAt(tuned(levelKey::poses::friendDelighted));
     showNode(ball_, false);
     itemReady_[n] = false;
     sceneTl_->play(kThingTable[n].animation, false);
     friendTl_->play("animation3", false);
 
     auto praised = [this] {
-        return std::vector<ActionRef>{wait(seconds("things.cheerAfter")), call([this] {
+        return std::vector<ActionRef>{wait(seconds(levelKey::things::cheerAfter)), call([this] {
                                           restartBurst();
-                                          say(kCompletion);
+                                          say(tunedText(levelKey::sounds::completion));
                                       }),
-                                      wait(seconds("things.pleasedAfter")),
-                                      call([this] { friendPausedAt(kFriendPleased); })};
+                                      wait(seconds(levelKey::things::pleasedAfter)),
+                                      call([this] { friendPausedAt(tuned(levelKey::poses::friendPleased)); })};
     };
     std::vector<ActionRef> steps = praised();
     auto nextWish = [this, n] {
@@ -261,34 +309,34 @@ void GamePlaySceneShopping::tapThing(int n) {
             nextWish();
             sceneTl_->play("bgAni2", false);
         }));
-        steps.push_back(wait(seconds("things.streetToShoesFor")));
+        steps.push_back(wait(seconds(levelKey::things::streetToShoesFor)));
         steps.push_back(call(askNext));
     } else {
         // The end of the first task: back to the first shop, where the trolley waits.
-        steps.push_back(wait(seconds("things.backToShopAfter")));
+        steps.push_back(wait(seconds(levelKey::things::backToShopAfter)));
         steps.push_back(call([this] { sceneTl_->play("bgAni3", false); }));
-        steps.push_back(wait(seconds("things.popupAfter")));
+        steps.push_back(wait(seconds(levelKey::things::popupAfter)));
         steps.push_back(call([this] {
             setPicture(popUpText_, "Shopping/pop2.png");
             showNode(traliPart_, true);
-            placeAt(popUp_, tunedPoint("points.secondPopupAt"));
+            placeAt(popUp_, tunedPoint(levelKey::points::secondPopupAt));
             popUpTl_->play("popAni", false);
-            say(tunedText("sounds.popup"));
-            say(kPopupCome);
+            say(tunedText(levelKey::sounds::popup));
+            say(tunedText(levelKey::sounds::popupCome));
         }));
-        steps.push_back(wait(seconds("things.popupStays")));
+        steps.push_back(wait(seconds(levelKey::things::popupStays)));
         steps.push_back(call([this] { girlTl_->play("animation3", false); }));
-        steps.push_back(wait(seconds("things.thinkAfter")));
+        steps.push_back(wait(seconds(levelKey::things::thinkAfter)));
         steps.push_back(call([this] { thinkTl_->play("popAni1", false); }));
-        steps.push_back(wait(seconds("things.firstAccessoryAfter")));
+        steps.push_back(wait(seconds(levelKey::things::firstAccessoryAfter)));
         steps.push_back(call([this] {
-            placeAt(popUpThink_, tunedPoint("points.thinkShop1"));
+            placeAt(popUpThink_, tunedPoint(levelKey::points::thinkShop1));
             thinkTl_->play("popAni2", true);
             setZ(spark_, 1);
             if (spark_) spark_->resetSystem();
             drag_.setLive(0, true);
         }));
-        steps.push_back(wait(seconds("things.girlIdleAfter")));
+        steps.push_back(wait(seconds(levelKey::things::girlIdleAfter)));
         steps.push_back(call([this] { girlTl_->play("animation1", true); }));
     }
     runAction(sequenceOf(std::move(steps)));
@@ -298,11 +346,11 @@ void GamePlaySceneShopping::tapThing(int n) {
 
 void GamePlaySceneShopping::takeAccessory(int i) {
     const AccessoryRow& row = kAccessoryTable[i];
-    say(kClick);
+    say(tunedText(levelKey::sounds::click));
     setZ(drag_.item(i), row.heldZ);
     setZ(traliPart_, 3);
     if (frame_.hintHand) {
-        frame_.hintHand->setPosition(kShops[row.shop - 1].hint);
+        frame_.hintHand->setPosition(tunedPoint(kShops[row.shop - 1].hint));
         frame_.hintHand->setVisible(true);
     }
     if (spark_) spark_->stopSystem();
@@ -310,7 +358,7 @@ void GamePlaySceneShopping::takeAccessory(int i) {
 
 void GamePlaySceneShopping::sendHome(int i) {
     (void)i;  // the drag mechanism has put it back at its home
-    stopAllEffect();
+    sound_.stopAllEffect();
     showNode(frame_.hintHand, false);
     if (spark_) spark_->resetSystem();
 }
@@ -322,16 +370,16 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     Node* item = drag_.item(i);
     showNode(frame_.hintHand, false);
     if (!item) return;
-    std::vector<ActionRef> steps{moveTo(seconds("trolley.toSpinTakes"), kShops[row.shop - 1].spin),
-                                 rotateBy(seconds("trolley.spinTakes"), 360.f),
+    std::vector<ActionRef> steps{moveTo(seconds(levelKey::trolley::toSpinTakes), tunedPoint(kShops[row.shop - 1].spin)),
+                                 rotateBy(seconds(levelKey::trolley::spinTakes), 360.f),
                                  call([item] { item->setLocalZOrder(1); }),
-                                 moveTo(seconds("trolley.sinkTakes"), row.final)};
+                                 moveTo(seconds(levelKey::trolley::sinkTakes), row.final)};
 
     if (i == kBag) {
         showNode(popUpThink_, false);
         steps.push_back(call([this, item, row] {
             restartBurst();
-            say(kIntoTrolley);
+            say(tunedText(levelKey::sounds::intoTrolley));
             say(speech(row.speech));
             item->setVisible(false);
         }));
@@ -340,9 +388,9 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         return;
     }
 
-    const Vec2 thinkAt = i == kPurse ? tunedPoint("points.thinkShop2") : tunedPoint("points.thinkShop3");
+    const Vec2 thinkAt = i == kPurse ? tunedPoint(levelKey::points::thinkShop2) : tunedPoint(levelKey::points::thinkShop3);
     auto think = [this, row, i, thinkAt] {
-        friendPausedAt(kFriendCheer);
+        friendPausedAt(tuned(levelKey::poses::friendCheer));
         girlTl_->play("animation3", true);
         setPicture(thinkItem_, row.thought);
         if (i == kPurse || i == kBottle) placeAt(popUpThink_, thinkAt);
@@ -351,12 +399,12 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     steps.push_back(call([this, item, row, i, think] {
         item->setVisible(false);
         restartBurst();
-        say(kIntoTrolley);
+        say(tunedText(levelKey::sounds::intoTrolley));
         say(speech(row.speech));
         if (i == kPurse) {
-            placeAt(mainGirl_, tunedPoint("points.girlShop2"));
-            placeAt(trali_, tunedPoint("points.trolleyShop2"));
-            placeAt(traliPart_, tunedPoint("points.trolleyFrontShop2"));
+            placeAt(mainGirl_, tunedPoint(levelKey::points::girlShop2));
+            placeAt(trali_, tunedPoint(levelKey::points::trolleyShop2));
+            placeAt(traliPart_, tunedPoint(levelKey::points::trolleyFrontShop2));
         }
         if (i == kBottle)
             sceneTl_->play("bgAni4", false);
@@ -365,10 +413,10 @@ void GamePlaySceneShopping::dropAccessory(int i) {
     }));
     if (i == kBottle) {
         // The street slides on to the third shop first.
-        steps.push_back(wait(seconds("trolley.streetSlidesFor")));
+        steps.push_back(wait(seconds(levelKey::trolley::streetSlidesFor)));
         steps.push_back(call(think));
     }
-    steps.push_back(wait(seconds("trolley.nextAccessoryAfter")));
+    steps.push_back(wait(seconds(levelKey::trolley::nextAccessoryAfter)));
     steps.push_back(call([this, row, i] {
         thinkTl_->play("popAni2", true);
         setZ(spark_, 1);
@@ -376,14 +424,19 @@ void GamePlaySceneShopping::dropAccessory(int i) {
         if (spark_) spark_->resetSystem();
         drag_.setLive(i + 1, true);
     }));
-    steps.push_back(wait(seconds("trolley.girlIdleAfter")));
+    steps.push_back(wait(seconds(levelKey::trolley::girlIdleAfter)));
     steps.push_back(call([this] { girlTl_->play("animation1", true); }));
     item->runAction(sequenceOf(std::move(steps)));
 }
 
 // ---------------------------------------------------------------- small helpers
 
-void GamePlaySceneShopping::say(std::string_view file) { playEffect(std::string(file), false); }
+std::string GamePlaySceneShopping::speech(int n) const {
+    const std::vector<std::string> speeches = tuned(levelKey::sounds::speeches);
+    return n >= 1 && static_cast<size_t>(n) <= speeches.size() ? speeches[n - 1] : std::string();
+}
+
+void GamePlaySceneShopping::say(std::string_view file) { sound_.playEffect(std::string(file), false); }
 
 void GamePlaySceneShopping::restartBurst() {
     if (frame_.burst) frame_.burst->resetSystem();

@@ -62,6 +62,8 @@ private:
     engine::Vec2 heldAt(int shop, engine::Vec2 p) const;
 
     void say(std::string_view file);
+    // An accessory's speech n (1 to 4); "" for another n.
+    std::string speech(int n) const;
     void restartBurst();
     void friendPausedAt(int frame);
     void setPicture(engine::Node* node, std::string_view picture);

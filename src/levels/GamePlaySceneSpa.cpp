@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "levels/ChildNames.h"
 #include "screen/Screen.h"
 
 using namespace engine;
@@ -16,11 +17,127 @@ using namespace engine::act;
 
 namespace {
 
-constexpr int kStill = 20;  // the frame where a tool's timeline stands still
+// The keys of the level's data file (levels/LevelData.h).
+namespace levelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneSpa.json"};
+namespace intro {
+constexpr NumberKey girlAfter{"intro.girlAfter", 0.f};
+}  // namespace intro
+namespace mask {
+constexpr NumberKey bowlComeTakes{"mask.bowlComeTakes", 0.f};
+constexpr NumberKey bowlLeaveTakes{"mask.bowlLeaveTakes", 0.f};
+constexpr NumberKey brushComeTakes{"mask.brushComeTakes", 0.f};
+constexpr NumberKey brushLeaveTakes{"mask.brushLeaveTakes", 0.f};
+constexpr NumberKey brushReadyAfter{"mask.brushReadyAfter", 0.f};
+constexpr NumberKey brushTurnTakes{"mask.brushTurnTakes", 0.f};
+constexpr NumberKey comesAfter{"mask.comesAfter", 0.f};
+constexpr NumberKey leavesAfter{"mask.leavesAfter", 0.f};
+}  // namespace mask
+namespace petals {
+constexpr NumberKey shampooAfter{"petals.shampooAfter", 0.f};
+}  // namespace petals
+namespace points {
+constexpr PointKey brushHint{"points.brushHint", {}};
+constexpr PointKey brushHome{"points.brushHome", {}};
+constexpr PointKey bubblesAt{"points.bubblesAt", {}};
+constexpr PointKey handIndicationHome{"points.handIndicationHome", {}};
+constexpr PointKey offLeft{"points.offLeft", {}};
+constexpr PointKey offRight{"points.offRight", {}};
+constexpr PointKey spongeHint{"points.spongeHint", {}};
+constexpr PointKey spongeHome{"points.spongeHome", {}};
+constexpr PointKey stripGone{"points.stripGone", {}};
+constexpr PointKey stripHome{"points.stripHome", {}};
+constexpr PointKey towelHint{"points.towelHint", {}};
+}  // namespace points
+namespace shampoo {
+constexpr NumberKey bottleLeaveTakes{"shampoo.bottleLeaveTakes", 0.f};
+constexpr NumberKey leavesAfter{"shampoo.leavesAfter", 0.f};
+constexpr NumberKey spongeLeaveTakes{"shampoo.spongeLeaveTakes", 0.f};
+}  // namespace shampoo
+namespace shower {
+constexpr NumberKey dropsFadeIn{"shower.dropsFadeIn", 0.f};
+constexpr NumberKey foamFadesOut{"shower.foamFadesOut", 0.f};
+constexpr NumberKey maskFadesOut{"shower.maskFadesOut", 0.f};
+constexpr NumberKey rinseAfter{"shower.rinseAfter", 0.f};
+constexpr NumberKey runsFor{"shower.runsFor", 0.f};
+constexpr NumberKey towelAfter{"shower.towelAfter", 0.f};
+}  // namespace shower
+namespace sounds {
+constexpr TextKey click{"sounds.click", ""};
+constexpr TextKey flowersAdd{"sounds.flowersAdd", ""};
+constexpr TextKey greatjob{"sounds.greatjob", ""};
+constexpr TextKey lala{"sounds.lala", ""};
+constexpr TextKey shower{"sounds.shower", ""};
+constexpr TextKey stripSound{"sounds.stripSound", ""};
+constexpr TextKey towelSpeech{"sounds.towelSpeech", ""};
+constexpr TextKey waterSpeech{"sounds.waterSpeech", ""};
+constexpr TextKey whenStripsUse{"sounds.whenStripsUse", ""};
+constexpr TextKey completion{"sounds.completion", ""};
+constexpr TextKey rubSoap{"sounds.rubSoap", ""};  // looping while the sponge or the brush rubs
+constexpr TextKey rubWax{"sounds.rubWax", ""};
+constexpr TextKey shampooDone{"sounds.shampooDone", ""};
+constexpr TextKey firstDryCheer{"sounds.firstDryCheer", ""};
+constexpr TextKey maskDone{"sounds.maskDone", ""};
+constexpr TextKey secondDryCheer{"sounds.secondDryCheer", ""};
+constexpr TextKey waxDone{"sounds.waxDone", ""};
+}  // namespace sounds
+namespace strips {
+constexpr NumberKey flyOffTakes{"strips.flyOffTakes", 0.f};
+constexpr NumberKey lastBurstAfter{"strips.lastBurstAfter", 0.f};
+constexpr NumberKey lastFlyOffTakes{"strips.lastFlyOffTakes", 0.f};
+constexpr NumberKey lastPullUpTakes{"strips.lastPullUpTakes", 0.f};
+constexpr NumberKey layTakes{"strips.layTakes", 0.f};
+constexpr NumberKey nextReadyAfter{"strips.nextReadyAfter", 0.f};
+constexpr NumberKey pullUpTakes{"strips.pullUpTakes", 0.f};
+constexpr NumberKey removeSpotTakes{"strips.removeSpotTakes", 0.f};
+constexpr NumberKey resetAfter{"strips.resetAfter", 0.f};
+constexpr NumberKey stackBackAfter{"strips.stackBackAfter", 0.f};
+constexpr NumberKey stackBackTakes{"strips.stackBackTakes", 0.f};
+constexpr NumberKey stackComeTakes{"strips.stackComeTakes", 0.f};
+constexpr NumberKey stackLeaveTakes{"strips.stackLeaveTakes", 0.f};
+constexpr NumberKey stackReadyAfter{"strips.stackReadyAfter", 0.f};
+constexpr NumberKey stripHomeTakes{"strips.stripHomeTakes", 0.f};
+namespace strip1 {
+constexpr NumberKey delay{"strips.strip1.delay", 0.f};  // before strip1 moves
+constexpr PointKey spot{"strips.strip1.spot", {}};
+constexpr NumberKey rest{"strips.strip1.rest", 0.f};  // after the move, before it can be pulled
+constexpr PointKey hint{"strips.strip1.hint", {}};
+constexpr TextOrNoneKey layCheer{"strips.strip1.layCheer", ""};  // null: none
+constexpr TextKey pullCheer{"strips.strip1.pullCheer", ""};
+constexpr PointKey nextRemoveSpot{"strips.strip1.nextRemoveSpot", {}};  // where stripRemove waits
+}  // namespace strip1
+namespace strip2 {
+constexpr NumberKey delay{"strips.strip2.delay", 0.f};  // before strip1 moves
+constexpr PointKey spot{"strips.strip2.spot", {}};
+constexpr NumberKey rest{"strips.strip2.rest", 0.f};  // after the move, before it can be pulled
+constexpr PointKey hint{"strips.strip2.hint", {}};
+constexpr TextOrNoneKey layCheer{"strips.strip2.layCheer", ""};  // null: none
+constexpr TextKey pullCheer{"strips.strip2.pullCheer", ""};
+constexpr PointKey nextRemoveSpot{"strips.strip2.nextRemoveSpot", {}};  // where stripRemove waits
+}  // namespace strip2
+namespace strip3 {
+constexpr NumberKey delay{"strips.strip3.delay", 0.f};  // before strip1 moves
+constexpr PointKey spot{"strips.strip3.spot", {}};
+constexpr NumberKey rest{"strips.strip3.rest", 0.f};  // after the move, before it can be pulled
+constexpr PointKey hint{"strips.strip3.hint", {}};
+constexpr TextOrNoneKey layCheer{"strips.strip3.layCheer", ""};  // null: none
+constexpr TextKey pullCheer{"strips.strip3.pullCheer", ""};
+}  // namespace strip3
+}  // namespace strips
+namespace wax {
+constexpr NumberKey handAfter{"wax.handAfter", 0.f};
+constexpr NumberKey potComeTakes{"wax.potComeTakes", 0.f};
+constexpr NumberKey potComesAfter{"wax.potComesAfter", 0.f};
+constexpr NumberKey potLeaveTakes{"wax.potLeaveTakes", 0.f};
+constexpr NumberKey potLeavesAfter{"wax.potLeavesAfter", 0.f};
+constexpr NumberKey potReadyAfter{"wax.potReadyAfter", 0.f};
+}  // namespace wax
+namespace poses {
+constexpr IntegerKey toolStill{"poses.toolStill", 0};  // the frame where a tool's timeline stands still
+}  // namespace poses
+}  // namespace levelKey
 
-constexpr std::string_view kCompletion = "sounds/completion.mp3";
-constexpr std::string_view kRubSoap = "sounds/spa-scene/shampoo.mp3";
-constexpr std::string_view kRubTowel = "sounds/spa-scene/towel.mp3";
+
 
 // Where the tools go back to, and where the hint hand points while one is held.
 
@@ -51,16 +168,35 @@ struct StripValues {
     Vec2 nextRemoveSpot;    // strips 1 and 2
 };
 
+// Strip n's keys (n 1 to 3); the last strip has no next spot.
+struct StripKeys {
+    NumberKey delay;
+    PointKey spot;
+    NumberKey rest;
+    PointKey hint;
+    TextOrNoneKey layCheer;
+    TextKey pullCheer;
+    std::optional<PointKey> nextRemoveSpot;
+};
+namespace strip1 = levelKey::strips::strip1;
+namespace strip2 = levelKey::strips::strip2;
+namespace strip3 = levelKey::strips::strip3;
+const StripKeys kStripKeys[3] = {
+    {strip1::delay, strip1::spot, strip1::rest, strip1::hint, strip1::layCheer, strip1::pullCheer, strip1::nextRemoveSpot},
+    {strip2::delay, strip2::spot, strip2::rest, strip2::hint, strip2::layCheer, strip2::pullCheer, strip2::nextRemoveSpot},
+    {strip3::delay, strip3::spot, strip3::rest, strip3::hint, strip3::layCheer, strip3::pullCheer, std::nullopt},
+};
+
 StripValues stripValues(const LevelData& data, int n) {
-    const std::string at = "strips.strip" + std::to_string(n) + ".";
+    const StripKeys& k = kStripKeys[n - 1];
     StripValues s;
-    s.delay = data.number(at + "delay", 0.f);
-    s.spot = data.point(at + "spot");
-    s.rest = data.number(at + "rest", 0.f);
-    s.hint = data.point(at + "hint");
-    s.layCheer = data.textOrNone(at + "layCheer");
-    s.pullCheer = data.text(at + "pullCheer");
-    if (n < 3) s.nextRemoveSpot = data.point(at + "nextRemoveSpot");
+    s.delay = data.get(k.delay);
+    s.spot = data.get(k.spot);
+    s.rest = data.get(k.rest);
+    s.hint = data.get(k.hint);
+    s.layCheer = data.get(k.layCheer);
+    s.pullCheer = data.get(k.pullCheer);
+    if (k.nextRemoveSpot) s.nextRemoveSpot = data.get(*k.nextRemoveSpot);
     return s;
 }
 
@@ -73,7 +209,7 @@ void showAt(Node* node, Vec2 p) {
 
 // ---------------------------------------------------------------- creation
 
-GamePlaySceneSpa::GamePlaySceneSpa() : rubbing_(frame_, *this) {}
+GamePlaySceneSpa::GamePlaySceneSpa() : rubbing_(frame_, sound_) {}
 
 // The rubbing rows need the frame's particles and hint hand, made around the set-up.
 bool GamePlaySceneSpa::afterSetUp() {
@@ -95,17 +231,17 @@ bool GamePlaySceneSpa::setUpLevel() {
     waterDrops_ = hair ? findChild(hair, "waterDrops") : nullptr;
     mask_ = hair ? findChild(hair, "mask") : nullptr;
 
-    const std::pair<Node**, std::string_view> named[] = {
-        {&dummy_, "dummy"},         {&dummy1_, "dummy1"},       {&roseBtn_, "roseBtn"},
-        {&movingRose_, "movingRose"}, {&shampoo_, "shampoo"},   {&sponge_, "sponge"},
-        {&showerBtn_, "showerBtn"}, {&shower_, "shower"},       {&towelBtn_, "towelBtn"},
-        {&towel_, "towel"},         {&curtain_, "curtain"},     {&bowl_, "bowl"},
-        {&brush_, "brush"},         {&dummyVax_, "dummyVax"},   {&wax_, "wax"},
-        {&waxLayer_[0], "waxLayer1"}, {&waxLayer_[1], "waxLayer2"}, {&waxLayer_[2], "waxLayer3"},
-        {&handIndication_, "handIndication"}, {&hand2_, "hand2"}, {&strip_, "strip"},
-        {&strip1_, "strip1"},       {&stripRemove_, "stripRemove"},
-    };
-    for (auto [member, name] : named) *member = root ? findChild(root, name) : nullptr;
+    if (root)
+        findChildren(root, {
+            {&dummy_, "dummy"},         {&dummy1_, "dummy1"},       {&roseBtn_, "roseBtn"},
+            {&movingRose_, "movingRose"}, {&shampoo_, "shampoo"},   {&sponge_, "sponge"},
+            {&showerBtn_, "showerBtn"}, {&shower_, "shower"},       {&towelBtn_, "towelBtn"},
+            {&towel_, "towel"},         {&curtain_, "curtain"},     {&bowl_, "bowl"},
+            {&brush_, "brush"},         {&dummyVax_, "dummyVax"},   {&wax_, "wax"},
+            {&waxLayer_[0], "waxLayer1"}, {&waxLayer_[1], "waxLayer2"}, {&waxLayer_[2], "waxLayer3"},
+            {&handIndication_, "handIndication"}, {&hand2_, "hand2"}, {&strip_, "strip"},
+            {&strip1_, "strip1"},       {&stripRemove_, "stripRemove"},
+        });
 
     for (int i = 0; i < TimelineCount; ++i) timelines_[i] = SceneReader::createTimeline(kTimelines[i].file);
     return true;
@@ -113,7 +249,7 @@ bool GamePlaySceneSpa::setUpLevel() {
 
 // The four rubbing tasks of the head and the wax on the leg.
 void GamePlaySceneSpa::addRubbingRows() {
-    const std::string completion(kCompletion);
+    const std::string completion = tunedText(levelKey::sounds::completion);
 
     RubRow sponge;
     sponge.ready = &shampooReady_;
@@ -123,63 +259,38 @@ void GamePlaySceneSpa::addRubbingRows() {
     sponge.layers = {foam_[0], foam_[1], foam_[2]};
     sponge.step = {.delta = 1, .othersFollow = true, .followOffset = 1};
     sponge.done = RubDone::above(249);
-    sponge.loopSound = kRubSoap;
+    sponge.loopSound = tunedText(levelKey::sounds::rubSoap);
     sponge.bubbles = bubbles_.get();
-    sponge.doneSounds = {completion, "sounds/spa-scene/speaking/when-shampoo-rub.mp3"};
+    sponge.doneSounds = {completion, tunedText(levelKey::sounds::shampooDone)};
     sponge.onDone = [this] {
-        if (sponge_) sponge_->setPosition(tunedPoint("points.spongeHome"));
+        if (sponge_) sponge_->setPosition(tunedPoint(levelKey::points::spongeHome));
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         shower1Ready_ = true;
     };
     sponge.onRelease = [this] {
-        if (sponge_) sponge_->setPosition(tunedPoint("points.spongeHome"));
+        if (sponge_) sponge_->setPosition(tunedPoint(levelKey::points::spongeHome));
         playTimeline(ShampooTl, "shampooAni", true);
     };
     rubbing_.add(std::move(sponge));
 
     // The two dryings differ in their flags, their cheer and what slides away after them.
     auto drying = [this, &completion](bool* ready, bool* held, std::string cheer, std::function<void()> next) {
-        RubRow towel;
-        towel.ready = ready;
-        towel.held = held;
-        towel.tool = towel_;
-        towel.target = dummy_;
-        towel.layers = {waterDrops_};
-        towel.step = {.delta = -1};
-        towel.done = RubDone::below(51);
-        towel.loopSound = kRubTowel;
-        towel.doneOpacity = 0;
-        towel.doneSounds = {completion, std::move(cheer)};
-        auto putBack = [this] {
-            if (towel_) {
-                towel_->setPosition(tunedPoint("points.towelHome"));
-                towel_->setVisible(false);
-            }
-            showNode(towelBtn_, true);
-        };
-        towel.onDone = [putBack, next] {
-            putBack();
-            next();
-        };
-        towel.onRelease = [this, putBack] {
-            putBack();
-            playTimeline(TowelBtnTl, "towelBtnAni", true);
-        };
-        rubbing_.add(std::move(towel));
+        rubbing_.addTowel({ready, held, towel_, towelBtn_, dummy_, waterDrops_, {completion, std::move(cheer)},
+                           std::move(next), [this] { playTimeline(TowelBtnTl, "towelBtnAni", true); }});
     };
 
     // After the first drying the shampoo and sponge leave and the mask bowl and brush come in.
-    drying(&towel1Ready_, &towel1Held_, "sounds/expressions/wow.mp3", [this] {
+    drying(&towel1Ready_, &towel1Held_, tunedText(levelKey::sounds::firstDryCheer), [this] {
         runOn(shampoo_,
-              sequence(wait(seconds("shampoo.leavesAfter")),
-                       moveBy(seconds("shampoo.bottleLeaveTakes"), tunedPoint("points.offRight")), call([this] {
-                           runOn(sponge_, moveBy(seconds("shampoo.spongeLeaveTakes"), tunedPoint("points.offRight")));
+              sequence(wait(seconds(levelKey::shampoo::leavesAfter)),
+                       moveBy(seconds(levelKey::shampoo::bottleLeaveTakes), tunedPoint(levelKey::points::offRight)), call([this] {
+                           runOn(sponge_, moveBy(seconds(levelKey::shampoo::spongeLeaveTakes), tunedPoint(levelKey::points::offRight)));
                        }),
-                       wait(seconds("mask.comesAfter")), call([this] {
-                           runOn(bowl_, moveBy(seconds("mask.bowlComeTakes"), tunedPoint("points.offLeft")));
-                           runOn(brush_, moveBy(seconds("mask.brushComeTakes"), tunedPoint("points.offLeft")));
+                       wait(seconds(levelKey::mask::comesAfter)), call([this] {
+                           runOn(bowl_, moveBy(seconds(levelKey::mask::bowlComeTakes), tunedPoint(levelKey::points::offLeft)));
+                           runOn(brush_, moveBy(seconds(levelKey::mask::brushComeTakes), tunedPoint(levelKey::points::offLeft)));
                        }),
-                       wait(seconds("mask.brushReadyAfter")), call([this] {
+                       wait(seconds(levelKey::mask::brushReadyAfter)), call([this] {
                            playTimeline(BrushTl, "brushAni", true);
                            brushReady_ = true;
                        })));
@@ -192,33 +303,33 @@ void GamePlaySceneSpa::addRubbingRows() {
     brush.target = dummy_;
     brush.layers = {mask_};
     brush.done = RubDone::above(249);
-    brush.loopSound = kRubSoap;
+    brush.loopSound = tunedText(levelKey::sounds::rubSoap);
     brush.bubbles = bubbles_.get();
-    brush.doneSounds = {completion, "sounds/expressions/lookingGood.mp3"};
+    brush.doneSounds = {completion, tunedText(levelKey::sounds::maskDone)};
     brush.onDone = [this] {
         if (brush_) {
-            brush_->setPosition(tunedPoint("points.brushHome"));
-            brush_->runAction(rotateBy(seconds("mask.brushTurnTakes"), 30.f));
+            brush_->setPosition(tunedPoint(levelKey::points::brushHome));
+            brush_->runAction(rotateBy(seconds(levelKey::mask::brushTurnTakes), 30.f));
         }
         playTimeline(ShowerBtnTl, "showerBtnAni", true);
         shower2Ready_ = true;
     };
     brush.onRelease = [this] {
-        if (brush_) brush_->setPosition(tunedPoint("points.brushHome"));
+        if (brush_) brush_->setPosition(tunedPoint(levelKey::points::brushHome));
         playTimeline(BrushTl, "brushAni", true);
     };
     rubbing_.add(std::move(brush));
 
     // After the second drying the bowl and brush leave and the wax pot comes in.
-    drying(&towel2Ready_, &towel2Held_, "sounds/expressions/yei.mp3", [this] {
-        runOn(bowl_, sequence(wait(seconds("mask.leavesAfter")),
-                              moveBy(seconds("mask.bowlLeaveTakes"), tunedPoint("points.offRight")), call([this] {
-                                  runOn(brush_, moveBy(seconds("mask.brushLeaveTakes"), tunedPoint("points.offRight")));
+    drying(&towel2Ready_, &towel2Held_, tunedText(levelKey::sounds::secondDryCheer), [this] {
+        runOn(bowl_, sequence(wait(seconds(levelKey::mask::leavesAfter)),
+                              moveBy(seconds(levelKey::mask::bowlLeaveTakes), tunedPoint(levelKey::points::offRight)), call([this] {
+                                  runOn(brush_, moveBy(seconds(levelKey::mask::brushLeaveTakes), tunedPoint(levelKey::points::offRight)));
                               }),
-                              wait(seconds("wax.potComesAfter")), call([this] {
-                                  runOn(wax_, moveBy(seconds("wax.potComeTakes"), {-129.f, 0.f}));
+                              wait(seconds(levelKey::wax::potComesAfter)), call([this] {
+                                  runOn(wax_, moveBy(seconds(levelKey::wax::potComeTakes), {-129.f, 0.f}));
                               }),
-                              wait(seconds("wax.potReadyAfter")), call([this] {
+                              wait(seconds(levelKey::wax::potReadyAfter)), call([this] {
                                   playTimeline(WaxTl, "waxAni1", true);
                                   waxPotReady_ = true;
                               })));
@@ -232,24 +343,24 @@ void GamePlaySceneSpa::addRubbingRows() {
     wax.target = dummy1_;
     wax.layers = {waxLayer_[0], waxLayer_[1], waxLayer_[2]};
     wax.done = RubDone::above(249);
-    wax.loopSound = "sounds/spa-scene/wax-apply.mp3";
+    wax.loopSound = tunedText(levelKey::sounds::rubWax);
     wax.hidesHint = false;
-    wax.doneSounds = {completion, "sounds/spa-scene/speaking/when-wax-apply.mp3"};
+    wax.doneSounds = {completion, tunedText(levelKey::sounds::waxDone)};
     wax.onDone = [this] {
         showNode(handIndication_, false);
         showNode(hand2_, false);
         // The wax pot leaves and the strip stack comes in.
-        runOn(wax_, sequence(wait(seconds("wax.potLeavesAfter")),
-                             moveBy(seconds("wax.potLeaveTakes"), tunedPoint("points.offRight")), call([this] {
-                                 runOn(strip_, moveBy(seconds("strips.stackComeTakes"), tunedPoint("points.offLeft")));
+        runOn(wax_, sequence(wait(seconds(levelKey::wax::potLeavesAfter)),
+                             moveBy(seconds(levelKey::wax::potLeaveTakes), tunedPoint(levelKey::points::offRight)), call([this] {
+                                 runOn(strip_, moveBy(seconds(levelKey::strips::stackComeTakes), tunedPoint(levelKey::points::offLeft)));
                              }),
-                             wait(seconds("strips.stackReadyAfter")), call([this] {
+                             wait(seconds(levelKey::strips::stackReadyAfter)), call([this] {
                                  playTimeline(StripTl, "stripAni", true);
                                  stripReady_[0] = true;
                              })));
     };
     wax.onRelease = [this] {
-        showAt(handIndication_, tunedPoint("points.handIndicationHome"));
+        showAt(handIndication_, tunedPoint(levelKey::points::handIndicationHome));
         showNode(hand2_, false);
         playTimeline(HandIndicationTl, "handAni", true);
     };
@@ -265,7 +376,7 @@ void GamePlaySceneSpa::playTimeline(TimelineId id, std::string_view animation, b
 }
 
 void GamePlaySceneSpa::stillTimeline(TimelineId id) {
-    if (timelines_[id]) timelines_[id]->gotoFrameAndPause(kStill);
+    if (timelines_[id]) timelines_[id]->gotoFrameAndPause(tuned(levelKey::poses::toolStill));
 }
 
 void GamePlaySceneSpa::runOn(Node* node, ActionRef action) {
@@ -276,7 +387,7 @@ void GamePlaySceneSpa::runOn(Node* node, ActionRef action) {
 
 void GamePlaySceneSpa::showLevel() {
     if (bubbles_ && !bubbles_->parent()) {
-        bubbles_->setPosition(tunedPoint("points.bubblesAt"));
+        bubbles_->setPosition(tunedPoint(levelKey::points::bubblesAt));
         bubbles_->setAutoStart(false);
         bubbles_->stopSystem();
         addChild(bubbles_, 6);
@@ -293,9 +404,9 @@ void GamePlaySceneSpa::showLevel() {
 }
 
 void GamePlaySceneSpa::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     frame_.runIntro(
-        this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(seconds("intro.girlAfter")),
+        this, {call([this] { playTimeline(RootTl, "shelfAni", false); }), wait(seconds(levelKey::intro::girlAfter)),
                call([this] {
                    playTimeline(GirlTl, "animation1", true);
                    playTimeline(CurtainTl, "leftCurtainAni", true);
@@ -341,29 +452,29 @@ void GamePlaySceneSpa::onTouchEnded(Touch&) {
 // ---------------------------------------------------------------- the head: petals, shampoo, showers, towels, brush
 
 void GamePlaySceneSpa::scatterPetals() {
-    playEffect(tunedText("sounds.flowersAdd"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::flowersAdd), false);
     setZ(shampoo_, 1);
     roseReady_ = false;
     stillTimeline(RoseBtnTl);
     showNode(movingRose_, true);
     playTimeline(MovingRoseTl, "roseMoveAni", true);
-    runAction(sequence(wait(seconds("petals.shampooAfter")), call([this] {
+    runAction(sequence(wait(seconds(levelKey::petals::shampooAfter)), call([this] {
                            playTimeline(ShampooTl, "shampooAni", true);
                            shampooReady_ = true;
                        })));
 }
 
 void GamePlaySceneSpa::takeSponge() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     stillTimeline(ShampooTl);
     setZ(sponge_, 1);
     spongeHeld_ = true;
-    showAt(frame_.hintHand, tunedPoint("points.spongeHint"));
+    showAt(frame_.hintHand, tunedPoint(levelKey::points::spongeHint));
 }
 
 // The first shower rinses the foam off, the second the mask; both leave her wet.
 void GamePlaySceneSpa::startShower(int n) {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(shower_, n);
     setZ(showerBtn_, n);
     (n == 1 ? shower1Ready_ : shower2Ready_) = false;
@@ -371,28 +482,28 @@ void GamePlaySceneSpa::startShower(int n) {
     showNode(showerBtn_, false);
     showNode(shower_, true);
     playTimeline(ShowerTl, "showerAni", false);
-    playEffect(tunedText("sounds.shower"), true);
+    sound_.playEffect(tunedText(levelKey::sounds::shower), true);
 
     std::vector<ActionRef> steps;
-    if (n == 2) steps.push_back(call([this] { playEffect(tunedText("sounds.lala"), false); }));
-    steps.push_back(wait(seconds("shower.rinseAfter")));
+    if (n == 2) steps.push_back(call([this] { sound_.playEffect(tunedText(levelKey::sounds::lala), false); }));
+    steps.push_back(wait(seconds(levelKey::shower::rinseAfter)));
     steps.push_back(call([this, n] {
         if (n == 1)
-            for (Node* foam : foam_) runOn(foam, fadeOut(seconds("shower.foamFadesOut")));
+            for (Node* foam : foam_) runOn(foam, fadeOut(seconds(levelKey::shower::foamFadesOut)));
         else
-            runOn(mask_, fadeOut(seconds("shower.maskFadesOut")));
-        runOn(waterDrops_, fadeIn(seconds("shower.dropsFadeIn")));
+            runOn(mask_, fadeOut(seconds(levelKey::shower::maskFadesOut)));
+        runOn(waterDrops_, fadeIn(seconds(levelKey::shower::dropsFadeIn)));
     }));
-    steps.push_back(wait(seconds("shower.runsFor")));
+    steps.push_back(wait(seconds(levelKey::shower::runsFor)));
     steps.push_back(call([this] {
         showNode(shower_, false);
-        stopAllEffect();
+        sound_.stopAllEffect();
         showNode(showerBtn_, true);
         if (frame_.burst) frame_.burst->resetSystem();
-        playEffect(std::string(kCompletion), false);
-        playEffect(tunedText("sounds.waterSpeech"), false);
+        sound_.playEffect(tunedText(levelKey::sounds::completion), false);
+        sound_.playEffect(tunedText(levelKey::sounds::waterSpeech), false);
     }));
-    steps.push_back(wait(seconds("shower.towelAfter")));
+    steps.push_back(wait(seconds(levelKey::shower::towelAfter)));
     steps.push_back(call([this, n] {
         playTimeline(TowelBtnTl, "towelBtnAni", true);
         (n == 1 ? towel1Ready_ : towel2Ready_) = true;
@@ -402,39 +513,39 @@ void GamePlaySceneSpa::startShower(int n) {
 
 // The towel speech plays at the first taking of each towel only.
 void GamePlaySceneSpa::takeTowel(int n) {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(towelBtn_, n);
     setZ(towel_, n);
     stillTimeline(TowelBtnTl);
     showNode(towelBtn_, false);
-    showAt(frame_.hintHand, tunedPoint("points.towelHint"));
+    showAt(frame_.hintHand, tunedPoint(levelKey::points::towelHint));
     showNode(towel_, true);
     (n == 1 ? towel1Held_ : towel2Held_) = true;
     if (towelSpeechCount_ == n - 1) {
         towelSpeechCount_ = n;
-        playEffect(tunedText("sounds.towelSpeech"), false);
+        sound_.playEffect(tunedText(levelKey::sounds::towelSpeech), false);
     }
 }
 
 void GamePlaySceneSpa::takeBrush() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(bowl_, 1);
     setZ(brush_, 1);
     stillTimeline(BrushTl);
-    showAt(frame_.hintHand, tunedPoint("points.brushHint"));
+    showAt(frame_.hintHand, tunedPoint(levelKey::points::brushHint));
     brushHeld_ = true;
 }
 
 // ---------------------------------------------------------------- the leg: wax pot, wax hand, strips
 
 void GamePlaySceneSpa::openWaxPot() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(wax_, 2);
     waxPotReady_ = false;
     stillTimeline(WaxTl);
     playTimeline(WaxTl, "waxAni2", false);
-    runOn(bowl_, sequence(call([this] { playEffect(tunedText("sounds.greatjob"), false); }),
-                          wait(seconds("wax.handAfter")), call([this] {
+    runOn(bowl_, sequence(call([this] { sound_.playEffect(tunedText(levelKey::sounds::greatjob), false); }),
+                          wait(seconds(levelKey::wax::handAfter)), call([this] {
                               showNode(handIndication_, true);
                               playTimeline(HandIndicationTl, "handAni", true);
                               waxHandReady_ = true;
@@ -442,7 +553,7 @@ void GamePlaySceneSpa::openWaxPot() {
 }
 
 void GamePlaySceneSpa::takeWaxHand() {
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     setZ(handIndication_, 2);
     showNode(handIndication_, false);
     showNode(hand2_, true);
@@ -453,25 +564,25 @@ void GamePlaySceneSpa::takeWaxHand() {
 // Strip n (1 to 3) goes from the stack to its spot on the leg; touches wait until it is there.
 void GamePlaySceneSpa::layStrip(int n) {
     const StripValues s = stripValues(frame_.data(), n);
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     stripReady_[n - 1] = false;
     touchBusy_ = true;
     setZ(strip1_, 2);
     if (n == 2) showNode(waxLayer_[1], false);
     showNode(strip_, false);
     showNode(strip1_, true);
-    runOn(strip_, moveBy(seconds("strips.stackLeaveTakes"), tunedPoint("points.offRight")));
-    if (!s.layCheer.empty()) playEffect(std::string(s.layCheer), false);
+    runOn(strip_, moveBy(seconds(levelKey::strips::stackLeaveTakes), tunedPoint(levelKey::points::offRight)));
+    if (!s.layCheer.empty()) sound_.playEffect(std::string(s.layCheer), false);
     if (!strip1_) {
         touchBusy_ = false;  // nothing moves, so nothing may hold the touches
         return;
     }
     std::vector<ActionRef> steps;
     if (s.delay > 0.f) steps.push_back(wait(s.delay));
-    steps.push_back(moveTo(seconds("strips.layTakes"), s.spot));
+    steps.push_back(moveTo(seconds(levelKey::strips::layTakes), s.spot));
     steps.push_back(wait(s.rest));
     steps.push_back(call([this, n, hint = s.hint] {
-        playEffect(std::string(kCompletion), false);
+        sound_.playEffect(tunedText(levelKey::sounds::completion), false);
         showAt(frame_.hintHand, hint);
         stripPullReady_[n - 1] = true;
         touchBusy_ = false;
@@ -482,7 +593,7 @@ void GamePlaySceneSpa::layStrip(int n) {
 // Strip n is pulled off with its wax; after the third the level is complete.
 void GamePlaySceneSpa::pullStrip(int n) {
     const StripValues s = stripValues(frame_.data(), n);
-    playEffect(tunedText("sounds.click"), false);
+    sound_.playEffect(tunedText(levelKey::sounds::click), false);
     stripPullReady_[n - 1] = false;
     touchBusy_ = true;
     setZ(strip1_, 2);
@@ -495,15 +606,15 @@ void GamePlaySceneSpa::pullStrip(int n) {
 
     if (n == 3) {
         if (stripRemove_)
-            stripRemove_->runAction(sequence(call([this, cheer] { playEffect(cheer, false); }),
-                                             moveBy(seconds("strips.lastPullUpTakes"), {0.f, 80.f}), call([this] {
-                                                 playEffect(tunedText("sounds.stripSound"), false);
-                                                 playEffect(tunedText("sounds.whenStripsUse"), false);
+            stripRemove_->runAction(sequence(call([this, cheer] { sound_.playEffect(cheer, false); }),
+                                             moveBy(seconds(levelKey::strips::lastPullUpTakes), {0.f, 80.f}), call([this] {
+                                                 sound_.playEffect(tunedText(levelKey::sounds::stripSound), false);
+                                                 sound_.playEffect(tunedText(levelKey::sounds::whenStripsUse), false);
                                              }),
-                                             moveTo(seconds("strips.lastFlyOffTakes"), tunedPoint("points.stripGone")),
-                                             wait(seconds("strips.lastBurstAfter")), call([this] {
+                                             moveTo(seconds(levelKey::strips::lastFlyOffTakes), tunedPoint(levelKey::points::stripGone)),
+                                             wait(seconds(levelKey::strips::lastBurstAfter)), call([this] {
                                                  if (frame_.burst) frame_.burst->resetSystem();
-                                                 playEffect(std::string(kCompletion), false);
+                                                 sound_.playEffect(tunedText(levelKey::sounds::completion), false);
                                                  touchBusy_ = false;
                                              })));
         else
@@ -517,22 +628,22 @@ void GamePlaySceneSpa::pullStrip(int n) {
         return;
     }
     stripRemove_->runAction(
-        sequence(call([this, cheer] { playEffect(cheer, false); }), moveBy(seconds("strips.pullUpTakes"), {0.f, 80.f}),
-                 call([this] { playEffect(tunedText("sounds.stripSound"), false); }),
-                 moveTo(seconds("strips.flyOffTakes"), tunedPoint("points.stripGone")),
-                 wait(seconds("strips.stackBackAfter")),
+        sequence(call([this, cheer] { sound_.playEffect(cheer, false); }), moveBy(seconds(levelKey::strips::pullUpTakes), {0.f, 80.f}),
+                 call([this] { sound_.playEffect(tunedText(levelKey::sounds::stripSound), false); }),
+                 moveTo(seconds(levelKey::strips::flyOffTakes), tunedPoint(levelKey::points::stripGone)),
+                 wait(seconds(levelKey::strips::stackBackAfter)),
                  call([this] {
-                     runOn(strip_, moveBy(seconds("strips.stackBackTakes"), tunedPoint("points.offLeft")));
+                     runOn(strip_, moveBy(seconds(levelKey::strips::stackBackTakes), tunedPoint(levelKey::points::offLeft)));
                  }),
-                 wait(seconds("strips.resetAfter")), call([this, next = s.nextRemoveSpot] {
+                 wait(seconds(levelKey::strips::resetAfter)), call([this, next = s.nextRemoveSpot] {
                      showNode(strip1_, false);
                      showNode(stripRemove_, false);
                      showNode(strip_, true);
                      touchBusy_ = false;
-                     runOn(strip1_, moveTo(seconds("strips.stripHomeTakes"), tunedPoint("points.stripHome")));
-                     runOn(stripRemove_, moveTo(seconds("strips.removeSpotTakes"), next));
+                     runOn(strip1_, moveTo(seconds(levelKey::strips::stripHomeTakes), tunedPoint(levelKey::points::stripHome)));
+                     runOn(stripRemove_, moveTo(seconds(levelKey::strips::removeSpotTakes), next));
                  }),
-                 wait(seconds("strips.nextReadyAfter")), call([this, n] {
+                 wait(seconds(levelKey::strips::nextReadyAfter)), call([this, n] {
                      playTimeline(StripTl, "stripAni", true);
                      stripReady_[n] = true;
                  })));

@@ -7,10 +7,20 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "screen/Music.h"
-#include "screen/loadAd.h"
 
 using namespace engine;
 using namespace engine::act;
+
+std::string DressingFamily::appliedPicture(int n) const { return std::string(applied) + std::to_string(n) + ".png"; }
+
+ItemGridValues DressingGrid::gridValues() const {
+    ItemGridValues v;
+    v.slots = slots;
+    v.pages = pages;
+    for (const auto& f : families) v.gridPictures.emplace_back(f.gridPictures);
+    v.hitOrder = hitOrder;
+    return v;
+}
 
 ItemGrid::ItemGrid(ItemGridValues values) : v_(std::move(values)) {
     if (v_.pages < 1) v_.pages = 1;
@@ -141,14 +151,16 @@ std::array<Node*, 4> findCategoryButtons(Node* girlBtns) {
     return buttons;
 }
 
-void startDressingChatter(loadAd& level, int& chatterIndex) {
-    level.playEffect("dress-up/speaking/start.mp3", false);
+void startDressingChatter(Node& level, Music& sound, int& chatterIndex, const std::string& opening,
+                          std::vector<std::string> lines) {
+    sound.playEffect(opening, false);
     level.runAction(repeatForever(sequence(
         wait(1.f),
         call([&chatterIndex] { chatterIndex = engine::director().random().range(0, INT_MAX) % 4; }),
         wait(2.f),
-        call([&level, &chatterIndex] {
-            level.playEffect("dress-up/speaking/" + std::to_string(chatterIndex) + ".mp3", false);
+        call([&sound, &chatterIndex, lines = std::move(lines)] {
+            if (chatterIndex >= 0 && static_cast<size_t>(chatterIndex) < lines.size())
+                sound.playEffect(lines[static_cast<size_t>(chatterIndex)], false);
         }),
         wait(10.f))));
 }

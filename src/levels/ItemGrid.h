@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -20,7 +21,6 @@ class Sprite;
 }  // namespace engine
 
 class Music;
-class loadAd;
 
 struct ItemGridValues {
     std::vector<engine::Vec2> slots;       // slot positions in the layer, top to bottom
@@ -28,6 +28,28 @@ struct ItemGridValues {
     std::vector<std::string> gridPictures;  // per family (category), the folder of its small pictures
     std::vector<int> hitOrder;              // within one slot, the families in the order tried
     std::string click;                      // the paging sound
+};
+
+// One family of a dressing level's items, as the grid and the selectors see it.
+struct DressingFamily {
+    std::string_view gridPictures;  // the folder of the grid's small pictures
+    std::string_view applied;       // the folder of the pictures put on the girl
+    std::string_view selector;      // the node it flies on; "" for the family that goes on at once
+    engine::Vec2 target;            // where the selector lands, the layer's space
+
+    // The picture item n puts on the girl: the applied folder's picture numbered n.
+    std::string appliedPicture(int n) const;
+};
+
+// A dressing level's grid: its slots (top to bottom), pages, four families and the order a
+// slot's families are tried in.
+struct DressingGrid {
+    std::vector<engine::Vec2> slots;
+    int pages = 1;
+    std::array<DressingFamily, 4> families;
+    std::vector<int> hitOrder;
+
+    ItemGridValues gridValues() const;
 };
 
 class ItemGrid {
@@ -38,6 +60,8 @@ public:
     };
 
     explicit ItemGrid(ItemGridValues values);
+    // The paging sound (a level sets it from its data when it is built).
+    void setClick(std::string click) { v_.click = std::move(click); }
 
     // Looks up the panel, the arrows and the cue nodes below `sceneRoot` and starts the cue pulse.
     void lookUp(engine::Node* sceneRoot);
@@ -103,6 +127,8 @@ struct SelectorFlight {
 // The four category buttons "btn0" to "btn3" on the girl's button bar.
 std::array<engine::Node*, 4> findCategoryButtons(engine::Node* girlBtns);
 
-// The girl's chatter of the dressing levels: her opening line at once, then over and over a
-// pick of one of four lines (1 s in, kept in `chatterIndex`) said 2 s later, then 10 s quiet.
-void startDressingChatter(loadAd& level, int& chatterIndex);
+// The girl's chatter of the dressing levels: her `opening` line at once, then over and over a
+// pick of one of four `lines` (1 s in, kept in `chatterIndex`) said 2 s later, then 10 s quiet;
+// run on the level's layer, said through its sound manager (a pick beyond the lines says nothing).
+void startDressingChatter(engine::Node& level, Music& sound, int& chatterIndex, const std::string& opening,
+                          std::vector<std::string> lines);

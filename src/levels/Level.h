@@ -1,6 +1,7 @@
 #pragma once
-// The skeleton every level shares, written once: a level is `class X : public Level<X>`. The
-// base makes the level from its entry in the level registry (named after its class), builds the
+// The skeleton every level shares, written once: a level is `class X : public Level<X>`, a
+// screen layer (screen/Animations.h) holding its sound manager and its frame, which holds the
+// interstitial hooks. The base makes the level from its entry in the level registry (named after its class), builds the
 // scene with its physics world around the level's layer, runs the frame's building step around
 // the level's own set-up, binds the frame's touch listener to the level's handlers, and shows
 // the level in the frame's order around the level's own show steps.
@@ -21,10 +22,12 @@
 #include "engine/scene/Scene.h"
 #include "levels/LevelRegistry.h"
 #include "levels/MiniGameFrame.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
 #include "screen/loadAd.h"
 
 template <class Derived>
-class Level : public loadAd {
+class Level : public Animations {
 public:
     // A new level initialised on `world`; null when its set-up fails.
     static engine::Ref<Derived> create(engine::PhysicsWorld* world) {
@@ -63,19 +66,25 @@ public:
     void onTouchCancelled(engine::Touch& touch) { self().onTouchEnded(touch); }
 
     MiniGameFrame& frame() { return frame_; }
+    const loadAd* interstitial() const override { return &frame_.interstitial(); }
 
 protected:
-    Level() : frame_(*this, entry()) {}
+    Level() : frame_(*this, sound_, entry()) {}
 
-    // The level's own tuning from its data file, by name ("shower.towelAfter": the wait before the towel); what is
-    // missing or of the wrong type is reported by the data and gives 0, an empty text or (0, 0).
-    float seconds(std::string_view key) const { return frame_.data().number(key, 0.f); }
-    engine::Vec2 tunedPoint(std::string_view key) const { return frame_.data().point(key); }
-    std::string tunedText(std::string_view key) const { return frame_.data().text(key); }
+    // The level's own tuning from its data file, by a key of the level's table (LevelData.h);
+    // what is missing or of the wrong type is reported by the data and gives the key's fallback.
+    float seconds(const NumberKey& key) const { return frame_.data().get(key); }
+    engine::Vec2 tunedPoint(const PointKey& key) const { return frame_.data().get(key); }
+    std::string tunedText(const TextKey& key) const { return frame_.data().get(key); }
+    template <class Key>
+    auto tuned(const Key& key) const {
+        return frame_.data().get(key);
+    }
 
     bool afterSetUp() { return true; }
     void showLevel() {}
 
+    Music sound_;  // built before the frame: it applies the stored music state again
     MiniGameFrame frame_;
 
 private:

@@ -10,8 +10,22 @@
 // once and replaced by the copy built into the game (levels/BuiltInLevelData.h), so the level
 // keeps its sounds, timings and buttons.
 //
-//   LevelData data = LevelData::load("levels/GamePlaySceneNews.json");
-//   const float stay = data.number("tv.popupStays", 0.f);
+// Each key is declared once, in the table of its file: the frame's keys (every file's "frame"
+// object, levels/MiniGameFrame.h), the keys levels share (levels/DressingLevel.h, levels/Rubbing.h)
+// and each level's own keys (at the top of the level's source). A table
+// opens with the file it describes and holds one typed key a line, with its fallback:
+//
+//   namespace levelKey {
+//   constexpr DataFileKeys file{"levels/GamePlaySceneNews.json"};
+//   namespace tv {
+//   constexpr NumberKey popupStays{"tv.popupStays", 0.f};
+//   }
+//   }
+//   const float stay = data.get(levelKey::tv::popupStays);
+//
+// The asset build reads the same tables (assets/lib/leveldata.py): a file that lacks a key of
+// its table, holds a key that is in no table or a value of another kind fails the build, so a
+// key renamed on one side only never quietly reads its fallback.
 
 #include <memory>
 #include <optional>
@@ -22,6 +36,49 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Geometry.h"
+
+// The kinds of key, each with the fallback a lookup gives when the key is missing or of another
+// kind. The asset build knows them by these names.
+struct DataFileKeys {
+    std::string_view file;  // "levels/<class>.json"; "levels/*.json" for the frame's keys
+};
+struct NumberKey {
+    std::string_view name;
+    float fallback = 0.f;
+};
+struct IntegerKey {
+    std::string_view name;
+    int fallback = 0;
+};
+struct FlagKey {
+    std::string_view name;
+    bool fallback = false;
+};
+struct TextKey {
+    std::string_view name;
+    std::string_view fallback = {};
+};
+struct PointKey {
+    std::string_view name;
+    engine::Vec2 fallback = {};
+};
+struct TextsKey {  // a list of texts; its fallback is the empty list
+    std::string_view name;
+};
+struct PointsKey {  // a list of points; its fallback is the empty list
+    std::string_view name;
+};
+struct TextOrNoneKey {  // null reads as ""
+    std::string_view name;
+    std::string_view fallback = {};
+};
+struct NumberOrNoneKey {  // null reads as nullopt
+    std::string_view name;
+    std::optional<float> fallback = std::nullopt;
+};
+struct IntegerOrNoneKey {  // a whole number or null; the reader gives the fallback
+    std::string_view name;
+};
 
 class LevelData {
 public:
@@ -52,6 +109,20 @@ public:
     std::vector<float> numbers(std::string_view key, std::vector<float> fallback = {}) const;
     std::vector<std::string> texts(std::string_view key, std::vector<std::string> fallback = {}) const;
     std::vector<engine::Vec2> points(std::string_view key, std::vector<engine::Vec2> fallback = {}) const;
+
+    // --- by a key of a table (levels read only these)
+    float get(const NumberKey& k) const { return number(k.name, k.fallback); }
+    int get(const IntegerKey& k) const { return integer(k.name, k.fallback); }
+    bool get(const FlagKey& k) const { return flag(k.name, k.fallback); }
+    std::string get(const TextKey& k) const { return text(k.name, k.fallback); }
+    engine::Vec2 get(const PointKey& k) const { return point(k.name, k.fallback); }
+    std::vector<std::string> get(const TextsKey& k) const { return texts(k.name); }
+    std::vector<engine::Vec2> get(const PointsKey& k) const { return points(k.name); }
+    std::string get(const TextOrNoneKey& k) const { return textOrNone(k.name, k.fallback); }
+    std::optional<float> get(const NumberOrNoneKey& k) const { return numberOrNone(k.name, k.fallback); }
+    std::optional<float> get(const IntegerOrNoneKey& k, std::optional<float> fallback) const {
+        return numberOrNone(k.name, fallback);
+    }
 
     // Whether the key is there (nothing reported either way).
     bool has(std::string_view key) const;

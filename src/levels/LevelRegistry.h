@@ -1,6 +1,8 @@
 #pragma once
 // The one list of levels: each level's number (1 to 10, the order of the map), its class, the
-// factory of its scene and its data file ("levels/<class>.json" in the assets).
+// factory of its scene and its data file ("levels/<class>.json" in the assets). Declared here
+// for the level skeleton and the frame, which sit below the levels; the table itself is in
+// LevelTable.cpp, which includes every level and so stands above them all.
 
 #include <cstddef>
 #include <string_view>

@@ -12,8 +12,8 @@
 #include "engine/timeline/SceneReader.h"
 #include "levels/Capture.h"
 #include "levels/LevelRegistry.h"
-#include "menus/GamePlaySceneSelection.h"
-#include "menus/LevelUp.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
 #include "screen/Routes.h"
 #include "screen/exitMenu.h"
 #include "screen/loadAd.h"
@@ -65,40 +65,42 @@ LevelFrameValues readFrameValues(const LevelEntry& entry, const LevelData& data)
         v.homeAt = kUsualPlaces[entry.number - 1].home;
         v.nextAt = kUsualPlaces[entry.number - 1].next;
     }
-    const std::string buttons = data.text("frame.buttons", "sceneChildren");
+    const std::string buttons = data.get(frameKey::buttons);
     if (buttons == "sprites") {
         v.buttons = FrameButtons::Sprites;
     } else if (buttons != "sceneChildren") {
-        logf("level data %s: \"frame.buttons\" should be \"sceneChildren\" or \"sprites\"", data.file().c_str());
-        reportMissing("file", data.file() + ": frame.buttons");
+        logf("level data %s: \"%s\" should be \"sceneChildren\" or \"sprites\"", data.file().c_str(),
+             std::string(frameKey::buttons.name).c_str());
+        reportMissing("file", data.file() + ": " + std::string(frameKey::buttons.name));
     }
-    v.home = data.text("frame.home", v.home);
-    v.next = data.textOrNone("frame.next", v.next);
-    v.camera = data.textOrNone("frame.camera", v.camera);
-    v.soundButton = data.point("frame.soundButton", v.soundButton);
-    v.music = data.text("frame.music", v.music);
-    v.burstFile = data.text("frame.burstFile", v.burstFile);
-    v.trailFile = data.text("frame.trailFile", v.trailFile);
-    v.click = data.text("frame.click", v.click);
-    v.cameraSound = data.text("frame.cameraSound", v.cameraSound);
-    v.exitZ = data.integer("frame.exitZ", v.exitZ);
-    v.eyesFollow = data.flag("frame.eyesFollow", v.eyesFollow);
-    v.hintHand = data.flag("frame.hintHand", v.hintHand);
-    v.introAfter = data.number("frame.introAfter", v.introAfter);
-    v.introVoice = data.text("frame.introVoice", v.introVoice);
-    v.popupDelay = data.numberOrNone("frame.popupDelay", std::nullopt).value_or(-1.f);
+    v.home = data.get(frameKey::home);
+    v.next = data.get(frameKey::next);
+    v.camera = data.get(frameKey::camera);
+    v.soundButton = data.get(frameKey::soundButton);
+    v.music = data.get(frameKey::music);
+    v.burstFile = data.get(frameKey::burstFile);
+    v.trailFile = data.get(frameKey::trailFile);
+    v.click = data.get(frameKey::click);
+    v.cameraSound = data.get(frameKey::cameraSound);
+    v.exitZ = data.get(frameKey::exitZ);
+    v.eyesFollow = data.get(frameKey::eyesFollow);
+    v.hintHand = data.get(frameKey::hintHand);
+    v.introAfter = data.get(frameKey::introAfter);
+    v.introVoice = data.get(frameKey::introVoice);
+    v.popupDelay = data.get(frameKey::popupDelay).value_or(-1.f);
     // The next level: a number of the registry, or null for none; by default the one after.
     const unsigned following = entry.number < kLevelCount ? entry.number + 1 : 0;
-    const std::optional<float> next = data.numberOrNone("frame.nextLevel", static_cast<float>(following));
+    const std::optional<float> next = data.get(frameKey::nextLevel, static_cast<float>(following));
     v.nextLevel = next && *next >= 1.f && *next <= static_cast<float>(kLevelCount) ? static_cast<unsigned>(*next) : 0;
     if (next && v.nextLevel == 0) {
-        logf("level data %s: \"frame.nextLevel\" is no level; the level has no next", data.file().c_str());
-        reportMissing("file", data.file() + ": frame.nextLevel");
+        logf("level data %s: \"%s\" is no level; the level has no next", data.file().c_str(),
+             std::string(frameKey::nextLevel.name).c_str());
+        reportMissing("file", data.file() + ": " + std::string(frameKey::nextLevel.name));
     }
-    v.cutClickOnHome = data.flag("frame.cutClickOnHome", v.cutClickOnHome);
-    v.cutClickOnNext = data.flag("frame.cutClickOnNext", v.cutClickOnNext);
-    v.cameraOnce = data.flag("frame.cameraOnce", v.cameraOnce);
-    v.cameraReset = data.flag("frame.cameraReset", v.cameraReset);
+    v.cutClickOnHome = data.get(frameKey::cutClickOnHome);
+    v.cutClickOnNext = data.get(frameKey::cutClickOnNext);
+    v.cameraOnce = data.get(frameKey::cameraOnce);
+    v.cameraReset = data.get(frameKey::cameraReset);
     return v;
 }
 
@@ -134,7 +136,8 @@ void pauseTimeline(const Ref<Timeline>& timeline, int frame) {
     if (timeline) timeline->gotoFrameAndPause(frame);
 }
 
-MiniGameFrame::MiniGameFrame(loadAd& level, const LevelEntry& entry) : level_(level), entry_(entry) {}
+MiniGameFrame::MiniGameFrame(Animations& level, Music& sound, const LevelEntry& entry)
+    : level_(level), sound_(sound), interstitial_(level), entry_(entry) {}
 
 // ---------------------------------------------------------------- building
 
@@ -174,8 +177,8 @@ bool MiniGameFrame::create(PhysicsWorld* world, Handlers handlers, const std::fu
         cameraBtn = cameraRef_.get();
     }
 
-    level_.playbackGroundMusic(row_.music);
-    level_.addSoundButton(row_.soundButton, &level_);
+    sound_.playbackGroundMusic(row_.music);
+    sound_.addSoundButton(row_.soundButton, &level_);
 
     burstRef_ = ParticleSystem::create(row_.burstFile);
     trailRef_ = ParticleSystem::create(row_.trailFile);
@@ -257,7 +260,7 @@ Node* MiniGameFrame::addLensNode(Node* lens) {
 
 // ---------------------------------------------------------------- show
 
-void MiniGameFrame::prepareInterstitial() { level_.loadInterAd(&level_, nullptr); }
+void MiniGameFrame::prepareInterstitial() { interstitial_.loadInterAd(&level_, nullptr); }
 
 void MiniGameFrame::addParticles() {
     for (const auto& [system, z] : {std::pair{burstRef_, 5}, std::pair{trailRef_, 6}}) {
@@ -276,12 +279,7 @@ void MiniGameFrame::closeShow() {
         level_.addChild(handRef_, 7);
     }
     attachExitDialog();
-    auto cover = Sprite::create("black.png");
-    cover->setName("topCover");
-    cover->setAnchorPoint({0.f, 0.f});
-    cover->setScale(9.8f, 10.f);
-    cover->setPosition(0.f, 640.f);
-    level_.addChild(cover, 20);
+    level_.addTopCover();
     // The engine's own show step last: it starts every action queued above.
     level_.engine::Layer::onEnter();
 }
@@ -298,12 +296,12 @@ void MiniGameFrame::attachExitDialog() {
 // ---------------------------------------------------------------- intro
 
 void MiniGameFrame::runIntro(Node* node, std::vector<ActionRef> rest) {
-    level_.stopAllEffect();
+    sound_.stopAllEffect();
     if (!node) return;
     std::vector<ActionRef> steps;
     steps.push_back(wait(row_.introAfter));
     steps.push_back(call([this] {
-        if (!row_.introVoice.empty()) level_.playEffect(row_.introVoice, false);
+        if (!row_.introVoice.empty()) sound_.playEffect(row_.introVoice, false);
     }));
     for (auto& a : rest) steps.push_back(std::move(a));
     node->runAction(sequenceOf(std::move(steps)));
@@ -371,9 +369,9 @@ void MiniGameFrame::leave(const std::function<Ref<Scene>()>& makeTarget, bool st
     leaving_ = true;
     level_.disableSceneTouch();
     if (stopLayer) level_.stopAllActions();
-    level_.stopAllEffect();
-    level_.playEffect(row_.click, false);
-    if (cutClick) level_.stopAllEffect();
+    sound_.stopAllEffect();
+    sound_.playEffect(row_.click, false);
+    if (cutClick) sound_.stopAllEffect();
     engine::director().eventDispatcher().removeAllEventListeners();
     // Built only now: building a screen opens the touch gate again, which the lines above shut.
     if (Ref<Scene> target = makeTarget()) level_.runWithInterScene(std::move(target));
@@ -394,7 +392,7 @@ void MiniGameFrame::armCamera() {
 void MiniGameFrame::takePhoto() {
     if (row_.cameraOnce) cameraLive = false;
     if (cameraBtn) cameraBtn->setScale(1.f, 1.f);  // the pulse keeps running
-    Capture::takePhoto(level_, &level_, screenShot_, row_.cameraSound);
+    Capture::takePhoto(sound_, &level_, screenShot_, row_.cameraSound);
 }
 
 void MiniGameFrame::savePhotoWhen(bool succeeded) { Capture::onScreenShot(succeeded, {}); }

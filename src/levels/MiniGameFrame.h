@@ -30,8 +30,10 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Events.h"
+#include "levels/Capture.h"
 #include "levels/LevelData.h"
 #include "levels/LevelRegistry.h"
+#include "screen/loadAd.h"
 
 namespace engine {
 class Node;
@@ -42,7 +44,8 @@ class Sprite;
 class Timeline;
 }  // namespace engine
 
-class loadAd;
+class Animations;
+class Music;
 
 // ---------------------------------------------------------------- the frame's values of a level
 
@@ -52,37 +55,64 @@ enum class FrameButtons {
     Sprites,        // sprites the frame creates from pictures; the level places and adds them
 };
 
+// The frame's row: the keys of the "frame" object every level's data file holds, with the
+// fallback a level gets for a key its file lacks.
+namespace frameKey {
+constexpr DataFileKeys file{"levels/*.json"};
+constexpr TextKey buttons{"frame.buttons", "sceneChildren"};  // "sceneChildren" or "sprites"
+constexpr TextKey home{"frame.home", "home"};                 // a child name or a picture
+constexpr TextOrNoneKey next{"frame.next", "next"};           // null: none
+constexpr TextOrNoneKey camera{"frame.camera", ""};           // null: none
+constexpr PointKey soundButton{"frame.soundButton", {}};      // the sound on/off button, layer space
+constexpr TextKey music{"frame.music", "sounds/bg.mp3"};      // background music
+constexpr TextKey burstFile{"frame.burstFile", "particles/explosion.plist"};
+constexpr TextKey trailFile{"frame.trailFile", "particles/tinyExp.plist"};  // follows the finger
+constexpr TextKey click{"frame.click", "sounds/selection.mp3"};  // the button press sound
+constexpr TextKey cameraSound{"frame.cameraSound", Capture::kShutterSound};
+constexpr IntegerKey exitZ{"frame.exitZ", 30};  // z-order of the exit dialog
+constexpr FlagKey eyesFollow{"frame.eyesFollow", false};
+constexpr FlagKey hintHand{"frame.hintHand", false};  // the hint hand is set up when shown
+constexpr NumberKey introAfter{"frame.introAfter", 3.f};  // seconds after the entering transition
+constexpr TextKey introVoice{"frame.introVoice", ""};
+constexpr NumberOrNoneKey popupDelay{"frame.popupDelay", std::nullopt};  // seconds; null: no popup
+constexpr IntegerOrNoneKey nextLevel{"frame.nextLevel"};  // null: none; missing: the one after
+constexpr FlagKey cutClickOnHome{"frame.cutClickOnHome", false};  // the click is cut at once
+constexpr FlagKey cutClickOnNext{"frame.cutClickOnNext", false};
+constexpr FlagKey cameraOnce{"frame.cameraOnce", true};    // a camera tap clears cameraLive
+constexpr FlagKey cameraReset{"frame.cameraReset", false};  // the camera's actions stop before a new pulse
+}  // namespace frameKey
+
 // Every value of the frame that differs between levels: the "frame" object of the level's data
-// file. The defaults here are what a level gets for a key its file lacks.
+// file, read by readFrameValues (a key its file lacks gives the fallback of frameKey).
 struct LevelFrameValues {
     unsigned number = 0;                 // 1 to 10
     std::string className;
-    FrameButtons buttons = FrameButtons::SceneChildren;  // "buttons": "sceneChildren" or "sprites"
-    std::string home = "home", next = "next", camera;  // child names or pictures; empty: none
+    FrameButtons buttons = FrameButtons::SceneChildren;
+    std::string home{frameKey::home.fallback}, next{frameKey::next.fallback}, camera{frameKey::camera.fallback};
     // Where home and next stand in the layer: the built-in buttons of a level whose scene file
     // lacks them (unreadable, or without the child) stand there. Built in, not read.
     engine::Vec2 homeAt, nextAt;
-    engine::Vec2 soundButton;            // the sound on/off button, layer space
-    std::string music = "sounds/bg.mp3";  // background music
-    std::string burstFile = "particles/explosion.plist";
-    std::string trailFile = "particles/tinyExp.plist";  // the sparkle trail that follows the finger
-    std::string click = "sounds/selection.mp3";  // the button press sound
-    std::string cameraSound = "sounds/camera.mp3";
-    int exitZ = 30;                      // z-order of the exit dialog
-    bool eyesFollow = false;
-    bool hintHand = false;               // the hint hand is set up when shown
-    float introAfter = 3.f;              // seconds after the entering transition
-    std::string introVoice;
-    float popupDelay = -1.f;             // seconds before the completion popup; < 0: no popup
+    engine::Vec2 soundButton = frameKey::soundButton.fallback;
+    std::string music{frameKey::music.fallback};
+    std::string burstFile{frameKey::burstFile.fallback};
+    std::string trailFile{frameKey::trailFile.fallback};
+    std::string click{frameKey::click.fallback};
+    std::string cameraSound{frameKey::cameraSound.fallback};
+    int exitZ = frameKey::exitZ.fallback;
+    bool eyesFollow = frameKey::eyesFollow.fallback;
+    bool hintHand = frameKey::hintHand.fallback;
+    float introAfter = frameKey::introAfter.fallback;
+    std::string introVoice{frameKey::introVoice.fallback};
+    float popupDelay = -1.f;             // < 0: no popup
     unsigned nextLevel = 0;              // 0: no next button
-    bool cutClickOnHome = false;         // the click is cut at once by a second stop of effects
-    bool cutClickOnNext = false;
-    bool cameraOnce = true;              // a camera tap clears cameraLive
-    bool cameraReset = false;            // the camera's actions are stopped before a new pulse
+    bool cutClickOnHome = frameKey::cutClickOnHome.fallback;
+    bool cutClickOnNext = frameKey::cutClickOnNext.fallback;
+    bool cameraOnce = frameKey::cameraOnce.fallback;
+    bool cameraReset = frameKey::cameraReset.fallback;
 };
 
 // The frame's values of level `entry` from the "frame" object of its data; a missing or wrong
-// key is reported by the data and gives the default above (the next level: the one after it).
+// key is reported by the data and gives its fallback (the next level: the one after it).
 // homeAt and nextAt come from the game's own table of the levels' usual places.
 LevelFrameValues readFrameValues(const LevelEntry& entry, const LevelData& data);
 
@@ -114,14 +144,17 @@ public:
         std::function<void(bool succeeded, const std::string& path)> screenShot;
     };
 
-    // The frame of the level `entry` (its values are read from its data file in create).
-    MiniGameFrame(loadAd& level, const LevelEntry& entry);
+    // The frame of the level `entry` on the level's layer, playing through its sound manager
+    // (its values are read from its data file in create); it holds the level's interstitial hooks.
+    MiniGameFrame(Animations& level, Music& sound, const LevelEntry& entry);
     MiniGameFrame(const MiniGameFrame&) = delete;
     MiniGameFrame& operator=(const MiniGameFrame&) = delete;
 
     const LevelFrameValues& values() const { return row_; }
     // The level's data file, read afresh at each create.
     const LevelData& data() const { return data_; }
+    // The level's interstitial hooks: the loading screen the show step puts up.
+    const loadAd& interstitial() const { return interstitial_; }
 
     // --- building (the layer-creation step)
     // Reads the level's data file and its frame values; empties the texture cache, stores the physics world with its edge box, registers the
@@ -225,7 +258,9 @@ private:
     void leave(const std::function<engine::Ref<engine::Scene>()>& makeTarget, bool stopLayer, bool cutClick);
     engine::Node* addBuiltInButton(const std::string& name, std::string_view picture, engine::Vec2 at);
 
-    loadAd& level_;
+    Animations& level_;
+    Music& sound_;
+    loadAd interstitial_;
     const LevelEntry& entry_;
     LevelData data_;
     LevelFrameValues row_;

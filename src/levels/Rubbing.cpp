@@ -35,6 +35,36 @@ std::vector<int> RubStep::apply(std::vector<int> opacities) const {
 
 Rubbing::Rubbing(MiniGameFrame& frame, Music& sound) : frame_(frame), sound_(sound) {}
 
+void Rubbing::addTowel(TowelDrying d) {
+    RubRow towel;
+    towel.ready = d.ready;
+    towel.held = d.held;
+    towel.tool = d.towel;
+    towel.target = d.target;
+    towel.layers = {d.wet};
+    towel.step = {.delta = -1};
+    towel.done = RubDone::below(51);
+    towel.loopSound = frame_.data().get(towelKey::rubSound);
+    towel.doneOpacity = 0;
+    towel.doneSounds = std::move(d.doneSounds);
+    auto putBack = [this, tool = d.towel, button = d.button] {
+        if (tool) {
+            tool->setPosition(frame_.data().get(towelKey::home));
+            tool->setVisible(false);
+        }
+        if (button) button->setVisible(true);
+    };
+    towel.onDone = [putBack, next = std::move(d.next)] {
+        putBack();
+        if (next) next();
+    };
+    towel.onRelease = [putBack, again = std::move(d.again)] {
+        putBack();
+        if (again) again();
+    };
+    add(std::move(towel));
+}
+
 void Rubbing::add(RubRow row) {
     // Missing layers (a scene file without them) drop out; the rest still rub.
     std::erase(row.layers, nullptr);

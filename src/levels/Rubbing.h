@@ -20,7 +20,7 @@
 //     onRelease puts the tool back. The opacity reached is kept.
 //
 // How a level uses it:
-//   member:        Rubbing rubbing_{frame_, *this};
+//   member:        Rubbing rubbing_{frame_, sound_};
 //   after create:  rubbing_.add(RubRow{...}) for each task (the flags are the level's members)
 //   touch moved:   rubbing_.moved(frame_.followTouch(touch));
 //   touch ended:   frame_.endTouch(); rubbing_.released();
@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "levels/LevelData.h"
 
 namespace engine {
 class Node;
@@ -84,6 +85,30 @@ struct RubRow {
     std::function<void()> onRelease;  // the tool lifted before completion
 };
 
+// The keys the towel's drying reads from the data file of either level that has one.
+namespace towelKey {
+constexpr DataFileKeys file{"levels/GamePlaySceneSpa.json"};
+constexpr DataFileKeys alsoFile{"levels/GamePlaySceneRelaxing.json"};
+constexpr PointKey home{"points.towelHome", {}};  // where the towel goes back
+constexpr TextKey rubSound{"sounds.rubTowel", ""};  // looping while it rubs
+}  // namespace towelKey
+
+// The towel that dries the wet layer after a shower (the spa's and the relaxing level's two
+// dryings): each rub takes one from the layer's opacity until it is below 51, when the layer is
+// gone (opacity 0). When it is done, and when it is lifted before, the towel goes back to its
+// home hidden and its button shows again; then `next` (done) or `again` (lifted) runs.
+struct TowelDrying {
+    bool* ready = nullptr;
+    bool* held = nullptr;
+    engine::Node* towel = nullptr;
+    engine::Node* button = nullptr;  // the towel button
+    engine::Node* target = nullptr;
+    engine::Node* wet = nullptr;     // the water drops
+    std::vector<std::string> doneSounds;
+    std::function<void()> next;      // after the drying: what comes next
+    std::function<void()> again;     // lifted before the end: the button's cue again
+};
+
 class Rubbing {
 public:
     // `frame` gives the sparkle trail, the hint hand and the burst; `sound` plays the effects.
@@ -93,6 +118,8 @@ public:
 
     // Adds a task; rows are tried in the order added.
     void add(RubRow row);
+    // Adds a towel's drying as a task, with its sound and home from the level's data (towelKey).
+    void addTowel(TowelDrying drying);
     const std::vector<RubRow>& rows() const { return rows_; }
 
     // A move of the finger to p (the tools' parent space).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "screen/Screen.h"
+#include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -33,17 +34,9 @@ void play(const Ref<Timeline>& timeline, std::string_view animation, bool loop) 
     if (timeline) timeline->play(animation, loop);
 }
 
-// The black strip over the design area's top edge: it hides what shows above the design height
-// when the scene is shrunk for a banner.
-void addTopCover(Node* layer) {
-    auto cover = Sprite::create("black.png");
-    cover->setAnchorPoint({0.f, 0.f});
-    cover->setPosition(0.f, 640.f);
-    cover->setScale(9.8f, 10.f);
-    layer->addChild(cover, 20, "topCover");
-}
-
 }  // namespace
+
+GamePlaySceneSelection::GamePlaySceneSelection() { loadAd::prefetchPictures(); }
 
 Ref<GamePlaySceneSelection> GamePlaySceneSelection::create() {
     return createScreen<GamePlaySceneSelection>("GamePlaySceneSelection");
@@ -77,8 +70,8 @@ bool GamePlaySceneSelection::init() {
     buttonMenu_ = menu.get();
     addChild(menu, 4, "buttonMenu");
 
-    addSoundButton(798.72f, 47.f, this);
-    playbackGroundMusic("sounds/bg.mp3");
+    sound_.addSoundButton(798.72f, 47.f, this);
+    sound_.playbackGroundMusic("sounds/bg.mp3");
 
     Ref<Node> root = SceneReader::createNode("selection.csb");
     if (!root) {
@@ -129,7 +122,7 @@ bool GamePlaySceneSelection::init() {
     root_->runAction(sequence(wait(0.f), wait(kButtonsLiveAfter), call([this] { setUpLevelButtons(); })));
 
     if (Ref<Node> exitDialog = createExitDialog()) addChild(exitDialog, 10);
-    addTopCover(this);
+    addTopCover();
     return true;
 }
 
@@ -164,7 +157,7 @@ void GamePlaySceneSelection::levelButtonTouched(Button* button, int index) {
     buttonMenu_->setEnabled(false);
 
     const int cheer = engine::director().random().range(0, 1);
-    playEffect("sounds/ex_" + std::to_string(cheer) + ".mp3", false);
+    sound_.playEffect("sounds/ex_" + std::to_string(cheer) + ".mp3", false);
 
     // The sparkle lives in "bg"; the button may sit deeper in the map.
     Node* from = button->parent() ? button->parent() : bg_;
@@ -174,28 +167,28 @@ void GamePlaySceneSelection::levelButtonTouched(Button* button, int index) {
     engine::director().eventDispatcher().removeAllEventListeners();
 
     sparkle_->setVisible(true);
-    playEffect("sounds/selection.mp3", false);
+    sound_.playEffect("sounds/selection.mp3", false);
     const unsigned level = static_cast<unsigned>(index) + 1;
     runAction(sequence(wait(1.2f), call([this, level] {
         runScene(levelScene(level));
-        if (level == 1) stopAllEffect();
+        if (level == 1) sound_.stopAllEffect();
     })));
 }
 
 void GamePlaySceneSelection::eventHandler(MenuItemImage* sender) {
     if (sender != home_) return;
     stopAllActions();
-    stopAllEffect();
+    sound_.stopAllEffect();
     home_->setEnabled(false);
-    playEffect("sounds/selection.mp3", false);
+    sound_.playEffect("sounds/selection.mp3", false);
     engine::director().eventDispatcher().removeAllEventListeners();
     runScene(MainMenu::createScene());
-    stopAllEffect();
+    sound_.stopAllEffect();
 }
 
 bool GamePlaySceneSelection::onTouchBegan(Touch&) { return !busy_; }
 
 void GamePlaySceneSelection::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
-    stopAllEffect();
+    Animations::onEnterTransitionDidFinish();
+    sound_.stopAllEffect();
 }

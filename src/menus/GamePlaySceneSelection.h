@@ -4,7 +4,8 @@
 // 1.2 s later, a home button to the main menu, the sound button, and a pointing hand at the
 // first button on the first visit of each run.
 
-#include "screen/loadAd.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
 
 namespace engine {
 class Button;
@@ -16,8 +17,11 @@ class Timeline;
 struct Touch;
 }  // namespace engine
 
-class GamePlaySceneSelection : public loadAd {
+class GamePlaySceneSelection : public Animations {
 public:
+    // Starts the prefetch of the loading screen's and exit dialog's pictures.
+    GamePlaySceneSelection();
+
     static constexpr int kLevelButtons = 10;
     // Seconds after the screen is shown before the level buttons answer.
     static constexpr float kButtonsLiveAfter = 3.0f;
@@ -64,4 +68,6 @@ private:
 
     int chosen_ = 0;
     bool busy_ = false;
+
+    Music sound_;
 };

@@ -77,7 +77,7 @@ bool LevelUp::init(Menu* menu, Node* layer, unsigned levelNumber) {
 void LevelUp::showLevel() {
     runAction(sequence(
         call([this] {
-            Music::playEffect("sounds/congratulation.mp3", false);
+            sound_.playEffect("sounds/congratulation.mp3", false);
             if (timeline_) timeline_->play("enter", false);
         }),
         wait(0.f),
@@ -96,7 +96,7 @@ void LevelUp::showLevel() {
 bool LevelUp::onTouchBegan(Touch& touch) {
     if (!touchReady_) return false;
     const Vec2 p = bg_ ? bg_->convertToNodeSpace(touch.location) : touch.location;
-    Music::playEffect("sounds/selection.mp3", false);
+    sound_.playEffect("sounds/selection.mp3", false);
 
     auto inside = [p](Node* button) { return button && button->boundingBox().containsPoint(p); };
     auto& events = engine::director().eventDispatcher();

@@ -14,7 +14,7 @@ class Timeline;
 struct Touch;
 }  // namespace engine
 
-class LevelUp : public Animations, public Music {
+class LevelUp : public Animations {
 public:
     // The popup of level `levelNumber` (1 to 10) over `layer` (the level, not owned). `menu`, a
     // menu of the level to switch off, is disabled and hidden; the levels pass none. Null when
@@ -54,4 +54,5 @@ private:
     engine::ParticleSystem* starParticles_[3] = {};
     bool touchReady_ = false;
     int stars_ = 0;
+    Music sound_;
 };

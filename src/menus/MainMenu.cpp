@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "screen/Screen.h"
+#include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -31,17 +32,9 @@ void pauseAt(const Ref<Timeline>& timeline, int frame) {
     if (timeline) timeline->gotoFrameAndPause(frame);
 }
 
-// The black strip over the design area's top edge: it hides what shows above the design height
-// when the scene is shrunk for a banner.
-void addTopCover(Node* layer) {
-    auto cover = Sprite::create("black.png");
-    cover->setAnchorPoint({0.f, 0.f});
-    cover->setPosition(0.f, 640.f);
-    cover->setScale(9.8f, 10.f);
-    layer->addChild(cover, 20, "topCover");
-}
-
 }  // namespace
+
+MainMenu::MainMenu() { loadAd::prefetchPictures(); }
 
 Ref<MainMenu> MainMenu::create() { return createScreen<MainMenu>("MainMenu"); }
 
@@ -117,7 +110,7 @@ void MainMenu::attachEdgeBox(PhysicsWorld* world) {
 }
 
 void MainMenu::onEnter() {
-    playbackGroundMusic("sounds/bg.mp3");
+    sound_.playbackGroundMusic("sounds/bg.mp3");
 
     const struct { ParticleSystem* p; Vec2 at; } particles[] = {
         {fingerTrail_.get(), {480.f, 320.f}},
@@ -154,8 +147,8 @@ void MainMenu::onEnter() {
         wait(3.9f), call([this] { play(titleB_, "titleAni1", true); })));
     runGirlsLoop();
 
-    addSoundButton(890.f, 63.f, this);
-    addTopCover(this);
+    sound_.addSoundButton(890.f, 63.f, this);
+    addTopCover();
 
     keys::bannerAllowed.set(true);
     Ref<Node> moreApps = createMoreAppsPanel();
@@ -165,7 +158,7 @@ void MainMenu::onEnter() {
     setScaleY(1.f);  // undoes the shrink for a banner shown on the way here
     if (moreApps) addChild(moreApps, 30);
 
-    loadAd::onEnter();
+    Animations::onEnter();
 }
 
 Ref<Node> MainMenu::createMoreAppsPanel() {
@@ -190,12 +183,12 @@ void MainMenu::runGirlsLoop() {
 }
 
 void MainMenu::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     runAction(sequence(
-        call([this] { playEffect("sounds/main-page/welcome.mp3", false); }),
-        wait(3.0f), call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
-        wait(5.0f), call([this] { playEffect("sounds/expressions/lala.mp3", false); }),
-        wait(5.0f), call([this] { playEffect("sounds/expressions/yei.mp3", false); })));
+        call([this] { sound_.playEffect("sounds/main-page/welcome.mp3", false); }),
+        wait(3.0f), call([this] { sound_.playEffect("sounds/expressions/lala.mp3", false); }),
+        wait(5.0f), call([this] { sound_.playEffect("sounds/expressions/lala.mp3", false); }),
+        wait(5.0f), call([this] { sound_.playEffect("sounds/expressions/yei.mp3", false); })));
 }
 
 void MainMenu::movePupils(Vec2 point) {
@@ -209,8 +202,8 @@ bool MainMenu::onTouchBegan(Touch& touch) {
     movePupils(p);
 
     if (moreFun_ && moreFun_->boundingBox().containsPoint(p)) {
-        stopAllEffect();
-        playEffect("sounds/selection.mp3", false);
+        sound_.stopAllEffect();
+        sound_.playEffect("sounds/selection.mp3", false);
         ParentalGate::openLink(std::string(kMoreFunUrl));
     }
     if (playBtn_ && playBtn_->boundingBox().containsPoint(p)) pressPlay();
@@ -218,8 +211,8 @@ bool MainMenu::onTouchBegan(Touch& touch) {
 }
 
 void MainMenu::pressPlay() {
-    stopAllEffect();
-    playEffect("sounds/selection.mp3", false);
+    sound_.stopAllEffect();
+    sound_.playEffect("sounds/selection.mp3", false);
     heartBurst_->resetSystem();
     pauseAt(playTimeline_, 20);
 
@@ -229,7 +222,7 @@ void MainMenu::pressPlay() {
     playBtn_->runAction(sequence(
         call([this] {
             heartBurst_->resetSystem();
-            loadBannerAd(this);
+            banner_.loadBannerAd(this);
             keys::isOnMain.set(false);
             nativeBridge().sendMessage("showAd");
         }),

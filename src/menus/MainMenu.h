@@ -6,7 +6,9 @@
 
 #include <string_view>
 
-#include "screen/loadAd.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
+#include "screen/loadBanner.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -16,8 +18,11 @@ class Timeline;
 struct Touch;
 }  // namespace engine
 
-class MainMenu : public loadAd {
+class MainMenu : public Animations {
 public:
+    // Starts the prefetch of the loading screen's and exit dialog's pictures.
+    MainMenu();
+
     // The store's search for the maker's apps, opened by the more-fun button.
     static constexpr std::string_view kMoreFunUrl = "market://search?q=pub:Quorvane";
 
@@ -73,4 +78,7 @@ private:
     engine::Ref<engine::ParticleSystem> heartBurst_, fingerTrail_, titleStars_;
     engine::Ref<engine::Node> edgeNode_;
     engine::Size edgeSize_;
+
+    loadBanner banner_;
+    Music sound_;
 };

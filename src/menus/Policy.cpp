@@ -1,12 +1,15 @@
 #include "menus/Policy.h"
 
 #include "screen/Screen.h"
+#include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "menus/Splash.h"
 
 using namespace engine::act;
+
+Policy::Policy() { loadAd::prefetchPictures(); }
 
 engine::Ref<Policy> Policy::create() { return createScreen<Policy>("Policy"); }
 
@@ -19,6 +22,6 @@ bool Policy::init() {
 }
 
 void Policy::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     runAction(sequence(wait(0.4f), call([this] { runScene(Splash::createScene()); })));
 }

@@ -2,6 +2,7 @@
 
 #include "ads/Promotion.h"
 #include "screen/Screen.h"
+#include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,8 @@
 
 using namespace engine;
 using namespace engine::act;
+
+Splash::Splash() { loadAd::prefetchPictures(); }
 
 Ref<Splash> Splash::create() { return createScreen<Splash>("Splash"); }
 
@@ -52,11 +55,11 @@ bool Splash::init() {
 }
 
 void Splash::onEnterTransitionDidFinish() {
-    loadAd::onEnterTransitionDidFinish();
+    Animations::onEnterTransitionDidFinish();
     if (logoTimeline_) logoTimeline_->play("timeLineSN", false);
     runAction(sequence(wait(1.0f), call([this] {
         podiumSparkle_->resetSystem();
-        playEffect("allPubSounds/quorvane.mp3", false);
+        sound_.playEffect("allPubSounds/quorvane.mp3", false);
     }), wait(1.66f)));
 }
 

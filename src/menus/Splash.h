@@ -2,15 +2,19 @@
 // The maker's animated logo with its jingle. Resets the cached promotion data, starts the
 // promotion feed, and about six seconds after it starts entering opens the main menu.
 
-#include "screen/loadAd.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
 
 namespace engine {
 class ParticleSystem;
 class Timeline;
 }  // namespace engine
 
-class Splash : public loadAd {
+class Splash : public Animations {
 public:
+    // Starts the prefetch of the loading screen's and exit dialog's pictures.
+    Splash();
+
     static engine::Ref<Splash> create();
     static engine::Ref<engine::Scene> createScene();
 
@@ -24,4 +28,6 @@ private:
     engine::Ref<engine::Timeline> logoTimeline_;
     engine::ParticleSystem* podiumSparkle_ = nullptr;
     bool leaving_ = false;
+
+    Music sound_;
 };

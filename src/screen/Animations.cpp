@@ -1,14 +1,19 @@
 #include "screen/Animations.h"
 
+#include "screen/Music.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 using namespace engine::act;
 
-Animations::Animations() { keys::touchState.set(true); }
+Animations::Animations() {
+    Music::applyStoredState();
+    keys::touchState.set(true);
+}
 
 void Animations::enableSceneTouch() { keys::touchState.set(true); }
 void Animations::disableSceneTouch() { keys::touchState.set(false); }
@@ -68,6 +73,14 @@ Rect Animations::getChildRect(Node* parent, Node* child) {
     Rect box = child->boundingBox();
     box.origin = parent->nodeToParentTransform().apply(box.origin);
     return box;
+}
+
+void Animations::addTopCover() {
+    auto cover = Sprite::create("black.png");
+    cover->setAnchorPoint({0.f, 0.f});
+    cover->setPosition(0.f, 640.f);
+    cover->setScale(9.8f, 10.f);
+    addChild(cover, 20, "topCover");
 }
 
 void Animations::runScene(Ref<Scene> scene) { engine::director().replaceScene(std::move(scene), 0.5f); }

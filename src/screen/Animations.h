@@ -1,15 +1,19 @@
 #pragma once
-// The second base of every screen: the effects toolkit (pulses, bobbing, blinks, eyes that follow
-// the finger, child rectangles), the game-wide scene-touch switch and the two scene changes.
-// Every effect that is handed a null node (a scene file without that child) does nothing.
+// The layer every screen is: the effects toolkit (pulses, bobbing, blinks, eyes that follow the
+// finger, child rectangles), the game-wide scene-touch switch and the two scene changes. Every
+// effect that is handed a null node (a scene file without that child) does nothing. A screen
+// holds its services as members: its sound manager (screen/Music.h), its banner slot
+// (screen/loadBanner.h) and, for a level, the interstitial hooks (screen/loadAd.h).
 
-#include "screen/loadBanner.h"
-#include "screen/Music.h"
 #include "engine/core/Geometry.h"
+#include "engine/scene/Scene.h"
 
-class Animations : public loadBanner {
+class loadAd;
+
+class Animations : public engine::Layer {
 public:
-    // Builds the sound manager and opens scene touch ("touchState" true).
+    // Applies the stored music state (Music::applyStoredState) and opens scene touch
+    // ("touchState" true). A screen's own sound manager, a member, is built after this.
     Animations();
 
     // --- the scene-touch switch, the stored "touchState"
@@ -35,10 +39,14 @@ public:
     // unchanged): hit-tests children of a sprite in layer coordinates.
     engine::Rect getChildRect(engine::Node* parent, engine::Node* child);
 
+    // The black strip "topCover" over the design area's top edge (z 20): it hides what shows
+    // above the design height when the screen is shrunk for a banner.
+    void addTopCover();
+
     // --- scene changes: both replace the running scene through a 0.5 s fade through black
     void runScene(engine::Ref<engine::Scene> scene);
     void runWithInterScene(engine::Ref<engine::Scene> scene);
 
-protected:
-    Music sound_;  // applies the stored music state when the screen is built
+    // The screen's interstitial hooks, for a screen that holds them (the levels); else null.
+    virtual const loadAd* interstitial() const { return nullptr; }
 };

@@ -10,6 +10,8 @@ Music::Music() : musicOn_(keys::soundState.get()), effectsOn_(keys::effectState.
     engine::audio().setBackgroundMusicVolume(musicOn_ ? 1.f : 0.f);
 }
 
+void Music::applyStoredState() { engine::audio().setBackgroundMusicVolume(keys::soundState.get() ? 1.f : 0.f); }
+
 void Music::playbackGroundMusic(const std::string& file) {
     if (musicOn_) engine::audio().playBackgroundMusic(file, true);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The sound manager every screen carries: background music and effects through the engine's
-// audio engine, honouring the stored on/off states, and the sound on/off button.
+// The sound manager a screen holds as a member: background music and effects through the
+// engine's audio engine, honouring the stored on/off states, and the sound on/off button.
 
 #include <string>
 
@@ -16,7 +16,10 @@ class Music {
 public:
     // Reads "soundState" and "effectState" and sets the music volume to 1.0 or 0.0.
     Music();
-    virtual ~Music() = default;
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
+    // Sets the music volume to 1.0 or 0.0 as "soundState" says (what building a screen does).
+    static void applyStoredState();
 
     // When music is on, starts `file` looping; otherwise nothing.
     void playbackGroundMusic(const std::string& file);

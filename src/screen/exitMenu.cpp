@@ -115,7 +115,7 @@ bool exitMenu::init(Menu* menu, Node* layer) {
     promotion().callForLinks();
 
     send("showAd");
-    setSceneScale(hostLayer_);
+    banner_.setSceneScale(hostLayer_);
     if ((onMain_ || onLoading_) && hostLayer_) {
         send("hideAd");
         hostLayer_->setScaleY(1.f);
@@ -196,7 +196,7 @@ void exitMenu::closingSteps() {
     dialog_.shown = false;
     onLoading_ = keys::isOnLoading.get();
     send("showAd");
-    setSceneScale(hostLayer_);
+    banner_.setSceneScale(hostLayer_);
     if ((onMain_ || onLoading_) && hostLayer_) {
         send("hideAd");
         hostLayer_->setScaleY(1.f);

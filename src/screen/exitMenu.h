@@ -10,6 +10,7 @@
 #include <string>
 
 #include "screen/Animations.h"
+#include "screen/loadBanner.h"
 #include "engine/events/Events.h"
 #include "engine/net/HttpClient.h"
 #include "engine/timeline/Timeline.h"
@@ -86,6 +87,7 @@ private:
     bool pictureReady_ = false;
     bool notReady_ = true;
     ExitDialog dialog_;
+    loadBanner banner_;
     engine::Ref<engine::KeyboardListener> keyboard_;
 };
 

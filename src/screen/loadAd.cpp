@@ -27,7 +27,9 @@ constexpr const char* kExitDialogFiles[] = {"exitMenu.csb", "exitMenuLand.csb"};
 
 }  // namespace
 
-loadAd::loadAd() {
+loadAd::loadAd(Node& owner) : owner_(owner) { prefetchPictures(); }
+
+void loadAd::prefetchPictures() {
     engine::director().textureCache().prefetch(kLoadingPictures);
     for (const char* file : kExitDialogFiles) SceneReader::prefetchPictures(file);
 }
@@ -56,7 +58,7 @@ void loadAd::showImage() {
     }
     // A second call while the screen is up replaces it rather than stacking two.
     if (const auto old = loadingRoot_.lock()) old->removeFromParent();
-    stopActionByTag(kTimingTag);
+    owner_.stopActionByTag(kTimingTag);
     buildLoadingScreen();
     startTiming();
 }
@@ -143,22 +145,22 @@ void loadAd::startTiming() {
         useCase = 2;
     }
 
-    // The chains capture a weak handle: the progress bar's chain may outlive this screen when
-    // the host layer is another node.
-    const Weak<Node> self = weak();
-    auto onSelf = [self](void (loadAd::*step)()) {
-        return call([self, step] {
-            if (const auto node = self.lock()) (static_cast<loadAd*>(node.get())->*step)();
+    // The chains capture a weak handle of the owner: the progress bar's chain may outlive the
+    // screen when the host layer is another node.
+    const Weak<Node> owner = owner_.weak();
+    auto onSelf = [this, owner](void (loadAd::*step)()) {
+        return call([this, owner, step] {
+            if (owner.lock()) (this->*step)();
         });
     };
-    auto closeWith = [self](const char* line) {
-        return call([self, line] {
-            if (const auto node = self.lock()) static_cast<loadAd*>(node.get())->closeForBanner(line);
+    auto closeWith = [this, owner](const char* line) {
+        return call([this, owner, line] {
+            if (owner.lock()) closeForBanner(line);
         });
     };
 
     if (useCase == 3) {
-        runAction(sequence(wait(0.2f), onSelf(&loadAd::callInterstitial), wait(0.2f),
+        owner_.runAction(sequence(wait(0.2f), onSelf(&loadAd::callInterstitial), wait(0.2f),
                            closeWith("i am back form another hell"), onSelf(&loadAd::removeLoadingScreen)))
             ->setTag(kTimingTag);
         return;
@@ -166,7 +168,7 @@ void loadAd::startTiming() {
     progressBar_->runAction(sequence(wait(1.0f), progressTo(static_cast<float>(loadSeconds), 100.f),
                                      closeWith("i am back form hell"), wait(0.2f),
                                      onSelf(&loadAd::removeLoadingScreen)));
-    runAction(sequence(wait(static_cast<float>(showSeconds) + 1.f), onSelf(&loadAd::callInterstitial)))
+    owner_.runAction(sequence(wait(static_cast<float>(showSeconds) + 1.f), onSelf(&loadAd::callInterstitial)))
         ->setTag(kTimingTag);
 }
 
@@ -178,10 +180,10 @@ void loadAd::callInterstitial() {
 }
 
 void loadAd::registerOnHost(const char* name, void (loadAd::*callback)(Node*, const NativeBridge::Params&)) {
-    // The callback is the host layer's own, as the host layer is the screen that asked.
+    // The callback runs on the host layer, the screen that asked, while the hooks' owner lives.
     nativeBridge().addCallback(kAdGroup, name,
-        [callback](Node* target, const NativeBridge::Params& params) {
-            if (auto* screen = dynamic_cast<loadAd*>(target)) (screen->*callback)(target, params);
+        [this, owner = owner_.weak(), callback](Node* target, const NativeBridge::Params& params) {
+            if (owner.lock()) (this->*callback)(target, params);
         },
         hostLayer_.lock().get());
 }
@@ -191,7 +193,7 @@ void loadAd::registerOnHost(const char* name, void (loadAd::*callback)(Node*, co
 void loadAd::closeForBanner(const char* logLine) {
     keys::isOnLoading.set(false);
     nativeBridge().sendMessage("showAd");
-    setSceneScale(hostLayer_.lock().get());
+    banner_.setSceneScale(hostLayer_.lock().get());
     log(logLine);
 }
 
@@ -208,7 +210,7 @@ void loadAd::onCloseReturn(Node*, const NativeBridge::Params&) {
     log("i am called onCloseReturn");
     const bool up = isLoadingScreenUp();
     if (up) progressBar_->stopAllActions();
-    setSceneScale(hostLayer_.lock().get());
+    banner_.setSceneScale(hostLayer_.lock().get());
     keys::isOnLoading.set(false);
     if (up) removeLoadingScreen();
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The third base of every screen: the effects toolkit and, as second base, the sound manager the
-// screen plays through; its own members hold the interstitial's loading screen.
+// The interstitial hooks a level holds (through its frame): the loading screen that covers the
+// level while the Java side prepares an interstitial, the bridge callbacks that answer it, and
+// the banner slot the level is shrunk for when it closes. The hooks run their timing on their
+// owner, the screen that holds them, and answer the bridge only while it is alive.
 //
 // The loading screen covers a level while the Java side prepares an interstitial. Its timing
 // follows the stored "useCase", "load" and "show" (the promotion feed may change them):
@@ -10,8 +12,7 @@
 // - any other value is taken as use case 2, so the screen always closes.
 // The host's "onCloseReturn" closes it at once. "isOnLoading" is true exactly while it is up.
 
-#include "screen/Animations.h"
-#include "screen/Music.h"
+#include "screen/loadBanner.h"
 #include "ads/NativeBridge.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -23,11 +24,16 @@ class ProgressBar;
 class ParticleSystem;
 }  // namespace engine
 
-class loadAd : public Animations, public Music {
+class loadAd {
 public:
-    // Starts decoding the loading screen's and the exit dialog's pictures, which the level
-    // shows on its first frame, while the level is being made.
-    loadAd();
+    // The hooks of `owner` (the screen that holds them); starts prefetchPictures().
+    explicit loadAd(engine::Node& owner);
+    loadAd(const loadAd&) = delete;
+    loadAd& operator=(const loadAd&) = delete;
+
+    // Starts decoding the loading screen's and the exit dialog's pictures, which a screen shows
+    // on its first frame, while the screen is being made.
+    static void prefetchPictures();
 
     // Keeps `layer` (covered, then shrunk for the banner) and `menu` (disabled while the screen
     // is up; may be null), then showImage(). The levels pass their own layer and no menu.
@@ -60,6 +66,8 @@ private:
     void removeLoadingScreen();
     void registerOnHost(const char* name, void (loadAd::*callback)(engine::Node*, const NativeBridge::Params&));
 
+    engine::Node& owner_;
+    loadBanner banner_;
     engine::Weak<engine::Node> hostLayer_;
     engine::Weak<engine::Node> hostMenu_;  // a Menu, or empty
     // The loading screen: the root owns the rest through the tree; the plain pointers are valid

@@ -4,6 +4,7 @@
 #include "settings/SettingsKeys.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Node.h"
 
 namespace {
 const NativeBridge::Params kBundle{{"bundleid", "loadADMob"}};
@@ -37,12 +38,8 @@ void loadBanner::setScale() {
     auto& bridge = nativeBridge();
     bridge.sendMessage("loadAdMobBanner", kBundle);
     bridge.removeCallbacksOfGroup("bannerSel");
-    // The callback runs on the banner target; the target must be a banner base to answer.
-    bridge.addCallback("bannerSel", "returnFromBanner",
-        [](engine::Node* target, const NativeBridge::Params& params) {
-            if (auto* banner = dynamic_cast<loadBanner*>(target)) banner->returnFromBanner(target, params);
-        },
-        bannerTarget_);
+    // The callback runs on the banner target while it is alive.
+    bridge.addCallback("bannerSel", "returnFromBanner", &loadBanner::returnFromBanner, bannerTarget_);
 }
 
 void loadBanner::returnFromBanner(engine::Node*, const NativeBridge::Params&) {}

@@ -1,17 +1,17 @@
 #pragma once
-// The first base of every screen: the engine's layer with a slot for the layer that is shrunk
-// when a banner ad is shown. The Java side reports the banner's height in pixels ("adData",
-// with "scaleY" true, stored by the bridge); from then on a shrunk layer is scaled vertically,
-// anchored at the bottom, so a strip of that height stays free at the top of the screen.
+// The banner slot a screen holds: which layer is shrunk when a banner ad is shown. The Java
+// side reports the banner's height in pixels ("adData", with "scaleY" true, stored by the
+// bridge); from then on a shrunk layer is scaled vertically, anchored at the bottom, so a strip
+// of that height stays free at the top of the screen.
 
 #include "ads/NativeBridge.h"
-#include "engine/scene/Scene.h"
 
-class loadBanner : public engine::Layer {
+namespace engine {
+class Node;
+}
+
+class loadBanner {
 public:
-    loadBanner() = default;
-    ~loadBanner() override { bannerTarget_ = nullptr; }
-
     // The main menu's play button: when no banner is reported yet ("scaleY" false), makes
     // `layer` the banner target and asks for a banner (whatever "bannerAllowed" says);
     // otherwise shrinks `layer` for the known banner.
@@ -23,13 +23,13 @@ public:
     // the banner target.
     void setScale();
     // The bridge callback "returnFromBanner"; does nothing (the bridge takes the report).
-    void returnFromBanner(engine::Node* node, const NativeBridge::Params& params);
+    static void returnFromBanner(engine::Node* node, const NativeBridge::Params& params);
 
     // The banner arithmetic of ads/BannerScale.h (kept here for the screens that ask for it).
     static float sceneScaleFor(int bannerHeight);
 
     engine::Node* bannerTarget() const { return bannerTarget_; }
 
-protected:
+private:
     engine::Node* bannerTarget_ = nullptr;  // not owned
 };

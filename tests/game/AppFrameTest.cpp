@@ -3,6 +3,7 @@
 
 #include "TestGame.h"
 #include "screen/Animations.h"
+#include "screen/Music.h"
 #include "app/GameApplication.h"
 #include "screen/Screen.h"
 #include "settings/SettingsKeys.h"
@@ -17,10 +18,11 @@ using namespace engine;
 
 namespace {
 
-// A screen of the base chain with nothing of its own, for exercising the toolkit.
-class ProbeScreen : public loadAd {
+// A screen with nothing of its own but its sound manager, for exercising the toolkit.
+class ProbeScreen : public Animations {
 public:
     bool init() { return true; }
+    Music sound;
 };
 
 std::string sceneKey(const nlohmann::json& e) {
@@ -87,7 +89,7 @@ TEST_F(AppFrameTest, EveryLaunchWritesTheThirteenStartUpValuesInOrder) {
             if (e["t"].get<double>() > 0.0) break;
             writes.emplace_back(e["key"], e["value"]);
         }
-        // The base chain opens scene touch first; then the thirteen start-up values.
+        // Building the screen opens scene touch first; then the thirteen start-up values.
         ASSERT_GE(writes.size(), expected.size());
         const std::vector<std::pair<std::string, nlohmann::json>> tail(writes.end() - expected.size(), writes.end());
         EXPECT_EQ(tail, expected);
@@ -256,21 +258,21 @@ TEST_F(ToolkitTest, TheTouchSwitchReadsTrueWhenAbsent) {
 TEST_F(ToolkitTest, EffectsOffPlayNothing) {
     keys::effectState.set(false);
     auto quiet = createScreen<ProbeScreen>("Quiet");
-    EXPECT_EQ(quiet->playEffect("sounds/selection.mp3", false), 0u);
+    EXPECT_EQ(quiet->sound.playEffect("sounds/selection.mp3", false), 0u);
     engine::settings().clearForTests();  // absent reads as off too
     auto absent = createScreen<ProbeScreen>("Absent");
-    EXPECT_EQ(absent->playEffect("sounds/selection.mp3", false), 0u);
+    EXPECT_EQ(absent->sound.playEffect("sounds/selection.mp3", false), 0u);
     EXPECT_TRUE(events("effect").empty());
 }
 
 TEST_F(ToolkitTest, TheSoundButtonDoesNothingWhileSceneTouchIsOff) {
     keys::soundState.set(true);
     auto s = createScreen<ProbeScreen>("S");
-    s->addSoundButton(900.f, 600.f, s.get());
+    s->sound.addSoundButton(900.f, 600.f, s.get());
     s->disableSceneTouch();
-    s->toggleSound();
+    s->sound.toggleSound();
     EXPECT_TRUE(keys::soundState.get());
-    EXPECT_TRUE(s->isMusicOn());
+    EXPECT_TRUE(s->sound.isMusicOn());
     EXPECT_EQ(engine::audio().backgroundMusicVolume(), 1.f);
 }
 
@@ -278,17 +280,17 @@ TEST_F(ToolkitTest, MusicOffKeepsTheTrackRunningSilentlyAcrossScreens) {
     keys::soundState.set(true);
     keys::effectState.set(true);
     auto first = createScreen<ProbeScreen>("First");
-    first->playbackGroundMusic("sounds/bg.mp3");
+    first->sound.playbackGroundMusic("sounds/bg.mp3");
     const auto started = events("music").size();
-    first->addSoundButton(900.f, 600.f, first.get());
-    first->toggleSound();
+    first->sound.addSoundButton(900.f, 600.f, first.get());
+    first->sound.toggleSound();
     EXPECT_FALSE(keys::soundState.get());
     auto second = createScreen<ProbeScreen>("Second");
-    second->playbackGroundMusic("sounds/bg.mp3");
+    second->sound.playbackGroundMusic("sounds/bg.mp3");
     EXPECT_EQ(events("music").size(), started);  // not restarted
     EXPECT_EQ(engine::audio().backgroundMusicVolume(), 0.f);
-    second->addSoundButton(900.f, 600.f, second.get());
-    second->toggleSound();
+    second->sound.addSoundButton(900.f, 600.f, second.get());
+    second->sound.toggleSound();
     EXPECT_EQ(engine::audio().backgroundMusicVolume(), 1.f);
     EXPECT_TRUE(keys::soundState.get());
 }

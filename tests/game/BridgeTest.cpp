@@ -1,5 +1,5 @@
 // The message bridge to the Java host (wire form, registry, incoming texts, the banner-size
-// report) and the banner base that shrinks a scene for the reported banner.
+// report) and the banner slot that shrinks a scene for the reported banner.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -38,7 +38,7 @@ protected:
         bridge().clear();
         bridge().install();
         scene = Scene::create();
-        layer = std::make_shared<loadBanner>();
+        layer = Layer::create();
         layer->setName("BannerProbe");
         scene->addChild(layer);
         runScene(scene);
@@ -68,7 +68,8 @@ protected:
     }
 
     Ref<Scene> scene;
-    Ref<loadBanner> layer;
+    Ref<Layer> layer;
+    loadBanner banner;  // the layer's banner slot
 };
 
 // ---------------------------------------------------------------- sending
@@ -315,7 +316,7 @@ TEST_F(BridgeTest, ARefusedBannerReportLeavesTheSceneAsItWas) {
         SCOPED_TRACE(text);
         fromHost(nlohmann::json{{"calling_method_name", "returnFromBanner"},
                                 {"calling_method_params", {{"bundleid", text}}}}.dump());
-        layer->setSceneScale(layer.get());
+        banner.setSceneScale(layer.get());
         EXPECT_FLOAT_EQ(layer->scaleY(), 1.f - 100.f / 640);
     }
 }
@@ -348,7 +349,7 @@ TEST_F(BridgeTest, TheSceneScaleLeavesTheBannerStripFreeOnAnyScreenHeight) {
         keys::adData.set(c.banner);
         layer->setScaleY(1.f);
         layer->setAnchorPoint({0.5f, 0.5f});
-        layer->setSceneScale(layer.get());
+        banner.setSceneScale(layer.get());
         EXPECT_FLOAT_EQ(layer->scaleY(), c.scale);
         EXPECT_EQ(layer->anchorPoint(), Vec2(0.f, 0.f));
         EXPECT_EQ(sent(), std::vector<std::string>{R"({"calling_method_name":"showAd"})"});
@@ -361,34 +362,34 @@ TEST_F(BridgeTest, LoadBannerAdAsksEvenWhenBannersAreNotAllowedAndSetSceneScaleD
     keys::bannerAllowed.set(false);
     keys::scaleY.set(false);
 
-    layer->setSceneScale(layer.get());
+    banner.setSceneScale(layer.get());
     EXPECT_TRUE(sent().empty());
     EXPECT_FALSE(bridge().hasCallback("returnFromBanner"));
-    EXPECT_EQ(layer->bannerTarget(), nullptr);
+    EXPECT_EQ(banner.bannerTarget(), nullptr);
 
-    layer->loadBannerAd(layer.get());
+    banner.loadBannerAd(layer.get());
     EXPECT_EQ(sent(), std::vector<std::string>{ask});
     EXPECT_TRUE(bridge().hasCallback("returnFromBanner"));
-    EXPECT_EQ(layer->bannerTarget(), layer.get());
+    EXPECT_EQ(banner.bannerTarget(), layer.get());
     EXPECT_EQ(layer->scaleY(), 1.f);
 
     clearTrace();
     keys::bannerAllowed.set(true);
     auto other = Layer::create();
     layer->addChild(other);
-    layer->setSceneScale(other.get());
+    banner.setSceneScale(other.get());
     EXPECT_EQ(sent(), std::vector<std::string>{ask});
-    EXPECT_EQ(layer->bannerTarget(), other.get());
+    EXPECT_EQ(banner.bannerTarget(), other.get());
 }
 
 TEST_F(BridgeTest, ARequestedBannerIsReportedThenShrinksTheNextScene) {
     keys::bannerAllowed.set(true);
-    layer->loadBannerAd(layer.get());
+    banner.loadBannerAd(layer.get());
     fromHost(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"100"}})");
     ASSERT_TRUE(keys::scaleY.get());
     clearTrace();
     // With a banner known, the play button shrinks its layer instead of asking again.
-    layer->loadBannerAd(layer.get());
+    banner.loadBannerAd(layer.get());
     EXPECT_EQ(sent(), std::vector<std::string>{R"({"calling_method_name":"showAd"})"});
     EXPECT_FLOAT_EQ(layer->scaleY(), 0.84375f);
 }

@@ -7,7 +7,8 @@
 #include <thread>
 
 #include "TestGame.h"
-#include "screen/loadAd.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
 #include "screen/Screen.h"
 #include "settings/SettingsKeys.h"
 #include "engine/render/TextureCache.h"
@@ -20,17 +21,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // A level with a camera, as the photo levels use the flow.
-class CameraLevel : public loadAd {
+class CameraLevel : public Animations {
 public:
     bool init() { return true; }
     void pressCamera() {
-        Capture::takePhoto(*this, this, [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
+        Capture::takePhoto(sound, this, [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
     }
     void onScreenShot(bool succeeded, const std::string& path) {
         ++completions;
         Capture::onScreenShot(succeeded, path);
     }
     int completions = 0;
+    Music sound;
 };
 
 std::string readAll(const fs::path& p) {
@@ -115,7 +117,7 @@ TEST_F(CaptureTest, TwoCapturesWriteTheSameFileAndTheSecondReplacesTheFirst) {
 }
 
 TEST_F(CaptureTest, TheDressUpShutterSoundAndALevelGoneBeforeTheReport) {
-    Capture::takePhoto(*level, level.get(), {}, "camera.mp3");
+    Capture::takePhoto(level->sound, level.get(), {}, "camera.mp3");
     EXPECT_EQ(events("effect").back()["file"], "camera.mp3");
     waitForCaptures(1);
     EXPECT_EQ(savePhotos(), 1);  // the shared completion by default

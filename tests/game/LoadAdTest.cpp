@@ -4,6 +4,7 @@
 
 #include "TestGame.h"
 #include "ads/NativeBridge.h"
+#include "screen/Animations.h"
 #include "screen/loadAd.h"
 #include "screen/Screen.h"
 #include "settings/SettingsKeys.h"
@@ -18,14 +19,15 @@ using namespace engine;
 namespace {
 
 // A level in miniature: asks for the interstitial in its show step, as every level does.
-class LevelProbe : public loadAd {
+class LevelProbe : public Animations {
 public:
     bool init() { return true; }
     void onEnter() override {
-        loadAd::onEnter();
-        loadInterAd(this, menu);
+        Animations::onEnter();
+        ad.loadInterAd(this, menu);
     }
     Menu* menu = nullptr;  // the levels pass none; other screens may
+    loadAd ad{*this};      // the interstitial hooks, as a level's frame holds them
 };
 
 constexpr double kFrame = 1.0 / 30;
@@ -78,7 +80,7 @@ protected:
     // The first time after `from` (seconds since shown) at which the loading screen is down.
     double closedAt(double from, double until) {
         advanceTo(shownAt + from);
-        while (level->isLoadingScreenUp() && now() - shownAt < until) frame();
+        while (level->ad.isLoadingScreenUp() && now() - shownAt < until) frame();
         return now() - shownAt;
     }
 
@@ -112,7 +114,7 @@ TEST_F(LoadAdTest, TheUseCaseSetsWhenTheInterstitialIsAskedForAndWhenTheScreenCl
         keys::load.set(c.load);
         keys::show.set(c.show);
         showLevel();
-        ASSERT_TRUE(level->isLoadingScreenUp());
+        ASSERT_TRUE(level->ad.isLoadingScreenUp());
         EXPECT_TRUE(keys::isOnLoading.get());
 
         EXPECT_NEAR(closedAt(c.goneAt - 2 * kFrame, c.goneAt + 1.0), c.goneAt, 1e-3);
@@ -150,7 +152,7 @@ TEST_F(LoadAdTest, TheLoadingScreenCoversTheLevelWithItsPictures) {
         runScene(wrapInScene(level));
 
         EXPECT_EQ(level->scaleY(), 1.f);
-        Sprite* root = level->loadingRoot();
+        Sprite* root = level->ad.loadingRoot();
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->parent(), level.get());
         EXPECT_EQ(root->localZOrder(), 16);
@@ -180,14 +182,14 @@ TEST_F(LoadAdTest, TheLoadingScreenCoversTheLevelWithItsPictures) {
             if (auto* s = dynamic_cast<Sprite*>(child.get())) onPanel[s->pictureName()] = s;
         ASSERT_TRUE(onPanel["Adloading/pub.png"] && onPanel["Adloading/title.png"]);
         EXPECT_NEAR(onPanel["Adloading/pub.png"]->position().y, text.height / 2 + text.height * 0.257f, 1e-3);
-        EXPECT_EQ(onPanel["Adloading/title.png"], level->loadingTitle());
+        EXPECT_EQ(onPanel["Adloading/title.png"], level->ad.loadingTitle());
 
-        ProgressBar* bar = level->progressBar();
+        ProgressBar* bar = level->ad.progressBar();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->parent(), root);
         EXPECT_EQ(bar->position(), strip->position());
         EXPECT_EQ(bar->percentage(), 0.f);
-        ParticleSystem* sparkle = level->titleSparkle();
+        ParticleSystem* sparkle = level->ad.titleSparkle();
         ASSERT_NE(sparkle, nullptr);
         EXPECT_EQ(sparkle->position(), panel->position());
         EXPECT_TRUE(sparkle->isActive());
@@ -198,22 +200,22 @@ TEST_F(LoadAdTest, TheLoadingScreenCoversTheLevelWithItsPictures) {
 
 TEST_F(LoadAdTest, TheBarFillsAfterASecondAndTheTitleBobsAndSwaysTogether) {
     showLevel();
-    Sprite* title = level->loadingTitle();
+    Sprite* title = level->ad.loadingTitle();
     ASSERT_NE(title, nullptr);
     const Vec2 rest = title->position();
 
     advanceTo(shownAt + 1.0);
-    EXPECT_NEAR(level->progressBar()->percentage(), 0.f, 1e-3);
+    EXPECT_NEAR(level->ad.progressBar()->percentage(), 0.f, 1e-3);
     EXPECT_NEAR(title->position().y, rest.y + 10.f, 1e-3);
     EXPECT_NEAR(title->position().x, rest.x + 5.f / 2.1f, 1e-3);
     advanceTo(shownAt + 3.5);
-    EXPECT_NEAR(level->progressBar()->percentage(), 50.f, 0.5f);
+    EXPECT_NEAR(level->ad.progressBar()->percentage(), 50.f, 0.5f);
     advanceTo(shownAt + 4.2);
     // Both motions are back at their start (4.2 s: two bobs and one sway).
     EXPECT_NEAR(title->position().x, rest.x, 1e-3);
     EXPECT_NEAR(title->position().y, rest.y + 10.f * 0.2f, 1e-3);
     advanceTo(shownAt + 6.0);
-    EXPECT_EQ(level->progressBar()->percentage(), 100.f);
+    EXPECT_EQ(level->ad.progressBar()->percentage(), 100.f);
 }
 
 TEST_F(LoadAdTest, OnCloseReturnClosesTheScreenAtOnceAndStopsItsTiming) {
@@ -224,9 +226,9 @@ TEST_F(LoadAdTest, OnCloseReturnClosesTheScreenAtOnceAndStopsItsTiming) {
     ASSERT_EQ(sentAt("loadAdMobInterstitial").size(), 1u);
     clearTrace();
     fromHost("onCloseReturn");
-    EXPECT_TRUE(level->isLoadingScreenUp()) << "the callback runs on a following frame";
+    EXPECT_TRUE(level->ad.isLoadingScreenUp()) << "the callback runs on a following frame";
     frame();
-    EXPECT_FALSE(level->isLoadingScreenUp());
+    EXPECT_FALSE(level->ad.isLoadingScreenUp());
     EXPECT_FALSE(keys::isOnLoading.get());
     EXPECT_TRUE(logged("i am called onCloseReturn"));
     EXPECT_FLOAT_EQ(level->scaleY(), 1.f - 100.f / 640);
@@ -243,7 +245,7 @@ TEST_F(LoadAdTest, OnCloseReturnAfterTheScreenClosedOnlyShrinksTheLevelAgain) {
     keys::adData.set(100);
     showLevel();
     advanceTo(shownAt + 7.0);
-    ASSERT_FALSE(level->isLoadingScreenUp());
+    ASSERT_FALSE(level->ad.isLoadingScreenUp());
     const size_t children = level->children().size();
     level->setScaleY(1.f);
     keys::isOnLoading.set(true);
@@ -262,7 +264,7 @@ TEST_F(LoadAdTest, OnCloseReturnBetweenTheAskAndTheCloseOfUseCase3) {
     advanceTo(shownAt + 0.3);
     fromHost("onCloseReturn");
     frame();
-    EXPECT_FALSE(level->isLoadingScreenUp());
+    EXPECT_FALSE(level->ad.isLoadingScreenUp());
     advance(0.5);  // the timed close finds nothing left to remove
     EXPECT_FALSE(keys::isOnLoading.get());
     EXPECT_TRUE(logged("i am back form another hell"));
@@ -287,7 +289,7 @@ TEST_F(LoadAdTest, TheHostMenuIsDisabledExactlyWhileTheScreenIsUp) {
         } else {
             advanceTo(shownAt + 6.2);
         }
-        EXPECT_FALSE(level->isLoadingScreenUp());
+        EXPECT_FALSE(level->ad.isLoadingScreenUp());
         EXPECT_TRUE(menu->isEnabled());
     }
 }
@@ -295,7 +297,7 @@ TEST_F(LoadAdTest, TheHostMenuIsDisabledExactlyWhileTheScreenIsUp) {
 TEST_F(LoadAdTest, ASecondLoadingScreenReplacesTheFirstAndItsTiming) {
     showLevel();
     advanceTo(shownAt + 1.0);
-    level->loadInterAd(level.get(), nullptr);
+    level->ad.loadInterAd(level.get(), nullptr);
     int roots = 0;
     for (const auto& child : level->children())
         if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->pictureName() == "Adloading/bg.png") ++roots;
@@ -320,7 +322,7 @@ TEST_F(LoadAdTest, AskingForTheInterstitialReplacesReturnFromAD) {
     fromHost("returnFromAD");
     frame();
     EXPECT_FALSE(logged("i am called returnFromAD"));
-    EXPECT_TRUE(level->isLoadingScreenUp());
+    EXPECT_TRUE(level->ad.isLoadingScreenUp());
 }
 
 TEST_F(LoadAdTest, AnAnswerForALevelThatIsGoneIsDropped) {

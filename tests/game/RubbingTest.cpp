@@ -11,7 +11,8 @@
 #include "engine/scene/Sprite.h"
 #include "levels/MiniGameFrame.h"
 #include "levels/Rubbing.h"
-#include "screen/loadAd.h"
+#include "screen/Animations.h"
+#include "screen/Music.h"
 #include "settings/SettingsKeys.h"
 
 using namespace engine;
@@ -43,14 +44,21 @@ TEST(RubRules, TheDoneTestsAndTheStepsKeepToTheirBounds) {
     for (const auto& s : steps) EXPECT_EQ(s.step.apply(s.before), s.after);
 }
 
+namespace {
+// The level's layer with its sound manager, for a frame of its own.
+struct HostLayer : Animations {
+    Music sound;
+};
+}  // namespace
+
 class RubbingTest : public TestGame {
 protected:
     void SetUp() override {
         TestGame::SetUp();
         for (const char* path : {"misc", "sounds"}) director().files().addSearchPath(path);
         keys::effectState.set(true);
-        host = std::make_shared<loadAd>();
-        frame = std::make_unique<MiniGameFrame>(*host, *levelEntry(4));
+        host = std::make_shared<HostLayer>();
+        frame = std::make_unique<MiniGameFrame>(*host, host->sound, *levelEntry(4));
         hand = Sprite::create("hand-XS.png");
         burst = ParticleSystem::create("particles/explosion.plist");
         trail = ParticleSystem::create("particles/tinyExp.plist");
@@ -58,7 +66,7 @@ protected:
         frame->hintHand = hand.get();
         frame->burst = burst.get();
         frame->sparkleTrail = trail.get();
-        rubbing = std::make_unique<Rubbing>(*frame, *host);
+        rubbing = std::make_unique<Rubbing>(*frame, host->sound);
 
         root = Node::create();
         tool = addNode({40, 40}, {100, 100});
@@ -107,7 +115,7 @@ protected:
         return out;
     }
 
-    Ref<loadAd> host;
+    Ref<HostLayer> host;
     std::unique_ptr<MiniGameFrame> frame;
     std::unique_ptr<Rubbing> rubbing;
     Ref<Sprite> hand;
@@ -122,7 +130,7 @@ protected:
 TEST_F(RubbingTest, ARisingRowCompletesOnThe251stRubWhicheverFormItsTestTakes) {
     for (RubDone done : {RubDone::above(249), RubDone::atLeast(250)}) {
         SCOPED_TRACE(done.value);
-        rubbing = std::make_unique<Rubbing>(*frame, *host);
+        rubbing = std::make_unique<Rubbing>(*frame, host->sound);
         rubbing->add(row(done));
         lead->setOpacity(0);
         other->setOpacity(0);
