@@ -17,6 +17,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -340,7 +341,16 @@ void Runner::writeSound() {
 
 void Runner::closeSound() {
     if (!sound_) return;
-    if (!sound_->close()) ++failures_;
+    const engine::SoundCache& cache = engine::audio().mixer()->cache();
+    engine::logf("sound: %llu frames (%.1f s) written to %s; %d sound files decoded, the decoded sounds peaked at "
+                 "%.2f MiB",
+                 static_cast<unsigned long long>(sound_->framesWritten()),
+                 static_cast<double>(sound_->framesWritten()) / engine::Mixer::kRate, options_.audioOut.c_str(),
+                 cache.decodes(), static_cast<double>(cache.peakBytes()) / (1024.0 * 1024.0));
+    if (!sound_->close()) {
+        std::fprintf(stderr, "lumisette: --audio-out: %s was not written in full\n", options_.audioOut.c_str());
+        soundFailed_ = true;
+    }
     sound_.reset();
 }
 
@@ -421,9 +431,10 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
         if (!options_.lenient) status = 1;
     }
     endRecording();
+    closeSound();  // after the last frame's sound; the trace's "quit" stays its last line
     director.end();
-    closeSound();
     failures_ += scripted ? player_->failedOutputs() : 0;
+    if (status == 0 && soundFailed_) status = 1;
     if (status == 0 && failures_ > 0) {
         std::fprintf(stderr, "lumisette: %d picture(s) or dump(s) were not written\n", failures_);
         status = 1;

@@ -80,6 +80,7 @@ private:
     std::vector<std::pair<std::string, std::vector<double>>> frameTimes_;
     // --audio-out: the WAV file written frame by frame in a headless run.
     std::unique_ptr<engine::WavWriter> sound_;
+    bool soundFailed_ = false;  // the file was not written in full
 };
 
 // The assets folder beside the executable: <exe dir>/assets, <exe dir>/../assets or
