@@ -178,7 +178,8 @@ bool running(const char* call) {
 
 LUMI_EXPORT int lumi_create(const char* config_json) {
     if (page) {
-        engine::warn("web: lumi_create called again; the game runs already");
+        engine::warn(page->game ? "web: lumi_create called again; the game runs already"
+                                : "web: lumi_create called again after it failed; reload the page");
         return 1;
     }
     page = new Page;
