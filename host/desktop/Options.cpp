@@ -1,4 +1,5 @@
 #include "host/desktop/Options.h"
+#include "engine/core/Numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,11 +28,7 @@ std::optional<T> whole(std::string_view text) {
 }
 
 std::optional<double> decimal(std::string_view text) {
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return engine::readDecimal(text);
 }
 
 Apply text(std::string Options::*field) {
