@@ -15,6 +15,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngHeader.h"
 
@@ -116,6 +117,12 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         batch->jobs.push_back({name, files_->fullPathForFilename(name), nullptr, {}});
     }
     if (batch->jobs.empty()) return;
+    if (!kHasThreads) {
+        // Decoded now, on the one thread: std::async would wait for ever for a thread.
+        batch->work();
+        for (const auto& job : batch->jobs) prefetching_.emplace(job.name, batch);
+        return;
+    }
     const size_t workers = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u), batch->jobs.size());
     for (size_t i = 0; i < workers; ++i)
         batch->workers.push_back(std::async(std::launch::async, [b = batch.get()] { b->work(); }));
@@ -160,7 +167,7 @@ size_t TextureCache::preload(const std::vector<std::string>& names) {
         }
     };
     std::vector<std::future<void>> running;
-    for (size_t i = 1; i < std::min(workers, jobs.size()); ++i) running.push_back(std::async(std::launch::async, work));
+    for (size_t i = 1; kHasThreads && i < std::min(workers, jobs.size()); ++i) running.push_back(std::async(std::launch::async, work));
     work();
     for (auto& f : running) f.get();
 

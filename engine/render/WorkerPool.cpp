@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Threads.h"
+
 namespace engine {
 
 unsigned WorkerPool::threadsFor(unsigned most) {
+    if (!kHasThreads) return 1;
     return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(most, 1u));
 }
 

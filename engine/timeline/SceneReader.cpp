@@ -17,6 +17,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
@@ -488,7 +489,7 @@ void preloadPictures(const std::vector<std::string>& pictures) {
     };
     std::vector<std::thread> threads;
     threads.reserve(workers - 1);
-    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+    for (unsigned i = 1; kHasThreads && i < workers; ++i) threads.emplace_back(work);
     work();
     for (auto& t : threads) t.join();
     for (auto& j : jobs)
