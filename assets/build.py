@@ -166,6 +166,8 @@ def main():
         write_if_changed(os.path.join(out, path), plist(em))
     for path, text in levels.items():
         write_if_changed(os.path.join(out, path), text)
+    for path, (text, _m) in ctx.texts.items():
+        write_if_changed(os.path.join(out, path), text)
 
     jobs = []
     with cf.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
@@ -204,7 +206,7 @@ def main():
             print(f"assets: {e}", file=sys.stderr)
         return 1
 
-    produced = set(ctx.pictures) | set(ctx.scenes) | set(ctx.plists) | sounds_made | set(levels)
+    produced = set(ctx.pictures) | set(ctx.scenes) | set(ctx.plists) | sounds_made | set(levels) | set(ctx.texts)
     remove_stale(out, produced)
     manifest = {
         "files": sorted(produced),

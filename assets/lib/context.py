@@ -1,7 +1,7 @@
 """The build context handed to every screen module's build(ctx).
 
 A module adds pictures (SVG text), scene files (dicts from lib.scene), particle files (dicts
-from lib.particles) and sounds under the names the game asks for; the context places each at
+from lib.particles), plain text files and sounds under the names the game asks for; the context places each at
 its output path (the layout the game's search paths expect) and refuses a name defined twice
 with different content."""
 import json
@@ -47,6 +47,7 @@ class Context:
         self.scenes = {}      # output path -> (scene dict, module)
         self.plists = {}      # output path -> (emitter dict, module)
         self.sounds = {}      # output path -> (kind, words or recipe, module)
+        self.texts = {}       # output path -> (text, module): plain files written as they are
         self.module = "?"
 
     def _put(self, table, path, value):
@@ -74,8 +75,13 @@ class Context:
         self._put(self.sounds, sound_path(name), (kind, arg))
         return name
 
+    def text(self, path, text):
+        """Add a plain file at its output path (the sample feed's lists), written as given."""
+        self._put(self.texts, path, (text,))
+        return path
+
     def produced(self):
-        return set(self.pictures) | set(self.scenes) | set(self.plists) | set(self.sounds)
+        return set(self.pictures) | set(self.scenes) | set(self.plists) | set(self.sounds) | set(self.texts)
 
     def resolve(self, name, folder=None, among=None):
         """The output path a name resolves to, or None."""

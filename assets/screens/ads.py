@@ -1,7 +1,11 @@
 """The ad loading screen pictures ("Adloading/"), the built-in promotion pictures
 ("adImage.png" 600 x 400, "exitImage.png" 2 x 2 tiles of 200, "newImage.png" 2 x 2 tiles of
 150), the more-apps panel "mainAd.csb" and the exit dialogs "exitMenu.csb" and
-"exitMenuLand.csb". Each dialog's frame 0 is its "out" pose; the "in" animations bring it in."""
+"exitMenuLand.csb". Each dialog's frame 0 is its "out" pose; the "in" animations bring it in.
+
+"sample-feed/" is a promotion server's content for the runner's --sample-feed: the two lists
+at the server's paths and the three pictures they name. The runner serves the folder on
+127.0.0.1 and writes its own address where a list says {server}."""
 from lib import scene as s
 from lib import svg, ui
 from lib.palette import (OUTLINE, WHITE, PINK, PINK_DARK, LILAC, LILAC_DARK, MINT, SKY, BUTTER, CORAL,
@@ -10,6 +14,8 @@ from lib.particles import emitter, hex_rgb
 
 APP_COLOURS = [PINK, SKY, MINT, BUTTER]
 APP_NAMES = ["Cupcakes", "Ponies", "Pets", "Stars"]
+# The sample feed's store ids, in tile order (the same order as APP_NAMES).
+SAMPLE_IDS = [f"com.quorvane.sample.{name.lower()}" for name in APP_NAMES]
 
 
 def app_tile(x, y, size, colour, label, i):
@@ -64,16 +70,20 @@ def main_ad(ctx):
     ctx.picture("mainAd/cross.png", 56, 56, ui.round_button("cross", CORAL, 56))
     ctx.picture("mainAd/newTile.png", 150, 150, tiles_picture(150).replace('width="300" height="300" viewBox="0 0 300 300"',
                                                                        'width="150" height="150" viewBox="0 0 150 150"'))
+    # The frame sits on the thumbnail at (75.9, 85.76): the tile fills its lower 150 x 150
+    # points, so the "NEW" badge rides on the rim above the tile, clear of the app's name.
     ctx.picture("mainAd/newFrame.png", 164, 176, svg.doc(164, 176, [
-        svg.rect(3, 3, 158, 158, 26, "none", PINK, 6),
-        svg.rect(42, 146, 80, 28, 14, PINK), svg.text(82, 167, "NEW", 18, WHITE)]))
+        svg.rect(3, 21, 158, 152, 26, "none", PINK, 6),
+        svg.rect(42, 1, 80, 28, 14, PINK), svg.text(82, 22, "NEW", 18, WHITE)]))
     ctx.picture("mainAd/privacy.png", 72, 72, ui.round_button("info", LILAC, 72))
-    # The notice's text sits above the link, which the panel places at (13, 220) from the
-    # modal's bottom-left corner, across the modal's width.
+    # The panel places the link at (13, 220) from the modal's bottom-left corner, across the
+    # modal's width (from 144 to 200 down from the top here): the title and a line above it,
+    # two lines between it and OK, so the notice reads down to its button with no empty band.
     ctx.picture("mainAd/modal.png", 600, 420, ui.panel(600, 420, CREAM, LILAC, extra=[
         svg.text(300, 76, "Privacy", 40, LILAC_DARK, None),
-        svg.text(300, 120, "We care about your privacy: this game", 22, OUTLINE, None),
-        svg.text(300, 150, "keeps no personal data.", 22, OUTLINE, None)]))
+        svg.text(300, 124, "We care about your privacy.", 22, OUTLINE, None),
+        svg.text(300, 240, "This game keeps no personal data.", 22, OUTLINE, None),
+        svg.text(300, 272, "Ask a grown-up before opening the link.", 22, OUTLINE, None)]))
     # 56 high, so a finger finds it: the words sit a little above the middle.
     ctx.picture("mainAd/link.png", 574, 56, svg.doc(574, 56, [
         svg.text(287, 34, "Read our privacy policy", 22, SKY, None),
@@ -138,7 +148,23 @@ def exit_menus(ctx):
     ctx.scene("exitMenuLand.csb", s.scene(s.node("root", size=(960, 640), children=[shade, land]), anims, tracks()))
 
 
+def sample_feed(ctx):
+    """The lists: the privacy button shown and the promotion picture as the entry popup (first
+    switch on, second off), the interstitial's start-up timings (2, 5, 1), four thumbnails and
+    four exit tiles in tile order."""
+    ctx.picture("sample-feed/pictures/newImage.png", 300, 300, tiles_picture(150))
+    ctx.picture("sample-feed/pictures/adImage.png", 600, 400, ad_picture())
+    ctx.picture("sample-feed/pictures/exitImage.png", 400, 400, tiles_picture(200))
+    fields = ["first=on", "second=off", "useCase=2", "load=5", "show=1", "ids=" + ",".join(SAMPLE_IDS),
+              "thumb={server}/pictures/newImage.png", "promoId=com.quorvane.sample.games",
+              "promo={server}/pictures/adImage.png"]
+    ctx.text("sample-feed/quorvane_extra/universal/start_universal_landscape.txt", "|".join(fields))
+    ctx.text("sample-feed/quorvane_extra/universal/back_exit.xml",
+             "<ids>" + ",".join(SAMPLE_IDS) + "</ids><img>{server}/pictures/exitImage.png</img>")
+
+
 def build(ctx):
+    sample_feed(ctx)
     loading_pictures(ctx)
     ctx.picture("adImage.png", 600, 400, ad_picture())
     ctx.picture("exitImage.png", 400, 400, tiles_picture(200))

@@ -149,7 +149,7 @@ def natural_lips():
 def grid_shadow(n):
     c = SHADOWS[n - 1]
     return svg.doc(90, 90, [svg.rect(6, 6, 78, 78, 18, CREAM), svg.circle(45, 45, 27, c),
-                            svg.highlight(37, 35, 9, 5, 0.6), svg.text(75, 80, str(n), 14, PINK_DARK, None)])
+                            svg.highlight(37, 35, 9, 5, 0.6)])
 
 
 def grid_blush(n):

@@ -271,6 +271,9 @@ void announce(const Event& event) {
     if (const auto* scene = std::get_if<ScenePhase>(&event)) {
         emit("scene", {{"name", scene->name}, {"phase", phaseName(scene->phase)}});
         tell();
+    } else if (const auto* refused = std::get_if<Refused>(&event)) {
+        emit("refused", {{"screen", refused->screen}, {"reason", refused->reason}});
+        tell();
     } else {
         tell();
         emit("quit");

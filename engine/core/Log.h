@@ -89,9 +89,15 @@ struct ScenePhase {
     std::string name;  // the screen's name as traced (its layer's class name)
     Phase phase = Phase::Show;
 };
+// A touch a screen turned away, traced as "refused": the screen's name (its layer's, as traced)
+// and why ("touch is switched off", "the task of roseBtn is not ready", ...).
+struct Refused {
+    std::string screen;
+    std::string reason;
+};
 // The run's end, traced as "quit" (the trace's last line).
 struct Quit {};
-using Event = std::variant<ScenePhase, Quit>;
+using Event = std::variant<ScenePhase, Refused, Quit>;
 // "show", "ready", "exit".
 const char* phaseName(ScenePhase::Phase phase);
 
@@ -100,8 +106,9 @@ using Observer = std::function<void(double t, const Event& event)>;
 // remove observers.
 int addObserver(Observer observer);
 void removeObserver(int id);
-// Traces the event and tells the observers: a screen's phase right after its line, the end right
-// before its "quit" (so what a host writes for the end goes before the trace's last line).
+// Traces the event and tells the observers: a screen's phase and a refused touch right after
+// their line, the end right before its "quit" (so what a host writes for the end goes before the
+// trace's last line).
 void announce(const Event& event);
 
 }  // namespace trace

@@ -87,6 +87,7 @@ void DesktopHost::receive(const std::string& json) {
 void DesktopHost::poll(double frameTime) {
     auto& director = engine::director();
     if (!linkCard_.empty() && frameTime >= linkCardUntil_ - 1e-6) linkCard_.clear();
+    if (!photoCard_.empty() && frameTime >= photoCardUntil_ - 1e-6) photoCard_.clear();
     // Answers leave in the order they fell due; equal times keep the order they were made in.
     for (;;) {
         auto due = answers_.end();
@@ -143,6 +144,8 @@ void DesktopHost::savePhoto() {
         return;
     }
     engine::log("desktop host: photo saved as " + target.string());
+    photoCard_ = std::string("in the gallery: ") + name;
+    photoCardUntil_ = engine::director().time() + kPhotoCardSeconds;
 }
 
 namespace {
@@ -164,7 +167,9 @@ void addLabel(engine::DrawList& list, const char* picture, engine::Vec2 centre) 
 // to a row (made by assets/screens/desktophost.py with the same numbers).
 constexpr float kGlyphW = 12.f, kGlyphH = 24.f;
 constexpr int kGlyphColumns = 16;
-constexpr size_t kCardLine = 64;  // characters a line of the link card holds
+constexpr size_t kCardLine = 60;  // characters a line of the link card holds
+constexpr float kCardTab = 32.f;  // the title tab over a card's top rim, design points
+constexpr float kCardGap = 4.f;   // between the window's top edge and a card, and between cards
 
 // One line of text from its top-left corner (design points, y up); other characters show as '?'.
 void addText(engine::DrawList& list, std::string_view text, engine::Vec2 topLeft) {
@@ -223,16 +228,23 @@ void DesktopHost::drawOverlay(engine::DrawList& list) const {
         list.add(card);
         addLabel(list, "desktopHost/interstitial.png", {design.width / 2, design.height / 2});
     }
-    if (!linkCard_.empty()) {
-        const engine::Vec2 centre{design.width / 2, 190.f};
-        addLabel(list, "desktopHost/link.png", centre);
-        const std::vector<std::string> lines = cardLines(linkCard_);
-        float top = centre.y + (lines.size() == 1 ? kGlyphH / 2 : kGlyphH) - 12.f;
+    // The cards from the top down: the link card, then the photo card.
+    float top = design.height - kCardGap;
+    auto card = [&](const char* picture, const std::vector<std::string>& lines) {
+        const engine::Ref<engine::Texture> face = director.textureCache().get(picture);
+        const float h = face ? static_cast<float>(face->height()) : kCardTab + 2 * kGlyphH;
+        addLabel(list, picture, {design.width / 2, top - h / 2});
+        // The lines in the middle of the card below its tab.
+        const float block = static_cast<float>(lines.size()) * (kGlyphH + 2.f) - 2.f;
+        float lineTop = top - kCardTab - (h - kCardTab - 12.f - block) / 2;
         for (const std::string& line : lines) {
-            addText(list, line, {centre.x - static_cast<float>(line.size()) * kGlyphW / 2, top});
-            top -= kGlyphH + 2.f;
+            addText(list, line, {design.width / 2 - static_cast<float>(line.size()) * kGlyphW / 2, lineTop});
+            lineTop -= kGlyphH + 2.f;
         }
-    }
+        top -= h + kCardGap;
+    };
+    if (!linkCard_.empty()) card("desktopHost/link.png", cardLines(linkCard_));
+    if (!photoCard_.empty()) card("desktopHost/photo.png", {photoCard_});
 }
 
 }  // namespace desktop

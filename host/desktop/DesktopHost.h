@@ -12,7 +12,10 @@
 //
 // Addresses the game opens (Director::openURL) go nowhere: the host logs where they would lead
 // and the window shows a labelled card saying so for kLinkCardSeconds ("would open the store
-// page for com.quorvane.Lumisette").
+// page for com.quorvane.Lumisette"). A saved photo shows a small card for kPhotoCardSeconds, as
+// a phone's gallery toast would. Both cards lie in the band at the top of the window, where
+// the banner is shown (and where the main menu has its title), so they hide nothing that can
+// be tapped.
 
 #include <filesystem>
 #include <string>
@@ -55,12 +58,16 @@ public:
     // otherwise.
     const std::string& linkCard() const { return linkCard_; }
 
+    static constexpr double kPhotoCardSeconds = 3.0;
+    // The photo card's line while it is up ("in the gallery: photo-0003.png"); empty otherwise.
+    const std::string& photoCard() const { return photoCard_; }
+
     bool isBannerShown() const { return bannerShown_; }
     bool isInterstitialShown() const { return interstitialShown_; }
     int bannerHeight() const { return config_.bannerHeight; }
 
     // The window's picture of the host: a strip of the banner's height at the top while the
-    // banner is shown, a full-screen card while an interstitial is up, the link card.
+    // banner is shown, a full-screen card while an interstitial is up, the link and photo cards.
     void drawOverlay(engine::DrawList& list) const;
 
 private:
@@ -77,6 +84,8 @@ private:
     bool interstitialShown_ = false;
     std::string linkCard_;
     double linkCardUntil_ = 0.0;  // virtual seconds
+    std::string photoCard_;
+    double photoCardUntil_ = 0.0;  // virtual seconds
 };
 
 }  // namespace desktop

@@ -91,6 +91,13 @@ const std::vector<OptionInfo>& options() {
              o.promoServer = std::string(v);
              return {};
          }},
+        {"--offline", nullptr, "no promotion server, in a window too: the panels keep their built-in pictures",
+         [](Options& o, std::string_view) { o.offline = true; return std::string(); }},
+        {"--sample-feed", nullptr,
+         "serve the sample promotion feed of the assets (ASSETS/sample-feed) on 127.0.0.1, on a\n"
+         "free port, and use it: the store tiles, rate-us and the more-apps panel show with no\n"
+         "server of the maker's",
+         [](Options& o, std::string_view) { o.sampleFeed = true; return std::string(); }},
         {"--banner-height", "PX", "the host's banner height report (default 100; 0: never answers)",
          [](Options& o, std::string_view v) -> std::string {
              const auto n = whole<int>(v);
@@ -168,6 +175,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             return r;
         }
     }
+    if (int(!r.options.promoServer.empty()) + int(r.options.offline) + int(r.options.sampleFeed) > 1)
+        r.error = "--promo-server, --offline and --sample-feed each name the promotion server: give one";
     return r;
 }
 

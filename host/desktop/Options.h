@@ -28,6 +28,8 @@ struct Options {
     std::uint64_t seed = 1;            // seed of the game's random draws
     int width = 960, height = 640;     // frame size in pixels
     std::string promoServer;           // base URL of the promotion server; empty: built-in
+    bool offline = false;              // no promotion server, in a window too
+    bool sampleFeed = false;           // serve the assets' sample feed on 127.0.0.1 and use it
     int bannerHeight = 100;            // pixels reported for a banner; 0: never answered
     double interstitialClose = 1.0;    // seconds until the interstitial closes; < 0: never
 };

@@ -31,6 +31,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/Recorder.h"
 #include "host/desktop/Reload.h"
+#include "host/desktop/SampleFeed.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/TraceWriter.h"
 
@@ -98,10 +99,13 @@ std::string walkScript(bool demo) {
 
 bool runsDemo(const Options& o) { return o.demo; }
 
-// The promotion server: the one named by --promo-server; otherwise the built-in one in a
-// window, and none on the virtual clock (scripted and test runs stay off the network).
-std::string promotionServer(const Options& o, bool window) {
-    return !o.promoServer.empty() ? o.promoServer : window ? std::string(Promotion::kDefaultServer) : "";
+// The promotion server: the sample feed (--sample-feed) or the one named by --promo-server;
+// none with --offline; otherwise the built-in one in a window, and none on the virtual clock
+// (scripted and test runs stay off the network).
+std::string promotionServer(const Options& o, bool window, const SampleFeed* sample) {
+    if (sample) return sample->base();
+    if (!o.promoServer.empty()) return o.promoServer;
+    return window && !o.offline ? std::string(Promotion::kDefaultServer) : "";
 }
 
 // "07-GamePlaySceneSpa.png": a picture the built-in walk writes.
@@ -168,6 +172,12 @@ int Runner::setUp(bool window) {
     if (assets.empty()) assets = findAssetsBesideExecutable();
     if (assets.empty())
         engine::warn("lumisette: no assets folder found beside the executable; give one with --assets");
+    if (options_.sampleFeed) {
+        std::string why;
+        sampleFeed_ = SampleFeed::start(assets / SampleFeed::kFolder, &why);
+        if (!sampleFeed_) return fail("--sample-feed: " + why, 1);
+        engine::log("lumisette: the sample feed is served at " + sampleFeed_->base());
+    }
 
     const fs::path data = fs::absolute(options_.data.empty() ? defaultDataFolder() : fs::path(options_.data));
     fs::create_directories(data, ec);
@@ -185,7 +195,7 @@ int Runner::setUp(bool window) {
     config.engine.frameStep = kFrameStep;
     config.engine.sendToHost = [host = host_.get()](const std::string& json) { host->receive(json); };
     config.engine.openUrl = [host = host_.get()](const std::string& url) { host->openUrl(url); };
-    config.promotionServer = promotionServer(options_, window);
+    config.promotionServer = promotionServer(options_, window, sampleFeed_.get());
     config.parentalGate = options_.parentalGate;
     config.standIn = {options_.bannerHeight, options_.interstitialClose};
     if (runsDemo(options_)) config.application = [] { return createDemoApplication(); };
@@ -207,6 +217,7 @@ int Runner::startRecording() {
     std::snprintf(close, sizeof close, "%g", options_.interstitialClose);
     again += std::string(" --interstitial-close ") + close;
     if (!options_.promoServer.empty()) again += " --promo-server " + options_.promoServer;
+    if (options_.sampleFeed) again += " --sample-feed";
     recorder_->comment("What the player did, recorded by lumisette --record. Play it again with\n  " + again);
     engine::director().setInputObserver([this](const engine::InputEvent& e) { recorder_->input(e); });
     return 0;
@@ -268,6 +279,10 @@ void Runner::observe(double t, const engine::trace::Event& event) {
             const std::string screen = frameTimes_.front().first;
             writeFrames(screen, t);
         }
+        return;
+    }
+    if (const auto* refused = std::get_if<engine::trace::Refused>(&event)) {
+        if (player_) player_->observe(*refused);
         return;
     }
     const auto& scene = std::get<engine::trace::ScenePhase>(event);
@@ -405,7 +420,7 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
         backend.stepFrame();
         afterFrame();
         if (scripted && !player_->fault().empty()) {
-            std::fprintf(stderr, "%s\n", player_->fault().c_str());
+            std::fprintf(stderr, "%s\n", player_->withLastRefusal(player_->fault()).c_str());
             status = 1;
             break;
         }
@@ -413,8 +428,10 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
             if (waitingSince < 0.0) waitingSince = director.time();
             if (director.time() - waitingSince > kLongestSceneWait) {
                 const Command* c = player_->current();
-                std::fprintf(stderr, "script %s:%d: %s did not get ready within %.0f s; stopping\n",
-                             player_->scriptFile().c_str(), c->line, c->when.scene.c_str(), kLongestSceneWait);
+                const std::string text = "script " + player_->scriptFile() + ":" + std::to_string(c->line) + ": " +
+                                         c->when.scene + " did not get ready within " +
+                                         std::to_string(static_cast<int>(kLongestSceneWait)) + " s; stopping";
+                std::fprintf(stderr, "%s\n", player_->withLastRefusal(text).c_str());
                 status = 1;
                 break;
             }
@@ -424,12 +441,15 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
     }
     if (scripted && status == 0 && !player_->fault().empty()) {
         // The script's last step could not act.
-        std::fprintf(stderr, "%s\n", player_->fault().c_str());
+        std::fprintf(stderr, "%s\n", player_->withLastRefusal(player_->fault()).c_str());
         status = 1;
     }
     if (scripted && !player_->finished() && status == 0 && !director.hasEnded()) {
-        std::fprintf(stderr, "script %s:%d: not reached before --until %g\n", player_->scriptFile().c_str(),
-                     player_->current()->line, end);
+        char until[32];
+        std::snprintf(until, sizeof until, "%g", end);
+        const std::string text = "script " + player_->scriptFile() + ":" + std::to_string(player_->current()->line) +
+                                 ": not reached before --until " + until;
+        std::fprintf(stderr, "%s\n", player_->withLastRefusal(text).c_str());
         if (!options_.lenient) status = 1;
     }
     endRecording();

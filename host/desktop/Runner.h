@@ -28,6 +28,7 @@ namespace desktop {
 
 class DesktopHost;
 class Recorder;
+class SampleFeed;
 class ScriptPlayer;
 class TraceWriter;
 
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<ScriptPlayer> player_;
     std::ofstream recordFile_;
     std::unique_ptr<Recorder> recorder_;  // set with --record
+    std::unique_ptr<SampleFeed> sampleFeed_;  // set with --sample-feed, for the whole run
     std::filesystem::path dataFolder_;       // the writable folder in use
     int failures_ = 0;                        // shots and dumps that were not written
     // --draw: the frames composed headless, and their compose times by screen (in the order the

@@ -26,6 +26,9 @@ constexpr VerbWord kVerbs[] = {
     {Verb::Reload, "reload"},
 };
 
+// Moves of `rub TOOL on TARGET` without a count: more than any task of the game needs.
+constexpr int kRubMoves = 300;
+
 // A fault on the line being parsed.
 struct LineFault {
     std::string what;
@@ -211,9 +214,21 @@ Command parseLine(std::string_view text, double& lastAt, const Screens& screens)
         }
         break;
     }
-    case Verb::Moves: case Verb::Rub:
+    case Verb::Moves:
         c.a = parseTarget(words, verb, "a place");
         c.count = parseCount(words, verb);
+        break;
+    case Verb::Rub:
+        c.a = parseTarget(words, verb, "a place");
+        if (words.peek() == "on") {
+            // rub TOOL on TARGET [N]: the count may be left out
+            words.next();
+            c.onTarget = true;
+            c.b = parseTarget(words, verb, "the target after 'on'");
+            c.count = words.atEnd() ? kRubMoves : parseCount(words, verb);
+        } else {
+            c.count = parseCount(words, verb);
+        }
         break;
     case Verb::Host:
         c.text = std::string(words.rest());

@@ -45,7 +45,8 @@ struct Command {
     When when;
     Verb verb = Verb::Quit;
     Target a;             // tap, down, move, up, cancel, drag (from), hold, moves, rub
-    Target b;             // drag (to)
+    Target b;             // drag (to); rub TOOL on TARGET: the target
+    bool onTarget = false;// rub TOOL on TARGET: the tool is held and rubbed across the target
     double seconds = 0.5; // drag: how long the finger travels, in seconds
     int count = 0;        // moves, rub: number of back-and-forth moves
     std::string text;     // host: the JSON text; shot, dump: the file name

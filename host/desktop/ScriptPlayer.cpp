@@ -23,7 +23,59 @@ constexpr float kPointBox = 40.f;
 
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 
+// Edits (insert, delete, replace) between two names.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 }  // namespace
+
+std::string nearestNames(const engine::Node& root, std::string_view path) {
+    // The part of the path that is not found, and the node below which it was looked for.
+    const engine::Node* at = &root;
+    std::string_view part;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const engine::Node* next = at->findDescendant(part);
+        if (!next) break;
+        at = next;
+    }
+    // Names close enough to be a slip of the keyboard: at most a third of the name's letters.
+    const size_t limit = std::max<size_t>(1, part.size() / 3);
+    std::vector<std::pair<size_t, std::string>> found;
+    std::vector<const engine::Node*> open{at};
+    while (!open.empty()) {
+        const engine::Node* n = open.back();
+        open.pop_back();
+        for (const auto& child : n->children()) {
+            open.push_back(child.get());
+            const std::string& name = child->name();
+            if (name.empty() || name == part) continue;
+            const size_t d = editDistance(part, name);
+            if (d > limit) continue;
+            if (std::none_of(found.begin(), found.end(), [&](const auto& f) { return f.second == name; }))
+                found.emplace_back(d, name);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::string out;
+    for (size_t i = 0; i < found.size() && i < 3; ++i) out += (i ? " or " : "") + found[i].second;
+    return out;
+}
 
 ScriptPlayer::ScriptPlayer(Script script, Hooks hooks)
     : script_(std::move(script)), hooks_(std::move(hooks)) {}
@@ -41,6 +93,16 @@ void ScreenVisits::observe(double t, const engine::trace::ScenePhase& phase) {
 }
 
 void ScriptPlayer::observe(double t, const engine::trace::ScenePhase& phase) { seen_.observe(t, phase); }
+
+void ScriptPlayer::observe(const engine::trace::Refused& refused) {
+    // The touch was delivered on this frame: it is the last one the script queued.
+    if (touchFrom_.empty()) return;
+    lastRefusal_ = touchFrom_ + ": " + refused.screen + ": " + refused.reason;
+}
+
+std::string ScriptPlayer::withLastRefusal(const std::string& error) const {
+    return lastRefusal_.empty() ? error : error + "; the last refused tap was " + lastRefusal_;
+}
 
 bool ScriptPlayer::isWaitingForScene() const {
     const Command* c = current();
@@ -113,6 +175,11 @@ void ScriptPlayer::afterFrame() {
 }
 
 void ScriptPlayer::touch(Phase phase, Vec2 p) {
+    if (!finished()) {
+        const Command& c = script_.commands[index_];
+        touchFrom_ = "line " + std::to_string(c.line) + " (" + verbName(c.verb);
+        touchFrom_ += c.a.isNode ? " " + c.a.node + ")" : ")";
+    }
     engine::director().queueInput(engine::TouchInput{phase, 0, p});
     finger_ = p;
     if (phase == Phase::Began) fingerDown_ = true;
@@ -128,11 +195,15 @@ bool ScriptPlayer::point(const Command& c, const Target& t, Vec2& out, engine::R
     const engine::Scene* scene = engine::director().runningScene();
     const engine::Node* node = scene ? scene->findPath(t.node) : nullptr;
     if (!node) {
-        engine::reportMissing("child", t.node);
+        // A strict run ends on this line with one error; a lenient one goes on and warns.
+        if (hooks_.lenient) engine::reportMissing("child", t.node);
+        else engine::trace::emit("missing", {{"what", "child"}, {"name", t.node}});
         std::string text = "no node '" + t.node + "' in the running screen";
         if (scene) {
             text += ' ';
             text += scene->displayName();
+            const auto near = nearestNames(*scene, t.node);
+            if (!near.empty()) text += " (did you mean " + near + "?)";
         }
         cannotAct(c, text, std::string(verbName(c.verb)) + " skipped");
         return false;
@@ -225,7 +296,15 @@ void ScriptPlayer::start(const Command& c) {
         return;
     case Verb::Rub:
         if (!point(c, c.a, a, &box)) return;
-        steps_.push_back(touchStep(Phase::Began, a));
+        if (c.onTarget) {
+            // Take the tool, carry it onto the target, rub there, let go.
+            if (!point(c, c.b, b, &box)) return;
+            steps_.push_back(touchStep(Phase::Began, a));
+            finger_ = a;  // the approach starts where the finger goes down
+            addApproach(b);
+        } else {
+            steps_.push_back(touchStep(Phase::Began, a));
+        }
         addRubbing(box, c.count);
         steps_.push_back([this] { touch(Phase::Ended, finger_); });
         return;

@@ -13,18 +13,24 @@
 // its command starts. A line that cannot act (no such node; "moves" or "release" with no finger
 // down) is a fault: the player stops and fault() names the line. Lenient players instead skip the
 // line with a log line ("moves" then puts the finger down at its target first). A missing node
-// also gives a "missing" "child" event either way.
+// also gives a "missing" "child" event either way. The player also keeps the last touch a screen
+// turned away ("refused"), so the error that ends a run can name it.
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Log.h"
 #include "engine/events/Events.h"
 #include "host/desktop/Script.h"
+
+namespace engine {
+class Node;
+}
 
 namespace desktop {
 
@@ -43,6 +49,10 @@ struct ScreenVisits {
     std::string running;  // the screen last ready and not yet exited
 };
 
+// The names below `root` nearest to the part of `path` that is not found (a slip of one or
+// two letters), as "roseBtn" or "a or b"; empty when none is near.
+std::string nearestNames(const engine::Node& root, std::string_view path);
+
 class ScriptPlayer {
 public:
     struct Hooks {
@@ -60,6 +70,12 @@ public:
 
     // Feeds a screen's phase; the player keeps the screens' "ready" and "exit" times.
     void observe(double t, const engine::trace::ScenePhase& phase);
+    // Feeds a touch a screen turned away; the player keeps the last one, with the line whose
+    // touch it was.
+    void observe(const engine::trace::Refused& refused);
+    // "error; the last refused tap was line 2 (tap Button_1): GamePlaySceneSelection: the level
+    // buttons answer 3 s after the map shows", or `error` as it is when no touch was refused.
+    std::string withLastRefusal(const std::string& error) const;
     // Starts and steps what is due at the director's current time.
     void afterFrame();
 
@@ -102,6 +118,8 @@ private:
 
     bool fingerDown_ = false;
     engine::Vec2 finger_;        // where the finger is, design points
+    std::string touchFrom_;      // "line 2 (tap Button_1)": the line of the last touch queued
+    std::string lastRefusal_;    // that line, the screen and the reason of the last refusal
     int failedOutputs_ = 0;
     std::string fault_;
 };

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The Swing host under a virtual display: it starts the game, draws frames and writes the
-# window's picture, which must show the game (not a black or empty window). Then a second run
-# plays to the level map, opens the exit dialog with the back key and says yes: the window
-# must close and the process exit with 0 by itself (a host that freezes there fails; `timeout`
-# only keeps such a host from hanging the suite).
+# The Swing host under a virtual display: it starts the game with its sample feed, draws frames
+# and writes the window's picture, which must show the game (not a black or empty window). Then
+# a second run plays to the level map, opens the exit dialog with the back key and says yes: the
+# window must close and the process exit with 0 by itself (a host that freezes there fails;
+# `timeout` only keeps such a host from hanging the suite).
 # Usage: swing-smoke.sh JAVA CLASSPATH LIBRARY ASSETS PRELOAD WORK
 set -euo pipefail
 java=$1 classpath=$2 library=$3 assets=$4 preload=$5 work=$6
@@ -16,10 +16,11 @@ if [ -n "$preload" ]; then
 fi
 env "${env[@]}" xvfb-run -a -s "-screen 0 1024x768x24" "$java" -Xcheck:jni \
   -Dlumisette.library="$library" -Dlumisette.assets="$assets" -cp "$classpath" \
-  com.quorvane.lumisette.desktop.SwingHost --data "$work/data" --shot 2 "$work/window.png" >"$work/out.txt" 2>&1 || {
+  com.quorvane.lumisette.desktop.SwingHost --data "$work/data" --sample-feed --shot 2 "$work/window.png" >"$work/out.txt" 2>&1 || {
   cat "$work/out.txt"; exit 1; }
 cat "$work/out.txt"
 ! grep -q 'WARNING' "$work/out.txt"
+grep -q 'the sample feed is served at http://127.0.0.1:' "$work/out.txt"
 python3 - "$work/window.png" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()

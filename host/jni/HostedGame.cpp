@@ -47,9 +47,16 @@ std::mutex& slotMutex() {
 }
 bool stopAsked = false;  // nativeDestroy from inside a call into the game (lifecycle lock held)
 
-// The promotion server: the maker's, unless LUMISETTE_PROMO_SERVER names another ("" or "off":
-// none, the feed stays offline; tests run that way).
+// The host's choice of promotion server (setPromotionServer), under slotMutex.
+std::optional<std::string> hostsServer;
+
+// The promotion server: the host's choice; otherwise the maker's, unless LUMISETTE_PROMO_SERVER
+// names another ("" or "off": none, the feed stays offline; tests run that way).
 std::string promotionServer() {
+    {
+        std::lock_guard lock(slotMutex());
+        if (hostsServer) return *hostsServer;
+    }
     const char* named = std::getenv("LUMISETTE_PROMO_SERVER");
     if (!named) return std::string(Promotion::kDefaultServer);
     const std::string value = named;
@@ -104,6 +111,15 @@ HostedGame::HostedGame(Outlets outlets, int width, int height)
       clock_(kFrameStep) {}
 
 HostedGame::~HostedGame() = default;
+
+void HostedGame::setPromotionServer(std::optional<std::string> server) {
+    if (server && !server->empty() && !server->starts_with("http://") && !server->starts_with("https://")) {
+        engine::warn("jni: nativeSetPromotionServer(\"" + *server + "\"): not an http:// or https:// address; ignored");
+        return;
+    }
+    std::lock_guard lock(slotMutex());
+    hostsServer = std::move(server);
+}
 
 bool HostedGame::start(const fs::path& assets, const fs::path& data, int width, int height, Outlets outlets) {
     std::lock_guard life(lifecycleMutex());

@@ -83,6 +83,11 @@ public:
     // the size is not positive or the application does not start.
     static bool start(const std::filesystem::path& assets, const std::filesystem::path& data, int width,
                       int height, Outlets outlets);
+    // The promotion server the next start hands the game: a base address ("http://..." or
+    // "https://..."), "" for none (the feed stays offline); unset: the default, the maker's
+    // server unless LUMISETTE_PROMO_SERVER names another. Any thread; another address is
+    // refused with a log line and changes nothing.
+    static void setPromotionServer(std::optional<std::string> server);
     // Ends the game (on its main thread) by destroying its engine object; a later start is a
     // clean game. From inside a call into the game (the host's onMessage) it is done
     // when that call returns.

@@ -199,6 +199,11 @@ JNIEXPORT jboolean JNICALL Java_com_quorvane_lumisette_Lumisette_nativeCreate(JN
     return started ? JNI_TRUE : JNI_FALSE;
 }
 
+JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeSetPromotionServer(JNIEnv* env, jclass,
+                                                                                    jstring baseUrl) {
+    jni::HostedGame::setPromotionServer(baseUrl ? std::optional<std::string>(toUtf8(env, baseUrl)) : std::nullopt);
+}
+
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeStep(JNIEnv*, jclass, jdouble seconds) {
     jni::HostedGame::Call call("nativeStep");
     if (auto* game = call.game()) game->step(seconds);

@@ -33,13 +33,18 @@ Node* DragToTarget::item(int i) const { return valid(i) ? items_[i].node : nullp
 
 Vec2 DragToTarget::home(int i) const { return valid(i) ? items_[i].home : Vec2{}; }
 
-std::vector<int> DragToTarget::pickUp(Vec2 p) {
+std::vector<int> DragToTarget::pickUp(Vec2 p, TouchVerdict* verdict) {
     std::vector<int> picked;
     for (int i = 0; i < size(); ++i) {
         Item& it = items_[i];
-        if (!it.live || !it.node || !it.node->boundingBox().containsPoint(p)) continue;
+        if (!it.node || !it.node->boundingBox().containsPoint(p)) continue;
+        if (!it.live) {
+            if (verdict) verdict->metNotLive(TouchVerdict::reasonFor(it.node->name(), TouchVerdict::Waits::Task));
+            continue;
+        }
         it.dragging = true;
         picked.push_back(i);
+        if (verdict) verdict->answered();
     }
     return picked;
 }
@@ -66,7 +71,7 @@ std::vector<int> DragToTarget::follow(Vec2 at) {
     return landed;
 }
 
-std::vector<int> DragToTarget::release() {
+std::vector<int> DragToTarget::release(const TouchVerdict* verdict) {
     std::vector<int> home;
     for (int i = 0; i < size(); ++i) {
         Item& it = items_[i];
@@ -74,6 +79,9 @@ std::vector<int> DragToTarget::release() {
         it.dragging = false;
         if (it.node) it.node->setPosition(it.home);
         home.push_back(i);
+        if (verdict && it.node)
+            verdict->refuse(it.node->name() + " was let go off its target" +
+                            (it.target && !it.target->name().empty() ? " " + it.target->name() : std::string()));
     }
     return home;
 }

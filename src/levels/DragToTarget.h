@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "screen/TouchVerdict.h"
 
 namespace engine {
 class Node;
@@ -48,8 +49,9 @@ public:
 
     // --- the three steps of a touch
     // Touch began at p (the items' parent space): every live item under p starts dragging.
-    // Returns the items picked up, in order.
-    std::vector<int> pickUp(engine::Vec2 p);
+    // Returns the items picked up, in order. With a verdict, a pick-up answers the touch and an
+    // item under p that is not live is what the touch met.
+    std::vector<int> pickUp(engine::Vec2 p, TouchVerdict* verdict = nullptr);
     // Touch moved to `at` (the items' parent space): every dragging item is put there; those whose
     // box now meets their target's land (live and dragging cleared). Returns the items landed.
     std::vector<int> follow(engine::Vec2 at);
@@ -57,8 +59,9 @@ public:
     // every move of a dragged item).
     std::vector<int> dragging() const;
     // Touch ended or cancelled: every dragging item stops and is put back at its home. Returns the
-    // items sent home.
-    std::vector<int> release();
+    // items sent home; with a verdict each is traced as refused ("glasses was let go off its
+    // target bagPart").
+    std::vector<int> release(const TouchVerdict* verdict = nullptr);
 
 private:
     struct Item {

@@ -124,7 +124,9 @@ protected:
     // the grid's click.
     void tapCategory(engine::Vec2 p) {
         for (int i = 0; i < 4; ++i) {
-            if (!applying_ && categoryBtnLive_[i] && categoryBtn_[i] && categoryBtn_[i]->boundingBox().containsPoint(p)) {
+            // Not live before "show.categoriesLiveAfter", nor while a selector flies.
+            if (this->frame_.verdict.test(!applying_ && categoryBtnLive_[i], categoryBtn_[i], p,
+                                          TouchVerdict::Waits::Button)) {
                 grid_.category = i;
                 this->sound_.playEffect(grid_.values().click, false);
                 self().gridFun();

@@ -227,7 +227,7 @@ bool GamePlaySceneDesignerShop::onTouchBegan(Touch& touch) {
     const auto at = frame_.touchPreamble(touch);
     if (!at) return false;
     frame_.sparkleAt(*at);
-    steps_.tap(*at);
+    steps_.tap(*at, &frame_.verdict);
     return true;
 }
 

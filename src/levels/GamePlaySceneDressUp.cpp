@@ -144,11 +144,17 @@ bool GamePlaySceneDressUp::onTouchBegan(Touch& touch) {
     if (!at) return false;
     const Vec2 p = *at;
 
-    if (tickLive_ && tickBtn_ && tickBtn_->boundingBox().containsPoint(p)) goToGym();
-    if (exerciseLive_ && dummy_ && dummy_->boundingBox().containsPoint(p)) exercise();
+    if (frame_.verdict.test(tickLive_, tickBtn_, p, TouchVerdict::Waits::Button)) goToGym();
+    if (frame_.verdict.test(exerciseLive_, dummy_, p)) exercise();
     tapCategory(p);
-    if (grid_.pageAt(p, sound_)) return false;
-    if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
+    if (grid_.pageAt(p, sound_)) {
+        frame_.verdict.answered();
+        return false;
+    }
+    if (auto choice = grid_.itemAt(p)) {
+        frame_.verdict.answered();
+        chooseItem(choice->family, choice->number);
+    }
 
     frame_.sparkleAt(p);
     return true;

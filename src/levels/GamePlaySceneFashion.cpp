@@ -241,7 +241,7 @@ bool GamePlaySceneFashion::onTouchBegan(Touch& touch) {
     if (!at) return false;
     frame_.sparkleAt(*at);
     touchAt_ = *at;
-    steps_.tap(*at);
+    steps_.tap(*at, &frame_.verdict);
     return true;
 }
 

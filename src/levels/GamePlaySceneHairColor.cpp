@@ -275,16 +275,22 @@ void GamePlaySceneHairColor::onEnterTransitionDidFinish() {
 // ---------------------------------------------------------------- touches
 
 bool GamePlaySceneHairColor::onTouchBegan(Touch& touch) {
-    if (!isSceneTouchEnable()) return false;
+    if (!isSceneTouchEnable()) {
+        frame_.verdict.refuse("touch is switched off");
+        return false;
+    }
     // While the dye is mixed nothing answers, not even home and next.
-    if (touchBusy_) return false;
+    if (touchBusy_) {
+        frame_.verdict.refuse("the dye is being mixed; touches wait until it is ready");
+        return false;
+    }
     const auto at = frame_.openTouch(touch);
     if (!at) return false;
     const Vec2 p = *at;
     // Home, next and, once the hair is dyed, the camera (which stays live for every photo).
     frame_.testFrameButtons(p);
     frame_.sparkleAt(p);
-    steps_.tap(p);
+    steps_.tap(p, &frame_.verdict);
     return true;
 }
 

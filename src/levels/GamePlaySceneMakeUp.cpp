@@ -107,14 +107,20 @@ bool GamePlaySceneMakeUp::onTouchBegan(Touch& touch) {
     if (!at) return false;
     const Vec2 p = *at;
 
-    if (dummy_ && dummy_->boundingBox().containsPoint(p)) {
+    if (frame_.verdict.test(true, dummy_, p)) {
         grid_.category = EyeLashes;
         sound_.playEffect(tunedText(levelKey::sounds::faceClick), false);
         gridFun();
     }
     tapCategory(p);
-    if (grid_.pageAt(p, sound_)) return false;
-    if (auto choice = grid_.itemAt(p)) chooseItem(choice->family, choice->number);
+    if (grid_.pageAt(p, sound_)) {
+        frame_.verdict.answered();
+        return false;
+    }
+    if (auto choice = grid_.itemAt(p)) {
+        frame_.verdict.answered();
+        chooseItem(choice->family, choice->number);
+    }
 
     frame_.sparkleAt(p);
     return true;

@@ -290,13 +290,14 @@ bool GamePlaySceneNews::onTouchBegan(Touch& touch) {
     frame_.testFrameButtons(p);
     frame_.sparkleAt(p);
 
-    const auto onRing = [&](int k) { return ringLive_[k] && rings_[k] && rings_[k]->boundingBox().containsPoint(p); };
+    TouchVerdict& verdict = frame_.verdict;
+    const auto onRing = [&](int k) { return verdict.test(ringLive_[k], rings_[k], p); };
     if (onRing(0)) watchNews();
     if (onRing(1)) openPhone();
     for (int k = 0; k < kKeys; ++k)
-        if (keyLive_[k] && keys_[k] && getChildRect(keyPad_, keys_[k]).containsPoint(p)) pressKey(k);
+        if (keys_[k] && verdict.test(keyLive_[k], getChildRect(keyPad_, keys_[k]), keys_[k]->name(), p)) pressKey(k);
     if (onRing(2)) openBag();
-    for (int i : items_.pickUp(p)) pickItem(i);
+    for (int i : items_.pickUp(p, &verdict)) pickItem(i);
     return true;
 }
 
@@ -308,7 +309,7 @@ void GamePlaySceneNews::onTouchMoved(Touch& touch) {
 
 void GamePlaySceneNews::onTouchEnded(Touch&) {
     frame_.endTouch();
-    for (int i : items_.release()) sendItemHome(i);
+    for (int i : items_.release(&frame_.verdict)) sendItemHome(i);
     if (packedCount_ == kItems && !levelDone_) closeTheBag();
 }
 

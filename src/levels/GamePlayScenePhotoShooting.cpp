@@ -258,7 +258,7 @@ bool GamePlayScenePhotoShooting::onTouchBegan(Touch& touch) {
     const auto at = frame_.touchPreamble(touch);
     if (!at) return false;
     frame_.sparkleAt(*at);
-    steps_.tap(*at);
+    steps_.tap(*at, &frame_.verdict);
     return true;
 }
 

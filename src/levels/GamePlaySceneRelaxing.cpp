@@ -334,7 +334,7 @@ bool GamePlaySceneRelaxing::onTouchBegan(Touch& touch) {
     const Vec2 p = *at;
     frame_.sparkleAt(p);
 
-    const auto hit = [&](Task t, Node* n) { return taskLive_[t] && n && n->boundingBox().containsPoint(p); };
+    const auto hit = [&](Task t, Node* n) { return frame_.verdict.test(taskLive_[t], n, p); };
     if (hit(Soap, soap_)) takeSoap();
     if (hit(Shower1, showerBtn_)) runShower(Shower1);
     if (hit(Towel1, towelBtn_)) takeTowel(Towel1);

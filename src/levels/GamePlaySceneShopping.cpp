@@ -235,14 +235,15 @@ bool GamePlaySceneShopping::onTouchBegan(Touch& touch) {
     const Vec2 p = *at;
     frame_.sparkleAt(p);
 
+    TouchVerdict& verdict = frame_.verdict;
     for (int n = 0; n < kThings; ++n)
-        if (itemReady_[n] && things_[n] && boxOf(things_[n]).containsPoint(p)) tapThing(n);
+        if (things_[n] && verdict.test(itemReady_[n], boxOf(things_[n]), things_[n]->name(), p)) tapThing(n);
 
     for (int i = 0; i < kAccessories; ++i) {
         Node* item = drag_.item(i);
-        if (!drag_.isLive(i) || !item) continue;
+        if (!item) continue;
         const Rect box = boxOf(item);
-        if (!box.containsPoint(p)) continue;
+        if (!verdict.test(drag_.isLive(i), box, item->name(), p)) continue;
         // The drag mechanism tests the box in the item's parent space: hand it the point moved
         // by the same offset that carried the box into the layer's space.
         const Vec2 inStreet = p - (box.origin - item->boundingBox().origin);
@@ -263,7 +264,7 @@ void GamePlaySceneShopping::onTouchMoved(Touch& touch) {
 
 void GamePlaySceneShopping::onTouchEnded(Touch&) {
     frame_.endTouch();
-    for (int i : drag_.release()) sendHome(i);
+    for (int i : drag_.release(&frame_.verdict)) sendHome(i);
 }
 
 

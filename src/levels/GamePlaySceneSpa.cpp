@@ -418,25 +418,29 @@ void GamePlaySceneSpa::onEnterTransitionDidFinish() {
 
 bool GamePlaySceneSpa::onTouchBegan(Touch& touch) {
     // While a strip moves every touch is refused, before the eyes turn.
-    if (touchBusy_) return false;
+    if (touchBusy_) {
+        frame_.verdict.refuse("a strip is moving; touches wait until it is in place");
+        return false;
+    }
     const auto at = frame_.touchPreamble(touch);
     if (!at) return false;
     const Vec2 p = *at;
     frame_.sparkleAt(p);
 
-    auto hit = [&p](const Node* n) { return n && n->boundingBox().containsPoint(p); };
-    if (roseReady_ && hit(roseBtn_)) scatterPetals();
-    if (shampooReady_ && (hit(shampoo_) || hit(sponge_))) takeSponge();
-    if (shower1Ready_ && hit(showerBtn_)) startShower(1);
-    if (towel1Ready_ && hit(towelBtn_)) takeTowel(1);
-    if (brushReady_ && hit(brush_)) takeBrush();
-    if (shower2Ready_ && hit(showerBtn_)) startShower(2);
-    if (towel2Ready_ && hit(towelBtn_)) takeTowel(2);
-    if (waxPotReady_ && hit(dummyVax_)) openWaxPot();
-    if (waxHandReady_ && hit(dummy1_)) takeWaxHand();
+    // Each task answers on its flag; a touch on a task whose flag is not set is what it met.
+    auto hit = [this, &p](bool ready, const Node* n) { return frame_.verdict.test(ready, n, p); };
+    if (hit(roseReady_, roseBtn_)) scatterPetals();
+    if (hit(shampooReady_, shampoo_) || hit(shampooReady_, sponge_)) takeSponge();
+    if (hit(shower1Ready_, showerBtn_)) startShower(1);
+    if (hit(towel1Ready_, towelBtn_)) takeTowel(1);
+    if (hit(brushReady_, brush_)) takeBrush();
+    if (hit(shower2Ready_, showerBtn_)) startShower(2);
+    if (hit(towel2Ready_, towelBtn_)) takeTowel(2);
+    if (hit(waxPotReady_, dummyVax_)) openWaxPot();
+    if (hit(waxHandReady_, dummy1_)) takeWaxHand();
     for (int n = 1; n <= 3; ++n) {
-        if (stripReady_[n - 1] && hit(strip_)) layStrip(n);
-        if (stripPullReady_[n - 1] && hit(strip1_)) pullStrip(n);
+        if (hit(stripReady_[n - 1], strip_)) layStrip(n);
+        if (hit(stripPullReady_[n - 1], strip1_)) pullStrip(n);
     }
     return true;
 }

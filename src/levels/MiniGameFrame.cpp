@@ -137,7 +137,7 @@ void pauseTimeline(const Ref<Timeline>& timeline, int frame) {
 }
 
 MiniGameFrame::MiniGameFrame(Animations& level, Music& sound, const LevelEntry& entry)
-    : level_(level), sound_(sound), interstitial_(level), entry_(entry) {}
+    : verdict(level), level_(level), sound_(sound), interstitial_(level), entry_(entry) {}
 
 // ---------------------------------------------------------------- building
 
@@ -159,7 +159,14 @@ bool MiniGameFrame::create(PhysicsWorld* world, Handlers handlers, const std::fu
     touch->swallowTouches = true;
     if (!handlers.cancelled) handlers.cancelled = handlers.ended;
     screenShot_ = std::move(handlers.screenShot);
-    touch->onTouchBegan = std::move(handlers.began);
+    // Each touch's verdict is open while the level's handler runs: a touch that nothing answered
+    // but that met a task or button not live is traced as refused when it is done.
+    touch->onTouchBegan = [this, began = std::move(handlers.began)](Touch& t) {
+        verdict.open();
+        const bool claimed = began ? began(t) : false;
+        verdict.close();
+        return claimed;
+    };
     touch->onTouchMoved = std::move(handlers.moved);
     touch->onTouchEnded = std::move(handlers.ended);
     touch->onTouchCancelled = std::move(handlers.cancelled);
@@ -312,7 +319,10 @@ void MiniGameFrame::runIntro(Node* node, std::vector<ActionRef> rest) {
 Vec2 MiniGameFrame::toLayer(const Touch& touch) const { return level_.convertToNodeSpace(touch.location); }
 
 std::optional<Vec2> MiniGameFrame::openTouch(const Touch& touch) {
-    if (!level_.isSceneTouchEnable()) return std::nullopt;
+    if (!level_.isSceneTouchEnable()) {
+        verdict.refuse("touch is switched off");
+        return std::nullopt;
+    }
     const Vec2 p = toLayer(touch);
     eyesFollow(p);
     return p;
@@ -325,9 +335,22 @@ std::optional<Vec2> MiniGameFrame::touchPreamble(const Touch& touch) {
 }
 
 void MiniGameFrame::testFrameButtons(Vec2 p) {
-    if (tapped(homeBtn, p)) leaveHome();
-    if (row_.nextLevel && tapped(nextBtn, p)) leaveNext();
-    if (cameraLive && tapped(cameraBtn, p)) takePhoto();
+    if (tapped(homeBtn, p)) {
+        verdict.answered();
+        leaveHome();
+    }
+    if (row_.nextLevel && tapped(nextBtn, p)) {
+        verdict.answered();
+        leaveNext();
+    }
+    if (tapped(cameraBtn, p)) {
+        if (cameraLive) {
+            verdict.answered();
+            takePhoto();
+        } else {
+            verdict.metNotLive(cameraBtn->name() + " is not live yet (it answers once a look is applied)");
+        }
+    }
 }
 
 void MiniGameFrame::eyesFollow(Vec2 p) {

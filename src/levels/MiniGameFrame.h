@@ -33,6 +33,7 @@
 #include "levels/Capture.h"
 #include "levels/LevelData.h"
 #include "levels/LevelRegistry.h"
+#include "screen/TouchVerdict.h"
 #include "screen/loadAd.h"
 
 namespace engine {
@@ -194,9 +195,16 @@ public:
     void runIntro(engine::Node* node, std::vector<engine::ActionRef> rest);
 
     // --- touches
+    // The verdict on the touch that begins, open while the level's began handler runs (the
+    // frame opens and closes it around the handler): the level's tests of its tasks go through
+    // it (verdict.test(flag, node, p)), and so the touches that met a task or button not live,
+    // and answered nothing, are traced as "refused". refuse() traces one at once (a tool let go
+    // off its target).
+    TouchVerdict verdict;
     // The common start of a touch began: nullopt when the touch gate is closed (the touch is not
-    // claimed); otherwise the point in the layer's space, with the eyes turned to it and home,
-    // next and camera tested. Leaving by a button does not end the level's handler.
+    // claimed, and refused: "touch is switched off"); otherwise the point in the layer's space,
+    // with the eyes turned to it and home, next and camera tested (a camera not live yet is what
+    // the touch met). Leaving by a button does not end the level's handler.
     std::optional<engine::Vec2> touchPreamble(const engine::Touch& touch);
     // The two halves of the preamble, for a level that tests its own state in between.
     std::optional<engine::Vec2> openTouch(const engine::Touch& touch);

@@ -122,6 +122,10 @@ void Rubbing::released() {
         *row.held = false;
         if (row.bubbles) row.bubbles->stopSystem();
         if (row.hidesHint && frame_.hintHand) frame_.hintHand->setVisible(false);
+        if (row.tool) {
+            frame_.verdict.refuse(row.tool->name() + " was let go before its task was done" +
+                                  (row.target ? " (it is rubbed over " + row.target->name() + ")" : std::string()));
+        }
         if (row.onRelease) row.onRelease();
     }
 }

@@ -16,8 +16,9 @@
 //     opacity, bubbles stop, the row's sounds play and the burst restarts, both flags are
 //     cleared, then the row's onDone runs (the tool goes home and the next task is unlocked);
 //   - release with the tool still held: every effect stops, loopSoundOn and the held flag are
-//     cleared, bubbles stop, the hint hand is hidden (rows that say so), then the row's
-//     onRelease puts the tool back. The opacity reached is kept.
+//     cleared, bubbles stop, the hint hand is hidden (rows that say so), the touch is traced as
+//     refused ("sponge was let go before its task was done"), then the row's onRelease puts the
+//     tool back. The opacity reached is kept.
 //
 // How a level uses it:
 //   member:        Rubbing rubbing_{frame_, sound_};

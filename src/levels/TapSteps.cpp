@@ -36,13 +36,20 @@ TapSteps::TapSteps(Node& fallback, std::function<void()> beforeEach)
 
 void TapSteps::add(const TapStep& step) { steps_.push_back(step); }
 
-int TapSteps::tap(Vec2 p) {
+int TapSteps::tap(Vec2 p, TouchVerdict* verdict) {
     int acted = 0;
     // By index: a step's `now` may add rows to the table.
     for (size_t i = 0; i < steps_.size(); ++i) {
-        if (!answers(steps_[i], p)) continue;
+        if (!answers(steps_[i], p)) {
+            // A row on the point that waits for its flag or its test: what the touch met.
+            const Node* node = steps_[i].node_;
+            if (verdict && node && node->boundingBox().containsPoint(p))
+                verdict->metNotLive(TouchVerdict::reasonFor(node->name(), TouchVerdict::Waits::Task));
+            continue;
+        }
         run(steps_[i]);
         ++acted;
+        if (verdict) verdict->answered();
     }
     return acted;
 }

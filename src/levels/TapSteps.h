@@ -33,6 +33,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Geometry.h"
+#include "screen/TouchVerdict.h"
 
 namespace engine {
 class Node;
@@ -76,8 +77,10 @@ public:
 
     // Adds a row at the end of the table.
     void add(const TapStep& step);
-    // Tests every row against p (layer space) in order; returns how many acted.
-    int tap(engine::Vec2 p);
+    // Tests every row against p (layer space) in order; returns how many acted. With a verdict,
+    // a row that acts answers the touch, and a row whose box holds p but whose flag or test does
+    // not is what the touch met.
+    int tap(engine::Vec2 p, TouchVerdict* verdict = nullptr);
 
     // The chain tail that sets flags: call([flags] { each = true; }).
     static engine::ActionRef setFlags(std::vector<bool*> flags);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "screen/Screen.h"
+#include "screen/TouchVerdict.h"
 #include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
@@ -82,6 +83,14 @@ bool GamePlaySceneSelection::init() {
     addChild(root, 1);
 
     bg_ = findChild(root_, "bg");
+    // Until they are set up the level buttons take a touch and do nothing with it: it is refused.
+    for (int i = 0; bg_ && i < kLevelButtons; ++i) {
+        if (auto* button = dynamic_cast<Button*>(bg_->findDescendant("Button_" + std::to_string(i))))
+            button->addTouchEventListener([this](Button*, Button::TouchEvent event) {
+                if (event == Button::TouchEvent::Began)
+                    TouchVerdict(*this).refuse("the level buttons answer 3 s after the map shows");
+            });
+    }
     fishes_ = runTimeline(findChild(bg_, "fish"), "fishes.csb");
     btns_ = runTimeline(findChild(bg_, "BtnsAnimation"), "btns.csb");
     birds_ = runTimeline(findChild(bg_, "birds"), "birds.csb");
@@ -145,8 +154,11 @@ void GamePlaySceneSelection::setUpLevelButtons() {
         // A missing button is reported by the lookup and skipped; the others work.
         auto* button = dynamic_cast<Button*>(findChild(bg_, "Button_" + std::to_string(i)));
         if (!button) continue;
-        button->addTouchEventListener(
-            [this, i](Button* sender, Button::TouchEvent) { levelButtonTouched(sender, i); });
+        button->addTouchEventListener([this, i](Button* sender, Button::TouchEvent event) {
+            if (event == Button::TouchEvent::Began && (busy_ || !isSceneTouchEnable()))
+                TouchVerdict(*this).refuse(busy_ ? "a level is opening" : "touch is switched off");
+            levelButtonTouched(sender, i);
+        });
     }
 }
 

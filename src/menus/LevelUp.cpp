@@ -13,6 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "menus/GamePlaySceneSelection.h"
 #include "screen/Routes.h"
+#include "screen/TouchVerdict.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -94,7 +95,11 @@ void LevelUp::showLevel() {
 }
 
 bool LevelUp::onTouchBegan(Touch& touch) {
-    if (!touchReady_) return false;
+    if (!touchReady_) {
+        // The popup is built but has not come in: a touch goes on to the level below.
+        TouchVerdict(*this).refuse("the level-complete popup's buttons answer once it has come in");
+        return false;
+    }
     const Vec2 p = bg_ ? bg_->convertToNodeSpace(touch.location) : touch.location;
     sound_.playEffect("sounds/selection.mp3", false);
 

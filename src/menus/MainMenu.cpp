@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "screen/Screen.h"
+#include "screen/TouchVerdict.h"
 #include "screen/loadAd.h"
 #include "settings/SettingsKeys.h"
 #include "engine/actions/Action.h"
@@ -197,7 +198,10 @@ void MainMenu::movePupils(Vec2 point) {
 }
 
 bool MainMenu::onTouchBegan(Touch& touch) {
-    if (!isSceneTouchEnable()) return false;
+    if (!isSceneTouchEnable()) {
+        TouchVerdict(*this).refuse("touch is switched off");
+        return false;
+    }
     const Vec2 p = convertToNodeSpace(touch.location);
     movePupils(p);
 

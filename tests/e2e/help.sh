@@ -3,6 +3,6 @@
 source "$(dirname "$0")/lib/driver.sh" "$@"
 help=$("$runner" --help)
 for option in --headless --script --until --trace --shots --data --assets --seed --window \
-              --promo-server --banner-height --interstitial-close --lenient --parental-gate --demo --record --help; do
+              --promo-server --offline --sample-feed --banner-height --interstitial-close --lenient --parental-gate --demo --record --help; do
   grep -q -- "^  $option\b" <<<"$help" || { echo "--help does not list $option"; exit 1; }
 done

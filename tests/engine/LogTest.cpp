@@ -125,8 +125,8 @@ TEST_F(LogTest, ATraceEventCarriesAtMostAFewKilobytesOfAText) {
 
 }  // namespace
 
-// The runner follows screens and the end through observers, in the trace's order: a phase is
-// told right after its line (so what the runner writes for it comes next), the end right before
+// The runner follows screens, refused touches and the end through observers, in the trace's
+// order: a phase or a refusal is told right after its line (so what the runner writes for it comes next), the end right before
 // the "quit"; both with the stamp of their line, with a sink or without.
 TEST(TraceObservers, AreToldOfPhasesAfterTheirLineAndOfTheEndBeforeIt) {
     using engine::trace::ScenePhase;
@@ -137,11 +137,14 @@ TEST(TraceObservers, AreToldOfPhasesAfterTheirLineAndOfTheEndBeforeIt) {
         char text[64];
         if (const auto* p = std::get_if<ScenePhase>(&e))
             std::snprintf(text, sizeof text, "told %s %s %.6f", p->name.c_str(), engine::trace::phaseName(p->phase), t);
+        else if (const auto* r = std::get_if<engine::trace::Refused>(&e))
+            std::snprintf(text, sizeof text, "told refused %s: %s", r->screen.c_str(), r->reason.c_str());
         else
             std::snprintf(text, sizeof text, "told end %.6f", t);
         seen.push_back(text);
     });
     engine::trace::announce(ScenePhase{"MainMenu", ScenePhase::Phase::Ready});
+    engine::trace::announce(engine::trace::Refused{"MainMenu", "touch is switched off"});
     engine::trace::announce(engine::trace::Quit{});
     engine::trace::setSink(nullptr);
     engine::trace::announce(ScenePhase{"MainMenu", ScenePhase::Phase::Exit});
@@ -152,6 +155,8 @@ TEST(TraceObservers, AreToldOfPhasesAfterTheirLineAndOfTheEndBeforeIt) {
     const std::vector<std::string> want = {
         R"({"t":2.067,"ev":"scene","name":"MainMenu","phase":"ready"})",
         "told MainMenu ready 2.067000",
+        R"({"t":2.067,"ev":"refused","reason":"touch is switched off","screen":"MainMenu"})",
+        "told refused MainMenu: touch is switched off",
         "told end 2.067000",
         R"({"t":2.067,"ev":"quit"})",
         "told MainMenu exit 2.067000",

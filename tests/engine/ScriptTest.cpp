@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/scene/Node.h"
 #include "host/desktop/Script.h"
+#include "host/desktop/ScriptPlayer.h"
 
 namespace {
 
@@ -36,7 +38,12 @@ std::string describe(const Command& c) {
         s << " " << describe(c.a);
         break;
     case Verb::Drag: s << " " << describe(c.a) << " to " << describe(c.b) << " in " << c.seconds; break;
-    case Verb::Moves: case Verb::Rub: s << " " << describe(c.a) << " x" << c.count; break;
+    case Verb::Moves: s << " " << describe(c.a) << " x" << c.count; break;
+    case Verb::Rub:
+        s << " " << describe(c.a);
+        if (c.onTarget) s << " on " << describe(c.b);
+        s << " x" << c.count;
+        break;
     case Verb::Host: case Verb::Shot: case Verb::Dump: s << " [" << c.text << "]"; break;
     default: break;
     }
@@ -65,6 +72,9 @@ TEST(Script, GoodLinesMeanWhatTheySay) {
         {"1 moves 100 200 3", "at 1 moves 100,200 x3"},
         {"1 release", "at 1 release"},
         {"1 rub girl/face 8", "at 1 rub node girl/face x8"},
+        {"1 rub sponge on dummy 250", "at 1 rub node sponge on node dummy x250"},
+        {"1 rub sponge on dummy", "at 1 rub node sponge on node dummy x300"},
+        {"1 rub 10 20 on 30 40 2", "at 1 rub 10,20 on 30,40 x2"},
         {"1 back", "at 1 back"},
         {"1 background  # the app leaves", "at 1 background"},
         {"+2 foreground", "+2 foreground"},
@@ -114,6 +124,9 @@ TEST(Script, MalformedLinesNameTheLineAndTheFault) {
         {"1 moves face", "script s:1: moves: expected a count"},
         {"1 moves face 0", "script s:1: moves: the count must be a whole number of at least 1, not '0'"},
         {"1 rub face 2.5", "script s:1: rub: the count must be a whole number of at least 1, not '2.5'"},
+        {"1 rub sponge on", "script s:1: rub: expected the target after 'on' (X Y or a node)"},
+        {"1 rub sponge on dummy 0", "script s:1: rub: the count must be a whole number of at least 1, not '0'"},
+        {"1 rub sponge on dummy 3 4", "script s:1: rub: unexpected '4'"},
         {"1 host", "script s:1: host: expected a message in the bridge's JSON form"},
         {"1 host # only a comment", "script s:1: host: expected a message in the bridge's JSON form"},
         {"1 shot", "script s:1: shot: expected a file name ending in .png"},
@@ -159,3 +172,28 @@ TEST(Script, UnreadableFileIsAnError) {
 }
 
 }  // namespace
+
+// A misspelt node is answered with the names near it, searched below the part of the path
+// that was found.
+TEST(Script, AMisspeltNodeIsAnsweredWithTheNearestNames) {
+    using engine::Node;
+    auto root = Node::create();
+    auto bg = Node::create(), rose = Node::create(), rope = Node::create(), shower = Node::create();
+    auto inner = Node::create();
+    root->addChild(bg, 0, "bg");
+    root->addChild(shower, 0, "showerBtn");
+    bg->addChild(rose, 0, "roseBtn");
+    bg->addChild(rope, 0, "ropeBtn");
+    shower->addChild(inner, 0, "Button_2");
+    const struct {
+        const char* path;
+        const char* near;
+    } cases[] = {
+        {"rosBtn", "roseBtn or ropeBtn"},
+        {"bg/roseBtm", "roseBtn or ropeBtn"},
+        {"showerBtn/Button_3", "Button_2"},
+        {"sponge", ""},
+        {"bg/Button_3", ""},  // not below bg
+    };
+    for (const auto& c : cases) EXPECT_EQ(desktop::nearestNames(*root, c.path), c.near) << c.path;
+}

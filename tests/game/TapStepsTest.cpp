@@ -1,5 +1,6 @@
 // The tap-step table: the box, the flag and the condition gate a step; the flag is cleared at
-// the tap and the next flags are set only by the chain's end; rows act in order in one touch.
+// the tap and the next flags are set only by the chain's end; rows act in order in one touch;
+// and the verdict a touch gets from the rows and from dragged items.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +8,9 @@
 
 #include "TestGame.h"
 #include "engine/scene/Scene.h"
+#include "levels/DragToTarget.h"
 #include "levels/TapSteps.h"
+#include "screen/TouchVerdict.h"
 
 using namespace engine;
 using namespace engine::act;
@@ -74,4 +77,52 @@ TEST_F(TapStepsTest, AMissingNodeNeverActsAndAMissingChainNodeFallsBackToTheLaye
     EXPECT_TRUE(ready);
     advance(0.6);
     EXPECT_TRUE(done);
+}
+
+// The verdict of a touch: a touch that nothing answered but that met a row waiting for its flag
+// is refused, naming the row's node; one that also made a row act, or met nothing, is not. A
+// dragged item let go off its target is refused at once, as is a pick-up of an item not live.
+TEST_F(TapStepsTest, ATouchThatMetOnlyWaitingRowsIsRefusedNamingTheNode) {
+    boxes[0]->setName("comb");
+    boxes[1]->setName("bowl");
+    bool combReady = false, bowlReady = true;
+    TapSteps steps(*layer);
+    steps.add(TapStep(boxes[0], &combReady).now([] {}));
+    steps.add(TapStep(boxes[1], &bowlReady).now([] {}).when([&] { return bowlReady; }));
+    layer->setName("GamePlaySceneHairColor");
+    TouchVerdict verdict(*layer);
+    auto touch = [&](Vec2 p) {
+        clearTrace();
+        verdict.open();
+        steps.tap(p, &verdict);
+        verdict.close();
+        std::vector<std::string> said;
+        for (const auto& e : events("refused")) said.push_back(e["screen"].get<std::string>() + ": " + e["reason"].get<std::string>());
+        return said;
+    };
+    using Said = std::vector<std::string>;
+    EXPECT_EQ(touch({50, 50}), Said{"GamePlaySceneHairColor: the task of comb is not ready"});
+    EXPECT_EQ(touch({150, 50}), Said{});  // on nothing
+    EXPECT_EQ(touch({250, 50}), Said{});  // the bowl acts
+    EXPECT_EQ(touch({250, 50}), Said{"GamePlaySceneHairColor: the task of bowl is not ready"});  // its flag went
+
+    DragToTarget drag;
+    boxes[0]->setName("glasses");
+    const int glasses = drag.add(boxes[0], boxes[1]);
+    clearTrace();
+    verdict.open();
+    EXPECT_TRUE(drag.pickUp({50, 50}, &verdict).empty());  // not live yet
+    verdict.close();
+    ASSERT_EQ(events("refused").size(), 1u);
+    EXPECT_EQ(events("refused")[0]["reason"], "the task of glasses is not ready");
+    drag.setLive(glasses, true);
+    clearTrace();
+    verdict.open();
+    EXPECT_EQ(drag.pickUp({50, 50}, &verdict), std::vector<int>{glasses});
+    verdict.close();
+    drag.follow({50, 300});  // not over the bowl
+    EXPECT_TRUE(events("refused").empty());
+    drag.release(&verdict);
+    ASSERT_EQ(events("refused").size(), 1u);
+    EXPECT_EQ(events("refused")[0]["reason"], "glasses was let go off its target bowl");
 }

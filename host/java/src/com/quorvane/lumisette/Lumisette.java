@@ -35,6 +35,14 @@ public final class Lumisette {
     public static native boolean nativeCreate(String assetsDir, String dataDir, int widthPx, int heightPx);
 
     /**
+     * Names the promotion server the next {@link #nativeCreate} hands the game: a base address
+     * ("http://..." or "https://..."), "" for none (the feed stays offline), or null for the
+     * default (the maker's server, unless the environment variable LUMISETTE_PROMO_SERVER names
+     * another). Another address is refused with a log line and changes nothing.
+     */
+    public static native void nativeSetPromotionServer(String baseUrl);
+
+    /**
      * Advances the game's clock in whole 1/30 s frames; the rest is carried to the next step.
      * After the game has ended ({@link NativeBridge.Host#onQuit}) it does nothing.
      */

@@ -79,6 +79,8 @@ public class LaunchTest {
             Path photo = game.desktop.gallery().resolve("photo-0001.png");
             assertTrue(Files.isRegularFile(photo));
             assertArrayEquals(Files.readAllBytes(game.data.resolve("GalleryImageName.png")), Files.readAllBytes(photo));
+            assertEquals("a card says so, as the phone's gallery toast would", "in the gallery: photo-0001.png",
+                    game.desktop.photoCard());
 
             // And back to the map.
             game.tapNode("home");

@@ -21,23 +21,31 @@ import java.util.regex.Pattern;
  *       after the configured delay (never when negative);
  *   <li>"showAd" / "hideAd": the banner stand-in is shown / hidden;
  *   <li>"savePhoto": DATA/GalleryImageName.png is copied into DATA/gallery/ as photo-0001.png,
- *       photo-0002.png, ... (never replacing one);
- *   <li>an opened URL is shown as a card for a few seconds.
+ *       photo-0002.png, ... (never replacing one), and a card says so for a few seconds, as a
+ *       phone's gallery toast would;
+ *   <li>an opened URL goes nowhere: a card says where it would lead for a few seconds.
  * </ul>
  *
- * Not a window: {@link SwingHost} draws what {@link #bannerShown}, {@link #interstitialShown} and
- * {@link #urlCards} say. Answers are timed on the host's clock, advanced by {@link #advance},
+ * Not a window: {@link SwingHost} draws what {@link #bannerShown}, {@link #interstitialShown},
+ * {@link #urlCards} and {@link #photoCard} say. Answers are timed on the host's clock, advanced by {@link #advance},
  * and handed to the game from the game's main thread.
  */
 public final class DesktopHost implements NativeBridge.Host {
     /** Seconds an opened URL stays on screen. */
     public static final double URL_CARD_SECONDS = 4.0;
+    /** Seconds the card of a saved photo stays on screen. */
+    public static final double PHOTO_CARD_SECONDS = 3.0;
 
     private static final Pattern METHOD = Pattern.compile("\"calling_method_name\"\\s*:\\s*\"([A-Za-z]+)\"");
     private static final Pattern PHOTO = Pattern.compile("photo-(\\d{4,})\\.png");
 
     /** An opened URL and until when (host seconds) its card shows. */
-    public record UrlCard(String url, double until) {}
+    public record UrlCard(String url, double until) {
+        /** Where the address would lead, in the desktop runner's words. */
+        public String description() {
+            return describe(url);
+        }
+    }
 
     private record Answer(double due, String json, boolean closesInterstitial) {}
 
@@ -48,6 +56,8 @@ public final class DesktopHost implements NativeBridge.Host {
     private final List<UrlCard> cards = new ArrayList<>();
     private final List<String> heard = new ArrayList<>();
     private double now;
+    private String photoCard;
+    private double photoCardUntil;
     private boolean bannerShown;
     private boolean interstitialShown;
 
@@ -83,6 +93,26 @@ public final class DesktopHost implements NativeBridge.Host {
         return List.copyOf(cards);
     }
 
+    /** The line of the saved photo's card while it shows ("in the gallery: photo-0003.png"), or null. */
+    public String photoCard() {
+        return photoCard;
+    }
+
+    /**
+     * What the phone would do with an address, as the desktop runner says it: "would open the
+     * store page for ID", "... the store search for ...", "... the privacy page URL", "... the web
+     * page URL".
+     */
+    public static String describe(String url) {
+        String page = "market://details?id=";
+        String search = "market://search?q=";
+        if (url.startsWith(page)) return "would open the store page for " + url.substring(page.length());
+        if (url.startsWith(search)) return "would open the store search for " + url.substring(search.length());
+        if (url.startsWith("http://") || url.startsWith("https://"))
+            return (url.contains("privacy") ? "would open the privacy page " : "would open the web page ") + url;
+        return "would open " + url;
+    }
+
     /** Every method name the game sent, in order. */
     public List<String> heard() {
         return List.copyOf(heard);
@@ -95,6 +125,7 @@ public final class DesktopHost implements NativeBridge.Host {
     public void advance(double seconds) {
         now += seconds;
         cards.removeIf(c -> c.until() <= now);
+        if (photoCard != null && photoCardUntil <= now) photoCard = null;
         while (true) {
             Answer due = null;
             for (Answer a : answers) {
@@ -140,7 +171,9 @@ public final class DesktopHost implements NativeBridge.Host {
 
     @Override
     public void openUrl(String url) {
-        System.err.println("desktop host: open " + url);
+        System.err.println("desktop host: " + describe(url));
+        // One card at a time, the latest, as the runner's window shows it.
+        cards.clear();
         cards.add(new UrlCard(url, now + URL_CARD_SECONDS));
     }
 
@@ -172,6 +205,8 @@ public final class DesktopHost implements NativeBridge.Host {
             Files.copy(source, partial, StandardCopyOption.REPLACE_EXISTING);
             Files.move(partial, gallery.resolve(name), StandardCopyOption.ATOMIC_MOVE);
             System.err.println("desktop host: photo saved as " + gallery.resolve(name));
+            photoCard = "in the gallery: " + name;
+            photoCardUntil = now + PHOTO_CARD_SECONDS;
         } catch (IOException | NumberFormatException e) {
             System.err.println("desktop host: could not save the photo into " + gallery + ": " + e);
         }

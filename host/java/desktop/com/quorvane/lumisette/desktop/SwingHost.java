@@ -46,12 +46,7 @@ import javax.swing.Timer;
  * sound: a thread of its own pulls it with nativeAudio and plays it through javax.sound.sampled
  * (silent, said once, where there is no audio line).
  *
- * <p>Options: --assets DIR, --data DIR, --width PX, --height PX, --banner-height PX,
- * --interstitial-close SECONDS, --tap SECONDS X Y (a tap of finger 0 at that pixel once the game
- * has run that long; repeatable), --key SECONDS CODE (an Android key pressed and released then;
- * 4 is the back key; repeatable), --shot SECONDS FILE (writes the window's picture once the game
- * has run that long, and quits). Both count the game's own clock, not the wall clock, so a slow
- * machine shows the same moment of the game.
+ * <p>Options: see {@link Options}.
  */
 public final class SwingHost extends JPanel {
     private static final long serialVersionUID = 1L;
@@ -150,7 +145,8 @@ public final class SwingHost extends JPanel {
         host.advance(seconds);
         Lumisette.nativeStep(seconds);
         if (Lumisette.nativeDraw(pixels)) showChanges();
-        Object standIns = java.util.List.of(host.bannerShown(), host.interstitialShown(), host.urlCards());
+        Object standIns = java.util.Arrays.asList(host.bannerShown(), host.interstitialShown(), host.urlCards(),
+                host.photoCard());
         if (!standIns.equals(standInsShown)) {
             standInsShown = standIns;
             repaint();
@@ -223,7 +219,11 @@ public final class SwingHost extends JPanel {
         g.dispose();
     }
 
-    /** The host's own pictures over the game: the banner, the interstitial and URL cards. */
+    /**
+     * The host's own pictures over the game, in the desktop runner's words: the banner, the
+     * interstitial, and the cards of an opened link and of a saved photo, which lie in the band
+     * at the top where the banner is shown, so they hide nothing that can be tapped.
+     */
     private void drawStandIns(Graphics2D g) {
         if (host.bannerShown() && host.bannerHeight() > 0) {
             g.setColor(new Color(40, 60, 120, 230));
@@ -233,22 +233,29 @@ public final class SwingHost extends JPanel {
         if (host.interstitialShown()) {
             g.setColor(new Color(20, 20, 30, 242));
             g.fillRect(0, 0, width, height);
-            label(g, "Interstitial ad (stand-in)", width / 2, height / 2, 34f, Color.WHITE);
+            label(g, "Interstitial ad", width / 2, height / 2 - 22, 36f, Color.WHITE);
+            label(g, "(stand-in)", width / 2, height / 2 + 22, 36f, Color.WHITE);
         }
-        int y = height - 24;
-        for (DesktopHost.UrlCard card : host.urlCards()) {
-            int w = Math.min(width - 40, 700);
-            int h = 74;
-            int x = (width - w) / 2;
-            g.setColor(new Color(255, 255, 255, 240));
-            g.fillRoundRect(x, y - h, w, h, 18, 18);
-            g.setColor(new Color(40, 60, 120));
-            g.setStroke(new BasicStroke(3f));
-            g.drawRoundRect(x, y - h, w, h, 18, 18);
-            label(g, "Opening a link (stand-in)", width / 2, y - h + 24, 18f, new Color(40, 60, 120));
-            label(g, card.url(), width / 2, y - h + 52, 16f, Color.DARK_GRAY);
-            y -= h + 10;
-        }
+        int top = 4;
+        for (DesktopHost.UrlCard card : host.urlCards()) top = card(g, top, 760, "Link (stand-in)", card.description());
+        if (host.photoCard() != null) card(g, top, 460, "Photo saved", host.photoCard());
+    }
+
+    /** A card of the given width from `top` down, with its title on a tab; returns the next top. */
+    private int card(Graphics2D g, int top, int cardWidth, String title, String line) {
+        int w = Math.min(width - 8, cardWidth);
+        int h = 72;
+        int x = (width - w) / 2;
+        Color rim = new Color(143, 211, 255);
+        g.setColor(new Color(255, 245, 228, 245));
+        g.fillRoundRect(x, top, w, h, 24, 24);
+        g.setColor(rim);
+        g.setStroke(new BasicStroke(6f));
+        g.drawRoundRect(x, top, w, h, 24, 24);
+        g.fillRoundRect(width / 2 - 110, top - 2, 220, 28, 28, 28);
+        label(g, title, width / 2, top + 12, 17f, Color.WHITE);
+        label(g, line, width / 2, top + 46, 17f, new Color(80, 40, 90));
+        return top + h + 4;
     }
 
     private static void label(Graphics2D g, String text, int cx, int cy, float size, Color color) {
@@ -274,52 +281,111 @@ public final class SwingHost extends JPanel {
         return Paths.get(System.getProperty("user.home"), ".local", "share", "lumisette");
     }
 
-    public static void main(String[] args) {
-        String assets = System.getProperty("lumisette.assets", "assets");
-        Path data = defaultDataDir();
-        int width = 960;
-        int height = 640;
-        int bannerHeight = 100;
-        double interstitialClose = 1.0;
-        double shotAfter = -1;
-        String shotFile = null;
-        final java.util.List<double[]> taps = new java.util.ArrayList<>();
-        final java.util.List<double[]> keys = new java.util.ArrayList<>();
-        try {
-            for (int i = 0; i < args.length; ++i) {
-                switch (args[i]) {
-                    case "--assets" -> assets = args[++i];
-                    case "--data" -> data = Paths.get(args[++i]);
-                    case "--width" -> width = Integer.parseInt(args[++i]);
-                    case "--height" -> height = Integer.parseInt(args[++i]);
-                    case "--banner-height" -> bannerHeight = Integer.parseInt(args[++i]);
-                    case "--interstitial-close" -> interstitialClose = Double.parseDouble(args[++i]);
-                    case "--tap" -> taps.add(new double[] {Double.parseDouble(args[++i]),
-                            Double.parseDouble(args[++i]), Double.parseDouble(args[++i])});
-                    case "--key" -> keys.add(new double[] {Double.parseDouble(args[++i]), Integer.parseInt(args[++i])});
-                    case "--shot" -> {
-                        shotAfter = Double.parseDouble(args[++i]);
-                        shotFile = args[++i];
+    /**
+     * The command line: --assets DIR, --data DIR, --width PX, --height PX, --banner-height PX,
+     * --interstitial-close SECONDS, the promotion server (--promo-server URL, --offline: none,
+     * --sample-feed: the assets' sample feed served on 127.0.0.1; at most one of the three,
+     * without one the library's default), --tap SECONDS X Y (a tap of finger 0 at that pixel
+     * once the game has run that long; repeatable), --key SECONDS CODE (an Android key pressed
+     * and released then; 4 is the back key; repeatable), --shot SECONDS FILE (writes the window's
+     * picture once the game has run that long, and quits). They count the game's own clock, not
+     * the wall clock, so a slow machine shows the same moment of the game.
+     */
+    public static final class Options {
+        public String assets = System.getProperty("lumisette.assets", "assets");
+        public Path data = defaultDataDir();
+        public int width = 960;
+        public int height = 640;
+        public int bannerHeight = 100;
+        public double interstitialClose = 1.0;
+        /** The promotion server named: an address, "" with --offline; null: the library's default. */
+        public String promoServer;
+        public boolean sampleFeed;
+        public double shotAfter = -1;
+        public String shotFile;
+        public final java.util.List<double[]> taps = new java.util.ArrayList<>();
+        public final java.util.List<double[]> keys = new java.util.ArrayList<>();
+
+        public static final String USAGE = "options: --assets DIR --data DIR --width PX --height PX --banner-height PX"
+                + " --interstitial-close SECONDS --promo-server URL | --offline | --sample-feed"
+                + " --tap SECONDS X Y --key SECONDS CODE --shot SECONDS FILE";
+
+        /** The options of `args`; IllegalArgumentException says what is wrong. */
+        public static Options parse(String[] args) {
+            Options o = new Options();
+            int servers = 0;
+            try {
+                for (int i = 0; i < args.length; ++i) {
+                    switch (args[i]) {
+                        case "--assets" -> o.assets = args[++i];
+                        case "--data" -> o.data = Paths.get(args[++i]);
+                        case "--width" -> o.width = Integer.parseInt(args[++i]);
+                        case "--height" -> o.height = Integer.parseInt(args[++i]);
+                        case "--banner-height" -> o.bannerHeight = Integer.parseInt(args[++i]);
+                        case "--interstitial-close" -> o.interstitialClose = Double.parseDouble(args[++i]);
+                        case "--promo-server" -> {
+                            o.promoServer = args[++i];
+                            if (!o.promoServer.startsWith("http://") && !o.promoServer.startsWith("https://"))
+                                throw new IllegalArgumentException("--promo-server expects an http:// or https:// address");
+                            ++servers;
+                        }
+                        case "--offline" -> {
+                            o.promoServer = "";
+                            ++servers;
+                        }
+                        case "--sample-feed" -> {
+                            o.sampleFeed = true;
+                            ++servers;
+                        }
+                        case "--tap" -> o.taps.add(new double[] {Double.parseDouble(args[++i]),
+                                Double.parseDouble(args[++i]), Double.parseDouble(args[++i])});
+                        case "--key" -> o.keys.add(new double[] {Double.parseDouble(args[++i]), Integer.parseInt(args[++i])});
+                        case "--shot" -> {
+                            o.shotAfter = Double.parseDouble(args[++i]);
+                            o.shotFile = args[++i];
+                        }
+                        default -> throw new IllegalArgumentException("unknown option " + args[i]);
                     }
-                    default -> throw new IllegalArgumentException("unknown option " + args[i]);
                 }
+            } catch (ArrayIndexOutOfBoundsException e) {
+                throw new IllegalArgumentException(args[args.length - 1] + " needs a value");
+            } catch (NumberFormatException e) {
+                throw new IllegalArgumentException("not a number: " + e.getMessage());
             }
-            if (width <= 0 || height <= 0) throw new IllegalArgumentException("the size must be positive");
-        } catch (RuntimeException e) {
-            System.err.println("lumisette (java): " + e.getMessage()
-                    + "\noptions: --assets DIR --data DIR --width PX --height PX --banner-height PX"
-                    + " --interstitial-close SECONDS --tap SECONDS X Y --key SECONDS CODE --shot SECONDS FILE");
+            if (o.width <= 0 || o.height <= 0) throw new IllegalArgumentException("the size must be positive");
+            if (servers > 1)
+                throw new IllegalArgumentException("--promo-server, --offline and --sample-feed each name the promotion server: give one");
+            return o;
+        }
+    }
+
+    public static void main(String[] args) {
+        Options o;
+        try {
+            o = Options.parse(args);
+        } catch (IllegalArgumentException e) {
+            System.err.println("lumisette (java): " + e.getMessage() + "\n" + Options.USAGE);
             System.exit(2);
             return;
         }
-        final String assetsDir = Paths.get(assets).toAbsolutePath().toString();
-        final Path dataDir = data.toAbsolutePath();
-        final int w = width;
-        final int h = height;
-        final DesktopHost host = new DesktopHost(dataDir, bannerHeight, interstitialClose);
-        final double shotSeconds = shotAfter;
-        final String shot = shotFile;
-        SwingUtilities.invokeLater(() -> start(host, assetsDir, dataDir, w, h, taps, keys, shotSeconds, shot));
+        final String assetsDir = Paths.get(o.assets).toAbsolutePath().toString();
+        final Path dataDir = o.data.toAbsolutePath();
+        // The sample feed lives as long as the process.
+        if (o.sampleFeed) {
+            try {
+                @SuppressWarnings("resource")
+                SampleFeed feed = SampleFeed.start(Paths.get(assetsDir, SampleFeed.FOLDER));
+                o.promoServer = feed.base();
+                System.err.println("lumisette (java): the sample feed is served at " + feed.base());
+            } catch (IOException e) {
+                System.err.println("lumisette (java): --sample-feed: " + e.getMessage());
+                System.exit(1);
+                return;
+            }
+        }
+        final Options options = o;
+        final DesktopHost host = new DesktopHost(dataDir, o.bannerHeight, o.interstitialClose);
+        SwingUtilities.invokeLater(() -> start(host, assetsDir, dataDir, options));
     }
 
     /**
@@ -383,10 +449,13 @@ public final class SwingHost extends JPanel {
         }
     }
 
-    private static void start(DesktopHost host, String assets, Path data, int w, int h, java.util.List<double[]> taps,
-            java.util.List<double[]> keys, double shotAfter, String shot) {
+    private static void start(DesktopHost host, String assets, Path data, Options o) {
+        final int w = o.width;
+        final int h = o.height;
+        final String shot = o.shotFile;
         WindowedHost bridgeHost = new WindowedHost(host);
         NativeBridge.setHost(bridgeHost);
+        if (o.promoServer != null) Lumisette.nativeSetPromotionServer(o.promoServer);
         if (!Lumisette.nativeCreate(assets, data.toString(), w, h)) {
             System.err.println("lumisette (java): the game did not start");
             System.exit(1);
@@ -429,20 +498,20 @@ public final class SwingHost extends JPanel {
         panel.requestFocusInWindow();
         startSound();
         timer.start();
-        for (double[] tap : taps) {
+        for (double[] tap : o.taps) {
             panel.at(tap[0], () -> {
                 Lumisette.nativeTouch(0, 0, (float) tap[1], (float) tap[2]);
                 Lumisette.nativeTouch(2, 0, (float) tap[1], (float) tap[2]);
             });
         }
-        for (double[] key : keys) {
+        for (double[] key : o.keys) {
             panel.at(key[0], () -> {
                 Lumisette.nativeKey((int) key[1], true);
                 Lumisette.nativeKey((int) key[1], false);
             });
         }
         if (shot != null) {
-            panel.at(shotAfter, () -> {
+            panel.at(o.shotAfter, () -> {
                 try {
                     ImageIO.write(panel.picture(), "png", new File(shot));
                     System.err.println("lumisette (java): wrote " + shot);
