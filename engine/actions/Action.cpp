@@ -12,13 +12,6 @@ namespace {
 // Virtual time is summed from frame steps; an action counts as ended when it is this close.
 constexpr double kEndSlack = 1e-5;
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-unsigned char lerpByte(unsigned char a, unsigned char b, float t) {
-    const float v = std::round(lerp(a, b, t));
-    return static_cast<unsigned char>(std::clamp(v, 0.f, 255.f));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- FiniteTimeAction
@@ -59,71 +52,65 @@ void Place::update(float) {
 
 // ---------------------------------------------------------------- interval
 
-void MoveTo::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    from_ = target->position();
-}
-void MoveTo::update(float t) {
-    target_->setPosition(t >= 1.f ? to_ : Vec2{lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)});
-}
-
-void MoveBy::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    from_ = last_ = target->position();
-}
-void MoveBy::update(float t) {
-    from_ += target_->position() - last_;  // what others moved since the last step
-    last_ = from_ + by_ * t;
-    target_->setPosition(last_);
+PropertyAnimation::Values PropertyAnimation::read() const {
+    switch (property_) {
+    case Property::Position: return {target_->position().x, target_->position().y};
+    case Property::Scale: return {target_->scaleX(), target_->scaleY()};
+    case Property::Rotation: return {target_->rotation()};
+    case Property::Opacity: return {static_cast<float>(target_->opacity())};
+    case Property::Color: {
+        const Color3B c = target_->color();
+        return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
+    }
+    }
+    return {};
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    fromX_ = target->scaleX();
-    fromY_ = target->scaleY();
-}
-void ScaleTo::update(float t) {
-    if (t >= 1.f) target_->setScale(toX_, toY_);
-    else target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
-}
-
-void ScaleBy::startWithTarget(Node* target) {
-    ScaleTo::startWithTarget(target);
-    toX_ = fromX_ * byX_;
-    toY_ = fromY_ * byY_;
+void PropertyAnimation::write(const Values& v) {
+    const auto byte = [](float f) { return static_cast<unsigned char>(std::clamp(std::round(f), 0.f, 255.f)); };
+    switch (property_) {
+    case Property::Position: target_->setPosition({v[0], v[1]}); break;
+    case Property::Scale: target_->setScale(v[0], v[1]); break;
+    case Property::Rotation: target_->setRotation(v[0]); break;
+    case Property::Opacity: target_->setOpacity(byte(v[0])); break;
+    case Property::Color: target_->setColor({byte(v[0]), byte(v[1]), byte(v[2])}); break;
+    }
 }
 
-void RotateTo::startWithTarget(Node* target) {
+void PropertyAnimation::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    from_ = target->rotation();
-}
-void RotateTo::update(float t) {
-    float diff = std::fmod(to_ - from_, 360.f);
-    if (diff > 180.f) diff -= 360.f;
-    if (diff < -180.f) diff += 360.f;
-    target_->setRotation(t >= 1.f ? from_ + diff : from_ + diff * t);
+    from_ = last_ = read();
+    for (size_t i = 0; i < from_.size(); ++i) {
+        if (mode_ == Mode::By) {
+            // A scale by is a factor; every other By an offset.
+            end_[i] = property_ == Property::Scale ? from_[i] * given_[i] : from_[i] + given_[i];
+            delta_[i] = property_ == Property::Scale ? end_[i] - from_[i] : given_[i];
+        } else if (property_ == Property::Rotation) {
+            // The short way round.
+            float diff = std::fmod(given_[i] - from_[i], 360.f);
+            if (diff > 180.f) diff -= 360.f;
+            if (diff < -180.f) diff += 360.f;
+            delta_[i] = diff;
+            end_[i] = from_[i] + diff;
+        } else {
+            end_[i] = given_[i];
+            delta_[i] = given_[i] - from_[i];
+        }
+    }
 }
 
-void RotateBy::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    from_ = target->rotation();
-}
-void RotateBy::update(float t) { target_->setRotation(from_ + by_ * t); }
-
-void FadeTo::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    from_ = target->opacity();
-}
-void FadeTo::update(float t) { target_->setOpacity(t >= 1.f ? to_ : lerpByte(from_, to_, t)); }
-
-void TintTo::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    from_ = target->color();
-}
-void TintTo::update(float t) {
-    target_->setColor(t >= 1.f ? to_
-                               : Color3B{lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t),
-                                         lerpByte(from_.b, to_.b, t)});
+void PropertyAnimation::update(float t) {
+    // Moves by an offset count from where the node is, as other moves may have shifted it; the
+    // rest land on their end exactly.
+    const bool stacks = property_ == Property::Position && mode_ == Mode::By;
+    if (stacks) {
+        const Values now = read();
+        for (size_t i = 0; i < from_.size(); ++i) from_[i] += now[i] - last_[i];
+    }
+    Values v{};
+    for (size_t i = 0; i < v.size(); ++i) v[i] = t >= 1.f && !stacks ? end_[i] : from_[i] + delta_[i] * t;
+    write(v);
+    last_ = v;
 }
 
 // ---------------------------------------------------------------- Sequence

@@ -6,6 +6,7 @@
 // Actions are built with the factory functions at the end of this header and composed into
 // chains: sequence(wait(0.4), call([this] { ... })).
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -82,77 +83,36 @@ public:
     void update(float) override {}
 };
 
-class MoveTo : public FiniteTimeAction {
-public:
-    MoveTo(float d, Vec2 to) : FiniteTimeAction(d), to_(to) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-protected:
-    Vec2 from_, to_;
-};
+// What a property animation changes, and the numbers it has: position (x, y in design points),
+// scale (x, y), rotation (degrees, clockwise), opacity (0-255), color (red, green, blue, 0-255).
+enum class Property { Position, Scale, Rotation, Opacity, Color };
 
-// Moves by an offset. Moves stack: a move-by running beside other position changes (another
-// move-by, a bob) adds its own offset to wherever the node is moved meanwhile.
-class MoveBy : public FiniteTimeAction {
+// Takes one property of the node in a straight line from its value at the start to a value
+// given as the end (To) or against the start (By: an offset; for the scale, a factor). A To
+// ends on its value exactly, and a rotation To turns the short way round (at most 180 degrees).
+// Opacity and color go in whole steps (rounded). Moves by an offset stack: a position By running
+// beside other position changes (another move-by, a bob) adds its own offset to wherever the
+// node is moved meanwhile. The factories below (moveTo, scaleBy, fadeIn, tintTo, ...) make them.
+class PropertyAnimation : public FiniteTimeAction {
 public:
-    MoveBy(float d, Vec2 by) : FiniteTimeAction(d), by_(by) {}
+    enum class Mode { To, By };
+    // The property's numbers in its order; those it does not have are unused.
+    using Values = std::array<float, 3>;
+
+    PropertyAnimation(float duration, Property property, Mode mode, Values values)
+        : FiniteTimeAction(duration), property_(property), mode_(mode), given_(values) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 private:
-    Vec2 from_, by_, last_;
-};
+    Values read() const;
+    void write(const Values& v);
 
-class ScaleTo : public FiniteTimeAction {
-public:
-    ScaleTo(float d, float sx, float sy) : FiniteTimeAction(d), toX_(sx), toY_(sy) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-protected:
-    float fromX_ = 1.f, fromY_ = 1.f, toX_, toY_;
-};
-
-class ScaleBy : public ScaleTo {
-public:
-    ScaleBy(float d, float sx, float sy) : ScaleTo(d, sx, sy), byX_(sx), byY_(sy) {}
-    void startWithTarget(Node* target) override;
-private:
-    float byX_, byY_;
-};
-
-class RotateTo : public FiniteTimeAction {
-public:
-    RotateTo(float d, float degrees) : FiniteTimeAction(d), to_(degrees) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-private:
-    float from_ = 0.f, to_;
-};
-
-class RotateBy : public FiniteTimeAction {
-public:
-    RotateBy(float d, float degrees) : FiniteTimeAction(d), by_(degrees) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-private:
-    float from_ = 0.f, by_;
-};
-
-class FadeTo : public FiniteTimeAction {
-public:
-    FadeTo(float d, unsigned char to) : FiniteTimeAction(d), to_(to) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-private:
-    unsigned char from_ = 255, to_;
-};
-
-class TintTo : public FiniteTimeAction {
-public:
-    TintTo(float d, Color3B to) : FiniteTimeAction(d), to_(to) {}
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-private:
-    Color3B from_, to_;
+    Property property_;
+    Mode mode_;
+    Values given_;
+    Values from_{}, delta_{}, end_{};  // set at the start; end_: where a To lands
+    Values last_{};                    // what the last update set (for stacking moves)
 };
 
 // ---------------------------------------------------------------- composites
@@ -242,18 +202,26 @@ inline ActionRef show() { return std::make_shared<Show>(); }
 inline ActionRef hide() { return std::make_shared<Hide>(); }
 inline ActionRef removeSelf() { return std::make_shared<RemoveSelf>(); }
 inline ActionRef place(Vec2 p) { return std::make_shared<Place>(p); }
-inline ActionRef moveTo(float d, Vec2 p) { return std::make_shared<MoveTo>(d, p); }
-inline ActionRef moveBy(float d, Vec2 p) { return std::make_shared<MoveBy>(d, p); }
-inline ActionRef scaleTo(float d, float s) { return std::make_shared<ScaleTo>(d, s, s); }
-inline ActionRef scaleTo(float d, float sx, float sy) { return std::make_shared<ScaleTo>(d, sx, sy); }
-inline ActionRef scaleBy(float d, float s) { return std::make_shared<ScaleBy>(d, s, s); }
-inline ActionRef rotateTo(float d, float deg) { return std::make_shared<RotateTo>(d, deg); }
-inline ActionRef rotateBy(float d, float deg) { return std::make_shared<RotateBy>(d, deg); }
-inline ActionRef fadeTo(float d, unsigned char o) { return std::make_shared<FadeTo>(d, o); }
+inline ActionRef animate(float d, Property p, PropertyAnimation::Mode m, PropertyAnimation::Values v) {
+    return std::make_shared<PropertyAnimation>(d, p, m, v);
+}
+inline ActionRef moveTo(float d, Vec2 p) { return animate(d, Property::Position, PropertyAnimation::Mode::To, {p.x, p.y}); }
+inline ActionRef moveBy(float d, Vec2 p) { return animate(d, Property::Position, PropertyAnimation::Mode::By, {p.x, p.y}); }
+inline ActionRef scaleTo(float d, float sx, float sy) {
+    return animate(d, Property::Scale, PropertyAnimation::Mode::To, {sx, sy});
+}
+inline ActionRef scaleTo(float d, float s) { return scaleTo(d, s, s); }
+inline ActionRef scaleBy(float d, float s) { return animate(d, Property::Scale, PropertyAnimation::Mode::By, {s, s}); }
+inline ActionRef rotateTo(float d, float deg) { return animate(d, Property::Rotation, PropertyAnimation::Mode::To, {deg}); }
+inline ActionRef rotateBy(float d, float deg) { return animate(d, Property::Rotation, PropertyAnimation::Mode::By, {deg}); }
+inline ActionRef fadeTo(float d, unsigned char o) {
+    return animate(d, Property::Opacity, PropertyAnimation::Mode::To, {static_cast<float>(o)});
+}
 inline ActionRef fadeIn(float d) { return fadeTo(d, 255); }
 inline ActionRef fadeOut(float d) { return fadeTo(d, 0); }
 inline ActionRef tintTo(float d, unsigned char r, unsigned char g, unsigned char b) {
-    return std::make_shared<TintTo>(d, Color3B{r, g, b});
+    return animate(d, Property::Color, PropertyAnimation::Mode::To,
+                   {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)});
 }
 template <class... A> ActionRef sequence(A... actions) {
     return std::make_shared<Sequence>(std::vector<ActionRef>{std::move(actions)...});

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -34,6 +36,8 @@ struct LogState {
     Clock::time_point lastSweep;
     trace::Sink sink;
     std::function<double()> clock;
+    std::vector<std::pair<int, trace::Observer>> observers;
+    int lastObserver = 0;
 };
 
 LogState& state() {
@@ -233,6 +237,44 @@ void emit(std::string_view ev, const nlohmann::json& fields) {
     // ensure_ascii keeps the trace readable by any tool; invalid UTF-8 (a cut included) is
     // replaced, never thrown.
     s.sink(line.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+}
+
+const char* phaseName(ScenePhase::Phase phase) {
+    switch (phase) {
+    case ScenePhase::Phase::Show: return "show";
+    case ScenePhase::Phase::Ready: return "ready";
+    case ScenePhase::Phase::Exit: return "exit";
+    }
+    return "show";
+}
+
+int addObserver(Observer observer) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.observers.emplace_back(++s.lastObserver, std::move(observer));
+    return s.lastObserver;
+}
+
+void removeObserver(int id) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.observers, [id](const auto& o) { return o.first == id; });
+}
+
+void announce(const Event& event) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    const double t = std::round((s.clock ? s.clock() : 0.0) * 1000.0) / 1000.0;
+    const auto tell = [&] {
+        for (const auto& [id, observer] : s.observers) observer(t, event);
+    };
+    if (const auto* scene = std::get_if<ScenePhase>(&event)) {
+        emit("scene", {{"name", scene->name}, {"phase", phaseName(scene->phase)}});
+        tell();
+    } else {
+        tell();
+        emit("quit");
+    }
 }
 
 }  // namespace trace

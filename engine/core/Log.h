@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,34 @@ bool enabled();
 void setClock(std::function<double()> clock);
 // Emits {"t": ..., "ev": ev, ...fields}.
 void emit(std::string_view ev, const nlohmann::json& fields = nlohmann::json::object());
+
+// --- events as data
+// A few events also reach observers as data, so a host (the runner's script player, its
+// recorder) follows the game without reading trace text back. They are announced on the main
+// thread, whether or not a sink is set; the time given is the trace's stamp ("t": virtual
+// seconds to the millisecond).
+
+// A screen's phase, traced as "scene": shown when its fade starts, ready when the fade ends (the
+// entering transition finished), exit when it leaves.
+struct ScenePhase {
+    enum class Phase { Show, Ready, Exit };
+    std::string name;  // the screen's name as traced (its layer's class name)
+    Phase phase = Phase::Show;
+};
+// The run's end, traced as "quit" (the trace's last line).
+struct Quit {};
+using Event = std::variant<ScenePhase, Quit>;
+// "show", "ready", "exit".
+const char* phaseName(ScenePhase::Phase phase);
+
+using Observer = std::function<void(double t, const Event& event)>;
+// Adds an observer; the number returned removes it. An observer may log but must not add or
+// remove observers.
+int addObserver(Observer observer);
+void removeObserver(int id);
+// Traces the event and tells the observers: a screen's phase right after its line, the end right
+// before its "quit" (so what a host writes for the end goes before the trace's last line).
+void announce(const Event& event);
 
 }  // namespace trace
 }  // namespace engine

@@ -114,7 +114,7 @@ void Director::advance(float dt) {
 void Director::end() {
     if (ended_) return;
     ended_ = true;
-    trace::emit("quit");
+    trace::announce(trace::Quit{});
 }
 
 void Director::queueInput(const InputEvent& event) {

@@ -35,17 +35,17 @@ std::string Scene::displayName() const {
 }
 
 void Scene::onEnter() {
-    trace::emit("scene", {{"name", displayName()}, {"phase", "show"}});
+    trace::announce(trace::ScenePhase{displayName(), trace::ScenePhase::Phase::Show});
     Node::onEnter();
 }
 
 void Scene::onEnterTransitionDidFinish() {
-    trace::emit("scene", {{"name", displayName()}, {"phase", "ready"}});
+    trace::announce(trace::ScenePhase{displayName(), trace::ScenePhase::Phase::Ready});
     Node::onEnterTransitionDidFinish();
 }
 
 void Scene::onExit() {
-    trace::emit("scene", {{"name", displayName()}, {"phase", "exit"}});
+    trace::announce(trace::ScenePhase{displayName(), trace::ScenePhase::Phase::Exit});
     Node::onExit();
 }
 

@@ -46,7 +46,7 @@ void Recorder::comment(const std::string& text) {
     out_.flush();
 }
 
-void Recorder::observe(const std::string& line) { seen_.observe(line); }
+void Recorder::observe(double t, const engine::trace::ScenePhase& phase) { seen_.observe(t, phase); }
 
 std::string Recorder::when(double now) {
     if (!seen_.running.empty()) {

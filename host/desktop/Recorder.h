@@ -32,9 +32,9 @@ public:
 
     // A comment line ("# ...") for each line of `text`.
     void comment(const std::string& text);
-    // Feeds one trace line; the recorder keeps the screens' "ready" and "exit" as the script
-    // player does.
-    void observe(const std::string& traceLine);
+    // Feeds a screen's phase at `t` (the trace's stamp); the recorder keeps the screens' "ready"
+    // and "exit" as the script player does.
+    void observe(double t, const engine::trace::ScenePhase& phase);
     // An input as it is queued.
     void input(const engine::InputEvent& event);
     void background();

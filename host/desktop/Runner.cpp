@@ -142,6 +142,7 @@ Runner::Runner(Options options) : options_(std::move(options)), trace_(std::make
 
 Runner::~Runner() {
     // The trace ends with the run's "quit"; what the teardown does is not part of it.
+    if (observer_) engine::trace::removeObserver(observer_);
     engine::trace::setSink(nullptr);
     game_.reset();
     host_.reset();
@@ -151,7 +152,9 @@ int Runner::setUp(bool window) {
     if (!options_.trace.empty() && !trace_->open(options_.trace))
         return fail("--trace: cannot write " + options_.trace + " (" + std::strerror(errno) + ")");
     engine::setVerbose(options_.verbose);
-    engine::trace::setSink([this](const std::string& line) { traceLine(line); });
+    engine::trace::setSink([this](const std::string& line) { trace_->write(line); });
+    if (!observer_)
+        observer_ = engine::trace::addObserver([this](double t, const engine::trace::Event& e) { observe(t, e); });
 
     std::error_code ec;
     fs::path assets = options_.assets;
@@ -253,24 +256,23 @@ int Runner::run() {
     return runHeadless(std::move(script), {});
 }
 
-void Runner::traceLine(const std::string& line) {
-    const bool quit = drawn_ && line.find(R"("ev":"quit")") != std::string::npos;
-    if (quit) {
+void Runner::observe(double t, const engine::trace::Event& event) {
+    using Phase = engine::trace::ScenePhase::Phase;
+    if (std::holds_alternative<engine::trace::Quit>(event)) {
         // The run's end: the frames of the screens still up, just before the "quit" that ends
         // the trace.
-        const double t = nlohmann::json::parse(line, nullptr, false).value("t", 0.0);
-        while (!frameTimes_.empty()) {
+        while (drawn_ && !frameTimes_.empty()) {
             const std::string screen = frameTimes_.front().first;
             writeFrames(screen, t);
         }
+        return;
     }
-    trace_->write(line);
-    if (player_) player_->observe(line);
-    if (recorder_) recorder_->observe(line);
-    SceneEvent e;
-    if (!drawn_ || !readSceneEvent(line, e)) return;
-    if (e.phase == "show") drawingScreen_ = e.name;
-    if (e.phase == "exit") writeFrames(e.name, nlohmann::json::parse(line, nullptr, false).value("t", 0.0));
+    const auto& scene = std::get<engine::trace::ScenePhase>(event);
+    if (player_) player_->observe(t, scene);
+    if (recorder_) recorder_->observe(t, scene);
+    if (!drawn_) return;
+    if (scene.phase == Phase::Show) drawingScreen_ = scene.name;
+    if (scene.phase == Phase::Exit) writeFrames(scene.name, t);
 }
 
 // A "frames" line for the screen's frames so far, written straight after the line being traced

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "host/desktop/Options.h"
 #include "host/desktop/Script.h"
 
@@ -57,11 +58,13 @@ private:
     bool reload();
     void endRecording();
     void drawFrame();
-    void traceLine(const std::string& line);
+    // The game's events as the trace announces them: screens' phases and the end.
+    void observe(double t, const engine::trace::Event& event);
     void writeFrames(const std::string& screen, double t);
 
     Options options_;
     std::unique_ptr<TraceWriter> trace_;
+    int observer_ = 0;  // this runner's trace observer; 0: none
     std::unique_ptr<DesktopHost> host_;  // outlives the game, which calls it
     std::unique_ptr<Game> game_;
     std::unique_ptr<ScriptPlayer> player_;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/director/Capture.h"
 #include "engine/director/Director.h"
@@ -27,34 +25,22 @@ Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
-bool readSceneEvent(const std::string& line, SceneEvent& out) {
-    // Cheap test first: this sees every trace line.
-    if (line.find("\"ev\":\"scene\"") == std::string::npos) return false;
-    const auto e = nlohmann::json::parse(line, nullptr, false);
-    if (e.is_discarded() || !e.is_object() || e.value("ev", "") != "scene") return false;
-    out.name = e.value("name", "");
-    out.phase = e.value("phase", "");
-    out.t = e.value("t", 0.0);
-    return true;
-}
-
 ScriptPlayer::ScriptPlayer(Script script, Hooks hooks)
     : script_(std::move(script)), hooks_(std::move(hooks)) {}
 
-void ScreenVisits::observe(const std::string& traceLine) {
-    SceneEvent e;
-    if (!readSceneEvent(traceLine, e)) return;
-    if (e.phase == "ready") {
-        Screen& s = screens[e.name];
-        s.readyAt = e.t;
+void ScreenVisits::observe(double t, const engine::trace::ScenePhase& phase) {
+    using Phase = engine::trace::ScenePhase::Phase;
+    if (phase.phase == Phase::Ready) {
+        Screen& s = screens[phase.name];
+        s.readyAt = t;
         ++s.visits;
-        running = e.name;
-    } else if (e.phase == "exit" && running == e.name) {
+        running = phase.name;
+    } else if (phase.phase == Phase::Exit && running == phase.name) {
         running.clear();
     }
 }
 
-void ScriptPlayer::observe(const std::string& line) { seen_.observe(line); }
+void ScriptPlayer::observe(double t, const engine::trace::ScenePhase& phase) { seen_.observe(t, phase); }
 
 bool ScriptPlayer::isWaitingForScene() const {
     const Command* c = current();

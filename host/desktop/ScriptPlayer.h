@@ -4,10 +4,10 @@
 // Call afterFrame() once after each frame has played: every command that is due by then starts
 // (input it queues is delivered on the next frame). A command that spans frames (tap, drag,
 // moves, rub) does one step a frame and finishes on the frame of its last step; "+T" counts from
-// there. "after SCENE +T" counts from that screen's "ready" trace event on its current visit, or
-// from its next one when it is not the running screen (after a "reload", the screen being built
-// again counts as not running); the player learns of screens through observe(), fed with every
-// trace line.
+// there. "after SCENE +T" counts from that screen's "ready" on its current visit, or from its
+// next one when it is not the running screen (after a "reload", the screen being built again
+// counts as not running); the player learns of screens through observe(), fed with the screens'
+// phases as the trace announces them.
 //
 // One finger (touch id 0). A node target is looked up with findPath from the running scene when
 // its command starts. A line that cannot act (no such node; "moves" or "release" with no finger
@@ -22,30 +22,22 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Log.h"
 #include "engine/events/Events.h"
 #include "host/desktop/Script.h"
 
 namespace desktop {
-
-// A "scene" trace line read back: the screen's name, its phase and the time. False for any
-// other line.
-struct SceneEvent {
-    std::string name;
-    std::string phase;  // "show", "ready" or "exit"
-    double t = 0.0;
-};
-bool readSceneEvent(const std::string& traceLine, SceneEvent& out);
 
 // The screens a run has seen, as a script counts them: each screen's visits ("ready" events) and
 // its last ready time, and the screen running now. The player and the recorder both keep one, so
 // a recording counts exactly as its replay will.
 struct ScreenVisits {
     struct Screen {
-        double readyAt = -1.0;  // virtual seconds of the last "ready", as the trace gives them
-        int visits = 0;         // number of "ready" events so far
+        double readyAt = -1.0;  // virtual seconds of the last "ready", as the trace stamps them
+        int visits = 0;         // number of "ready" phases so far
     };
-    // Takes one trace line; anything but a "scene" event is passed over.
-    void observe(const std::string& traceLine);
+    // Takes a screen's phase at `t` (the trace's stamp).
+    void observe(double t, const engine::trace::ScenePhase& phase);
 
     std::map<std::string, Screen> screens;
     std::string running;  // the screen last ready and not yet exited
@@ -66,8 +58,8 @@ public:
 
     ScriptPlayer(Script script, Hooks hooks);
 
-    // Feeds one trace line; the player keeps the screens' "ready" and "exit" times.
-    void observe(const std::string& traceLine);
+    // Feeds a screen's phase; the player keeps the screens' "ready" and "exit" times.
+    void observe(double t, const engine::trace::ScenePhase& phase);
     // Starts and steps what is due at the director's current time.
     void afterFrame();
 

@@ -2,11 +2,7 @@
 # Every level opens from the map and leads home again, and the map answers touches after each
 # return; then the levels' own next buttons lead from level 1 to level 10 in turn. No lookup
 # may fail on the way.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 home_of() { [ "$1" = 1 ] && echo back_btn || echo home; }
 next_of() { [ "$1" = 1 ] && echo next_btn || echo next; }
@@ -28,10 +24,10 @@ LEVELS="${LEVELS:-1 2 3 4 5 6 7 8 9 10}"
   echo "+2 quit"
 } > next.script
 
-"$runner" --headless --script home.script --data data1 --trace home.jsonl 2>home.err
-"$runner" --headless --script next.script --data data2 --trace next.jsonl 2>next.err
+play home.script home.jsonl home.err --data data1
+play next.script next.jsonl next.err --data data2
 
-LEVELS="$LEVELS" PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+LEVELS="$LEVELS" check <<'PY'
 import os
 
 from tracecheck import load, no_missing, shows

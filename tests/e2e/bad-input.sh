@@ -5,10 +5,7 @@
 # screen that never comes, a node that is not there, a finger that is not down or a line not
 # reached before --until do not pass for a finished run: the line is named and the exit is 1
 # (--lenient keeps them as warnings).
-set -euo pipefail
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 printf '# fine so far\n1 tap 10 10\n2 tapp 10 10\n3 quit\n' > bad.script
 status=0

@@ -5,14 +5,8 @@
 # data file is gone. Each is named in the trace; news leaves by home and the spa by next, on
 # built-in buttons where the scene files put theirs, and the relaxing level keeps its intro voice
 # (no sound asked for by an empty name) and leaves by home.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
-assets=$(dirname "$runner")/assets
-[ -d "$assets" ] || assets=$(dirname "$runner")/../../assets
-assets=$(cd "$assets" && pwd)
+source "$(dirname "$0")/lib/driver.sh" "$@"
+assets=$(built_assets)
 
 cp -rs "$assets" broken
 rm broken/scenes/news.csb broken/scenes/spa.csb broken/levels/GamePlaySceneRelaxing.json
@@ -39,9 +33,9 @@ after GamePlaySceneSpa +1.0 tap next
 after GamePlaySceneRelaxing +3.5 tap home
 after GamePlaySceneSelection +1.0 quit
 SCRIPT
-"$runner" --headless --assets broken --script out.script --data data --trace trace.jsonl --until 120 2>stderr.txt
+play out.script trace.jsonl stderr.txt --assets broken --data data --until 120
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import effects, load, near, scene_time, shows
 
 trace = load("trace.jsonl")

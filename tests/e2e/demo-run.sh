@@ -3,11 +3,7 @@
 # lines, a tap reaching the touch listener, the background freezing the game (its 2 s wait
 # resumes after the foreground), the desktop host's answers on the virtual clock, a node the
 # script names but the screen lacks (skipped with --lenient), a node dump, and the trace's form.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > walk.script <<'SCRIPT'
 # DemoStart is ready at 0; it fades to DemoEnd after 2 s of running time.
@@ -23,10 +19,9 @@ after DemoStart +0.5 drag 100 100 badge 0.2
 +0 quit
 SCRIPT
 
-"$runner" --headless --demo --lenient --script walk.script --data data --trace trace.jsonl \
-  --interstitial-close 0.5 2>stderr.txt
+play walk.script trace.jsonl stderr.txt --demo --lenient --data data --interstitial-close 0.5
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import json
 
 from tracecheck import load, times

@@ -2,20 +2,17 @@
 # --draw composes every frame headless and traces each screen's compose times: one "frames"
 # event at each screen's exit and, for the screens still up, just before the final "quit".
 # Without --draw there are none. (The times themselves are not checked.)
-set -euo pipefail
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 "$runner" --help | grep -q -- "^  --draw\b" || { echo "--help does not list --draw"; exit 1; }
 cat > walk.script <<'SCRIPT'
 after MainMenu +1 tap playBtn
 after GamePlaySceneSelection +1 quit
 SCRIPT
-"$runner" --headless --draw --window 480x320 --script walk.script --data data1 --trace draw.jsonl 2>draw.err
-"$runner" --headless --script walk.script --data data2 --trace plain.jsonl 2>plain.err
+play walk.script draw.jsonl draw.err --draw --window 480x320 --data data1
+play walk.script plain.jsonl plain.err --data data2
 
-python3 - <<'PY'
+check <<'PY'
 import json
 
 def load(name):

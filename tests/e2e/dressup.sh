@@ -4,11 +4,7 @@
 # look and one after the last (each with one "savePhoto"; a second tap without a new look takes
 # none), the tick, the gym with three exercises (a tap during an exercise does nothing), and home.
 # The girl must look different in the shots before and after dressing, and no lookup may fail.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 # The host's banner (100 px) shrinks the level to 540 of its 640 points in height, so the grid's
 # unnamed item slots at (740, 432), (740, 293) and (740, 153) lie at the screen points below.
@@ -44,9 +40,9 @@ after GamePlaySceneDressUp +4.5 shot before.png
 after GamePlaySceneSelection +0.5 quit
 SCRIPT
 
-"$runner" --headless --script play.script --data data --shots . --trace trace.jsonl 2>stderr.txt
+play play.script trace.jsonl stderr.txt --data data --shots .
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import os
 
 from tracecheck import captures, dump_root, effects, load, no_missing, png, scene_times, sent, shows

@@ -2,11 +2,7 @@
 # A play-through of the fashion contest from the level selection: shoes and dresses from the rack
 # in four turns, the four runway walks, the win, one photo from the camera (a second tap saves
 # nothing), and the ice cream on the outing; no next button, no failed lookup.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > play.script <<'SCRIPT'
 after MainMenu +1.0 tap playBtn
@@ -31,9 +27,9 @@ after GamePlaySceneFashion +9.8 tap shoes1
 +0.2 quit
 SCRIPT
 
-"$runner" --headless --script play.script --data data --shots . --trace trace.jsonl 2>stderr.txt
+play play.script trace.jsonl stderr.txt --data data --shots .
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import os
 
 from tracecheck import captures, effects, load, no_missing, scene_times, sent, shows

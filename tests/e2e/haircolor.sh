@@ -4,11 +4,7 @@
 # straighten, curl, straighten, curl, two bands (one from each page of the menu), a photo after
 # the dye and another at the end, and home. Checks the level's sounds in order, the interstitial
 # request, exactly one "savePhoto" per camera tap, and that no lookup failed.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > play.script <<'SCRIPT'
 after MainMenu +1.0 tap playBtn
@@ -60,9 +56,9 @@ after GamePlaySceneHairColor +6.0 shot start.png
 after GamePlaySceneSelection +0.5 quit
 SCRIPT
 
-"$runner" --headless --script play.script --data data --shots . --trace trace.jsonl 2>stderr.txt
+play play.script trace.jsonl stderr.txt --data data --shots .
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import captures, in_sequence, load, no_missing, scene_times, sent, shows
 
 trace = load("trace.jsonl")

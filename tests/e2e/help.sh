@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # --help lists every option of the runner.
-set -euo pipefail
-runner=$1
+source "$(dirname "$0")/lib/driver.sh" "$@"
 help=$("$runner" --help)
 for option in --headless --script --until --trace --shots --data --assets --seed --window \
               --promo-server --banner-height --interstitial-close --lenient --parental-gate --demo --record --help; do

@@ -2,10 +2,8 @@
 # The desktop host's options: a banner height of 0 is never answered and a negative
 # interstitial delay never closes it. A capture that succeeds ends in the gallery under the next
 # free number, the captured picture copied as it is.
-set -euo pipefail
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work/data/gallery" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
+mkdir -p data/gallery
 echo "an older photo" > data/gallery/photo-0007.png
 
 cat > walk.script <<'SCRIPT'
@@ -14,8 +12,7 @@ after DemoStart +0.2 tap badge
 after DemoEnd +3 quit
 SCRIPT
 
-"$runner" --headless --demo --script walk.script --data data --trace trace.jsonl \
-  --banner-height 0 --interstitial-close -1 2>stderr.txt
+play walk.script trace.jsonl stderr.txt --demo --data data --banner-height 0 --interstitial-close -1
 
 ! grep -q 'returnFromBanner' trace.jsonl
 ! grep -q 'onCloseReturn' trace.jsonl

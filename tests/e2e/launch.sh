@@ -2,16 +2,12 @@
 # A launch on a fresh data folder: the thirteen start-up writes at 0, Policy, the splash at 0.4 s
 # with its nine writes, the jingle after its fade-in, and the main menu's show phase at 6.4 s;
 # then a relaunch on the same folder writes the same start-up values again.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
-"$runner" --headless --until 8 --data data --trace first.jsonl 2>/dev/null
-"$runner" --headless --until 1 --data data --trace second.jsonl 2>/dev/null
+play - first.jsonl /dev/null --until 8 --data data
+play - second.jsonl /dev/null --until 1 --data data
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import load, no_missing
 
 launch = ["scaleY", "adData", "totalCoins", "currentLevel", "soundState", "effectState", "touchState",

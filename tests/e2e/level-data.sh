@@ -5,16 +5,11 @@
 # level's data lacks a key and has a value of the wrong type, and the spa's data file is gone:
 # each is logged and traced with the file and the key, and both levels still leave by home. In a
 # third the news level's data file is gone: it still leaves by home and by next.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
-assets=$(dirname "$runner")/assets
-[ -d "$assets" ] || assets=$(dirname "$runner")/../../assets
-
+source "$(dirname "$0")/lib/driver.sh" "$@"
+assets=$(built_assets)
 cp -r "$assets" tuned
 cp -r "$assets" broken
+cp -r "$assets" gone
 python3 - <<'PY'
 import json
 def edit(path, change):
@@ -29,9 +24,11 @@ def breakNews(d):
     d["frame"]["soundButton"] = "top left"
 edit("broken/levels/GamePlaySceneNews.json", breakNews)
 PY
-rm broken/levels/GamePlaySceneSpa.json
-cp -r "$assets" gone
-rm gone/levels/GamePlaySceneNews.json
+rm broken/levels/GamePlaySceneSpa.json gone/levels/GamePlaySceneNews.json
+
+walk_on() {  # COPY SCRIPT UNTIL: the script on that copy of the assets, with a data folder of its own
+  play "$2" "$1.jsonl" "$1.txt" --assets "$1" --data "data-$1" --until "$3"
+}
 
 # The news level played to its end: the three acts, then the seven items into the bag.
 cat > pack.script <<'SCRIPT'
@@ -53,30 +50,31 @@ after GamePlaySceneNews +5.5 tap btns/ring1
 +1.5 drag lotion bagPart 0.5
 +8.0 quit
 SCRIPT
-"$runner" --headless --assets tuned --script pack.script --data data-tuned --trace tuned.jsonl --until 200 2>tuned.txt
+walk_on tuned pack.script 200
 
-# Home from the news level, then the spa from the map, and home again.
-cat > home.script <<'SCRIPT'
-after MainMenu +1.0 tap playBtn
+# Both other walks leave the news level by home first; then the broken copy opens the spa from
+# the map and leaves it by home, and the copy without the news level's data opens the news level
+# again and leaves by next.
+news_and_home='after MainMenu +1.0 tap playBtn
 after GamePlaySceneSelection +3.5 tap Button_0
-after GamePlaySceneNews +1.0 tap back_btn
+after GamePlaySceneNews +1.0 tap back_btn'
+cat > home.script <<SCRIPT
+$news_and_home
 after GamePlaySceneSelection +3.5 tap Button_2
 after GamePlaySceneSpa +1.0 tap home
 after GamePlaySceneSelection +1.0 quit
 SCRIPT
-"$runner" --headless --assets broken --script home.script --data data-broken --trace broken.jsonl --until 60 2>broken.txt
+walk_on broken home.script 60
 
-cat > gone.script <<'SCRIPT'
-after MainMenu +1.0 tap playBtn
-after GamePlaySceneSelection +3.5 tap Button_0
-after GamePlaySceneNews +1.0 tap back_btn
+cat > gone.script <<SCRIPT
+$news_and_home
 after GamePlaySceneSelection +3.5 tap Button_0
 after GamePlaySceneNews +1.0 tap next_btn
 after GamePlaySceneDressUp +1.0 quit
 SCRIPT
-"$runner" --headless --assets gone --script gone.script --data data-gone --trace gone.jsonl --until 60 2>gone.txt
+walk_on gone gone.script 60
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import effects, first, load, no_missing, scene_time, shows
 
 # The tuned copy: the popup 1.5 s after the last release (the drag of the lotion ends 0.5 s

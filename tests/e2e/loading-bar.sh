@@ -2,11 +2,7 @@
 # The loading screen's progress bar shows through its strip: two shots of the screen a few
 # seconds apart differ where the bar fills, and the later one shows the bar's colour across
 # most of the strip's length.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > bar.script <<'SCRIPT'
 after MainMenu +1 tap playBtn
@@ -16,9 +12,9 @@ after GamePlaySceneSpa +1 shot early.png
 +0.1 quit
 SCRIPT
 # The interstitial never closes, so the loading screen stays for its full time.
-"$runner" --headless --script bar.script --interstitial-close -1 --data data --trace trace.jsonl 2>err.txt
+play bar.script trace.jsonl err.txt --interstitial-close -1 --data data
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import changes, count, load, no_missing
 
 no_missing(load("trace.jsonl"))

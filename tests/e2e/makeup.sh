@@ -7,11 +7,7 @@
 # capture and one "savePhoto" per live camera tap, and nothing missing; screenshots taken at
 # the same phase of the girl's idle loop must change where each family goes on her face, and
 # only there.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 # The map's level buttons answer 3.0 s after the selection is ready; Button_5 opens level 6.
 cat > enter.script <<'S'
@@ -91,12 +87,10 @@ after GamePlaySceneSelection +3 quit
 S
 cat enter.script home.script > home-visit.script
 
-"$runner" --headless --until 120 --data data --shots . --script next.script --trace next.jsonl 2>next.err ||
-  { cat next.err >&2; exit 1; }
-"$runner" --headless --until 120 --data data2 --shots . --script home-visit.script --trace home.jsonl 2>home.err ||
-  { cat home.err >&2; exit 1; }
+play next.script next.jsonl next.err --until 120 --data data --shots .
+play home-visit.script home.jsonl home.err --until 120 --data data2 --shots .
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import os
 
 from tracecheck import (bridge, captures, changes, effects, inside, level_times, load, near, no_missing, nodes,

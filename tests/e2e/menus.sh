@@ -3,11 +3,7 @@
 # following a drag, play with its banner message and the selection 1.3 s later, level buttons
 # silent before 3.0 s, home back to the main menu, the hint hand on the first visit only, and a
 # level button opening its level. No lookup of the menus may fail.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > walk.script <<'SCRIPT'
 after MainMenu +1.0 tap morefun
@@ -23,9 +19,9 @@ after GamePlaySceneSelection +3.5 tap Button_2
 after GamePlaySceneSpa +0.5 quit
 SCRIPT
 
-"$runner" --headless --script walk.script --data data --shots . --trace trace.jsonl 2>stderr.txt
+play walk.script trace.jsonl stderr.txt --data data --shots .
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import bridge, dump_root, find, load, no_missing, shows, times
 
 trace = load("trace.jsonl")

@@ -4,14 +4,9 @@
 # (one released beside it first), and the level-complete popup its data's delay after the last release. The
 # trace must hold the level's sounds in their order, the interstitial's preparation and no
 # failed lookup; the shots are kept for a look.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
-assets=$(dirname "$runner")/assets
-[ -d "$assets" ] || assets=$(dirname "$runner")/../../assets
-export LUMI_ASSETS=$assets
+source "$(dirname "$0")/lib/driver.sh" "$@"
+LUMI_ASSETS=$(built_assets)
+export LUMI_ASSETS
 
 cat > news.script <<'SCRIPT'
 after MainMenu +1.0 tap playBtn
@@ -49,9 +44,9 @@ after GamePlaySceneNews +5.5 tap btns/ring1
 after GamePlaySceneDressUp +0.5 quit
 SCRIPT
 
-"$runner" --headless --script news.script --data data --shots . --trace trace.jsonl --until 200 2>stderr.txt
+play news.script trace.jsonl stderr.txt --data data --shots . --until 200
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import json
 import os
 from tracecheck import (dump_root, effects, find, first, level_times, load, no_missing,

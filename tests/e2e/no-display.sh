@@ -2,11 +2,7 @@
 # Without a display the runner says so and walks through every screen headless: one named
 # picture per screen (each level past its loading screen), in one folder under the data folder
 # that it names and reuses, the last walk's pictures replaced. The demo walks its own screens.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 walk() {  # OUT-PREFIX [OPTIONS...]
   local out=$1
@@ -39,7 +35,7 @@ test "$(ls "$folder" | grep '\.png$' | sort)" = "$want"
 test -z "$(find "$folder" -name '*.png' ! -newer game.jsonl)"
 cmp -s spa-first.png "$folder/07-GamePlaySceneSpa.png"   # the walk is the same each time
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import load, no_missing, scene_time, times
 
 t = load("game.jsonl")

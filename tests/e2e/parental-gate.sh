@@ -2,11 +2,7 @@
 # --parental-gate: "More fun!" shows the gate layer and opens nothing when it is cancelled. The
 # runner stores the option at each launch, so the next run without it on the same data folder
 # opens the address at the tap.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > gate.script <<'SCRIPT'
 after MainMenu +1.5 tap modal/btnOk
@@ -16,11 +12,11 @@ after MainMenu +1.5 tap modal/btnOk
 +0.5 dump after.json
 +0 quit
 SCRIPT
-"$runner" --headless --parental-gate --script gate.script --data data --trace gate.jsonl 2>gate.err
+play gate.script gate.jsonl gate.err --parental-gate --data data
 printf 'after MainMenu +1.5 tap modal/btnOk\n+1 tap morefun\n+0.5 quit\n' > open.script
-"$runner" --headless --script open.script --data data --trace open.jsonl 2>open.err
+play open.script open.jsonl open.err --data data
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import dump_root, find, load, no_missing, times
 
 gate = load("gate.jsonl")

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # A photo the desktop host cannot put into the gallery is reported with the real reason, on the
 # terminal and in the trace, and the run goes on to its end.
-set -euo pipefail
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work/data" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
+mkdir -p data
 # The gallery's place is taken by a file.
 echo "not a folder" > data/gallery
 
@@ -14,7 +12,7 @@ after DemoStart +0.2 tap badge
 after DemoEnd +1 quit
 SCRIPT
 
-"$runner" --headless --demo --script walk.script --data data --trace trace.jsonl 2>stderr.txt
+play walk.script trace.jsonl stderr.txt --demo --data data
 
 grep -q '"ev":"capture".*"ok":true' trace.jsonl
 grep -q 'savePhoto' trace.jsonl

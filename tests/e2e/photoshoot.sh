@@ -2,11 +2,7 @@
 # A play-through of the photo shoot from the level selection: four shots and three outfit
 # changes, the eight magazine steps, and the level-complete popup for level 9 opening 9.5 s
 # after the last tap; the friend's voice every 9.1 s, the shots' speech, no failed lookup.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > play.script <<'SCRIPT'
 after MainMenu +1.0 tap playBtn
@@ -31,9 +27,9 @@ after GamePlayScenePhotoShooting +10.5 tap cameraGirl
 +0.2 quit
 SCRIPT
 
-"$runner" --headless --script play.script --data data --shots . --trace trace.jsonl 2>stderr.txt
+play play.script trace.jsonl stderr.txt --data data --shots .
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import dump_root, effects, find, load, no_missing, scene_times
 
 trace = load("trace.jsonl")

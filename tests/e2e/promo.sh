@@ -4,13 +4,9 @@
 # closes it, and opens and closes the exit dialog (with its tiles) on the level selection and
 # in a level. Then the same walk with a server that refuses every connection: the panels stay
 # on their fallbacks and the splash moves on at the same time.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$(realpath "$1")
-work=$2
-rm -rf "$work" && mkdir -p "$work/www/quorvane_extra/universal" && cd "$work"
-assets=$(dirname "$runner")/assets
-[ -d "$assets" ] || assets=$(dirname "$runner")/../../assets
+source "$(dirname "$0")/lib/driver.sh" "$@"
+mkdir -p www/quorvane_extra/universal
+assets=$(built_assets)
 
 python3 - "$work/www" <<'PY' &
 import http.server, functools, sys, os
@@ -50,17 +46,16 @@ after GamePlaySceneMakeUp +2 back
 +0 back
 +1 quit
 S
-"$runner" --headless --data data --shots . --promo-server "$base" --script walk.script --trace trace.jsonl 2>/dev/null
+play walk.script trace.jsonl /dev/null --data data --shots . --promo-server "$base"
 
 refused=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
 cat > offline.script <<'S'
 after MainMenu +1.5 shot menu-offline.png
 +0 quit
 S
-"$runner" --headless --data offline --shots . --promo-server "http://127.0.0.1:$refused" --script offline.script \
-  --trace offline.jsonl 2>/dev/null
+play offline.script offline.jsonl /dev/null --data offline --shots . --promo-server "http://127.0.0.1:$refused"
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - "$base" <<'PY'
+check "$base" <<'PY'
 import os, sys
 
 from tracecheck import bridge, load, no_missing, scene_times

@@ -4,11 +4,7 @@
 # them; --verbose shows them too. A hostile host (a message nested 100,000 levels deep, one of
 # 10 MB, a storm of bad ones) is refused line by line without stopping the game: the terminal
 # folds the storm, the trace keeps at most 8 KB of any message, and the trace ends with quit.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 python3 - <<'PY'
 deep = '{"calling_method_name":"returnFromBanner","calling_method_params":{"a":' + "[" * 100000 + "]" * 100000 + "}}"
@@ -29,10 +25,10 @@ lines += [
 open("walk.script", "w").write("\n".join(lines) + "\n")
 PY
 
-"$runner" --headless --script walk.script --data data --trace trace.jsonl 2>stderr.txt
+play walk.script trace.jsonl stderr.txt --data data
 "$runner" --headless --verbose --until 8 --data data2 2>verbose.txt
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import json
 from tracecheck import load, shows
 

@@ -5,11 +5,7 @@
 # side, the level-complete popup's next. The replay of the recording must give the same screens
 # and the same bridge messages at the same times, and a recording of the replay must be the
 # same script.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > play.script <<'SCRIPT'
 after MainMenu +1.0 tap playBtn
@@ -47,10 +43,10 @@ status=0
 test "$status" = 2
 grep -qx "lumisette: --record: cannot write no/such/folder/x.script" err.txt
 
-"$runner" --headless --script play.script --data data1 --trace play.jsonl --record recorded.script 2>play.err
-"$runner" --headless --script recorded.script --data data2 --trace replay.jsonl --record again.script 2>replay.err
+play play.script play.jsonl play.err --data data1 --record recorded.script
+play recorded.script replay.jsonl replay.err --data data2 --record again.script
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import re
 
 from tracecheck import load, scene_times

@@ -4,11 +4,7 @@
 # with a tap on the third out of turn, and the level-complete popup 4 s after the last stone. The
 # trace must hold the level's sounds in their order, the interstitial's preparation and no failed
 # lookup; the shots are kept for a look.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > relaxing.script <<'SCRIPT'
 after MainMenu +1.0 tap playBtn
@@ -54,9 +50,9 @@ after GamePlaySceneRelaxing +5.5 shot 1-start.png
 +1.5 quit                                      # the replay is shown and ready
 SCRIPT
 
-"$runner" --headless --script relaxing.script --data data --shots . --trace trace.jsonl --until 300 2>stderr.txt
+play relaxing.script trace.jsonl stderr.txt --data data --shots . --until 300
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import effects, first, load, no_missing, played_in_order, scene_times, sent
 
 trace = load("trace.jsonl")

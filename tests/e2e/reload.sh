@@ -3,11 +3,7 @@
 # the next frame, with no fade; the rebuilt menu answers its play button, "after SCREEN" counts
 # from the rebuilt visit, and the rebuilt level starts from its beginning (its intro voice 3 s
 # after the new visit, not after the first one).
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > reload.script <<'SCRIPT'
 after MainMenu +1 reload
@@ -18,9 +14,9 @@ after GamePlaySceneNews +4 dump news.json
 +0 quit
 SCRIPT
 
-"$runner" --headless --script reload.script --data data --trace trace.jsonl 2>stderr.txt
+play reload.script trace.jsonl stderr.txt --data data
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import dump_root, effects, find, load, near, no_missing, scene_times
 
 trace = load("trace.jsonl")

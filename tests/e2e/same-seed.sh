@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # Two runs with the same seed and script write the same trace, byte for byte; another seed
 # changes the game's random draws.
-set -euo pipefail
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > walk.script <<'SCRIPT'
 after DemoStart +0.3 rub badge 6
@@ -14,7 +11,7 @@ after DemoStart +1 quit
 SCRIPT
 
 run() {  # seed, name
-  "$runner" --headless --demo --seed "$1" --script walk.script --data "data-$2" --trace "$2.jsonl" 2>/dev/null
+  play walk.script "$2.jsonl" /dev/null --demo --seed "$1" --data "data-$2"
 }
 run 5 a
 run 5 b

@@ -6,11 +6,7 @@
 # visit leaves by the level's next button during the intro: its click is cut at once. The trace
 # must hold the level's sounds in their order, the interstitial's preparation and no failed
 # lookup; the shots are kept for a look.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 cat > shop.script <<'SCRIPT'
 after MainMenu +1.0 tap playBtn
@@ -55,10 +51,10 @@ after GamePlaySceneShopping +1.0 tap next
 after GamePlayScenePhotoShooting +0.5 quit
 SCRIPT
 
-"$runner" --headless --script shop.script --data data --shots . --trace trace.jsonl --until 200 2>stderr.txt
-"$runner" --headless --script next.script --data data2 --shots . --trace next.jsonl --until 60 2>next-stderr.txt
+play shop.script trace.jsonl stderr.txt --data data --shots . --until 200
+play next.script next.jsonl next-stderr.txt --data data2 --shots . --until 60
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import (dump_root, effect_events, find, first, level_times, load, no_missing,
                         played_in_order, scene_times, sent)
 

@@ -6,11 +6,7 @@
 # map. The trace must show the level's sounds in their order, the interstitial messages, the
 # popup for level 3 at its moment and nothing missing; the screenshots must show the foam, the
 # mask and the wax on the girl, and the popup at the end.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 # The map's level buttons answer 3.0 s after it is ready; Button_2 opens level 3. Rubs move the
 # finger onto the target and then back and forth inside it, more often than a task needs: once a
@@ -65,10 +61,9 @@ after GamePlaySceneSpa +4.5 shot s0.png
 after GamePlaySceneSelection +1 quit
 S
 
-"$runner" --headless --until 240 --data data --shots . --script play.script --trace play.jsonl 2>play.err ||
-  { cat play.err >&2; exit 1; }
+play play.script play.jsonl play.err --until 240 --data data --shots .
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 from tracecheck import bridge, count, effect_events, level_times, load, near, no_missing, nodes_by_name, scene_time
 
 t = load("play.jsonl")

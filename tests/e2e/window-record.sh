@@ -3,11 +3,7 @@
 # window as the X server's own input are written as a script, and the headless runner's replay
 # of it gives the same screens and bridge messages at the same times as the window did. Plays
 # on real time (about 20 s); without Xvfb or the X test extension it says so and passes.
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")" && pwd)
-runner=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
+source "$(dirname "$0")/lib/driver.sh" "$@"
 
 if ! command -v Xvfb >/dev/null || ! python3 -c 'import ctypes; ctypes.CDLL("libXtst.so.6")' 2>/dev/null; then
   echo "window-record: no Xvfb or libXtst here; skipped"
@@ -85,9 +81,9 @@ kill -TERM "$lumi"   # the window closes as if its close button was pressed
 wait "$lumi"
 lumi=
 
-"$runner" --headless --script window.script --trace replay.jsonl --data data2 2>replay.err
+play window.script replay.jsonl replay.err --data data2
 
-PYTHONPATH="$e2e" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY'
+check <<'PY'
 import re
 
 from tracecheck import load

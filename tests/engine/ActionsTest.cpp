@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "TestGame.h"
@@ -150,4 +152,74 @@ TEST_F(ActionsTest, TintAndFadeReachTheirValues) {
     advance(0.3);
     EXPECT_EQ(node->color(), (Color3B{255, 255, 255}));
     EXPECT_EQ(node->opacity(), 0);
+}
+
+// Each property, To and By, from a start that is not the default: halfway and at the end. A To
+// ends on its value and a rotation To takes the short way round; a By counts from the start
+// (an offset, or a factor for the scale), the long way round if that is what it is given.
+TEST_F(ActionsTest, PropertyAnimationsGoFromTheStartToTheirEnd) {
+    using V = std::array<float, 3>;
+    struct Case {
+        const char* what;
+        std::function<void(Node&)> start;
+        ActionRef action;
+        std::function<V(const Node&)> value;
+        V half, end;
+        float slack = 1e-3f;  // halfway; opacity and color go in whole steps
+    };
+    const auto position = [](const Node& n) { return V{n.position().x, n.position().y, 0.f}; };
+    const auto scale = [](const Node& n) { return V{n.scaleX(), n.scaleY(), 0.f}; };
+    const auto rotation = [](const Node& n) { return V{n.rotation(), 0.f, 0.f}; };
+    const auto opacity = [](const Node& n) { return V{static_cast<float>(n.opacity()), 0.f, 0.f}; };
+    const auto color = [](const Node& n) {
+        return V{static_cast<float>(n.color().r), static_cast<float>(n.color().g), static_cast<float>(n.color().b)};
+    };
+    const Case cases[] = {
+        {"moveTo", [](Node& n) { n.setPosition(10.f, 20.f); }, moveTo(1.f, {30.f, -20.f}), position,
+         {20.f, 0.f, 0.f}, {30.f, -20.f, 0.f}},
+        {"moveBy", [](Node& n) { n.setPosition(10.f, 20.f); }, moveBy(1.f, {30.f, -20.f}), position,
+         {25.f, 10.f, 0.f}, {40.f, 0.f, 0.f}},
+        {"scaleTo", [](Node& n) { n.setScale(2.f, 0.5f); }, scaleTo(1.f, 1.f), scale, {1.5f, 0.75f, 0.f}, {1.f, 1.f, 0.f}},
+        {"scaleTo x y", [](Node& n) { n.setScale(2.f, 0.5f); }, scaleTo(1.f, 3.f, 1.5f), scale, {2.5f, 1.f, 0.f},
+         {3.f, 1.5f, 0.f}},
+        {"scaleBy", [](Node& n) { n.setScale(2.f, 0.5f); }, scaleBy(1.f, 1.5f), scale, {2.5f, 0.625f, 0.f},
+         {3.f, 0.75f, 0.f}},
+        {"rotateTo up the short way", [](Node& n) { n.setRotation(350.f); }, rotateTo(1.f, 10.f), rotation,
+         {360.f, 0.f, 0.f}, {370.f, 0.f, 0.f}},
+        {"rotateTo down the short way", [](Node& n) { n.setRotation(10.f); }, rotateTo(1.f, 350.f), rotation,
+         {0.f, 0.f, 0.f}, {-10.f, 0.f, 0.f}},
+        {"rotateBy the long way", [](Node& n) { n.setRotation(10.f); }, rotateBy(1.f, 340.f), rotation,
+         {180.f, 0.f, 0.f}, {350.f, 0.f, 0.f}},
+        {"fadeTo", [](Node& n) { n.setOpacity(200); }, fadeTo(1.f, 0), opacity, {100.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 1.f},
+        {"fadeIn", [](Node& n) { n.setOpacity(55); }, fadeIn(1.f), opacity, {155.f, 0.f, 0.f}, {255.f, 0.f, 0.f}, 1.f},
+        {"tintTo", [](Node& n) { n.setColor({10, 20, 30}); }, tintTo(1.f, 210, 120, 30), color,
+         {110.f, 70.f, 30.f}, {210.f, 120.f, 30.f}, 1.f},
+    };
+    for (const Case& c : cases) {
+        auto n = Node::create();
+        c.start(*n);
+        node->addChild(n);
+        n->runAction(c.action);
+        advance(0.5);
+        const V half = c.value(*n);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(half[i], c.half[i], c.slack) << c.what << " halfway, " << i;
+        advance(0.6);
+        EXPECT_EQ(c.value(*n), c.end) << c.what;
+    }
+}
+
+// A repeated By starts again from where the last run left the node; a repeated To lands on the
+// same value each time.
+TEST_F(ActionsTest, ARestartedAnimationCountsFromTheNewStart) {
+    auto n = Node::create();
+    node->addChild(n);
+    n->setScale(1.5f);
+    n->runAction(spawn(repeat(scaleBy(0.2f, 2.f), 3), repeat(moveBy(0.2f, {5.f, -1.f}), 3),
+                       repeat(rotateTo(0.2f, 90.f), 3)));
+    advance(1.0);
+    EXPECT_EQ(n->scaleX(), 12.f);
+    EXPECT_EQ(n->scaleY(), 12.f);
+    EXPECT_NEAR(n->position().x, 15.f, 1e-4);
+    EXPECT_NEAR(n->position().y, -3.f, 1e-4);
+    EXPECT_EQ(n->rotation(), 90.f);
 }

@@ -124,3 +124,37 @@ TEST_F(LogTest, ATraceEventCarriesAtMostAFewKilobytesOfAText) {
 }
 
 }  // namespace
+
+// The runner follows screens and the end through observers, in the trace's order: a phase is
+// told right after its line (so what the runner writes for it comes next), the end right before
+// the "quit"; both with the stamp of their line, with a sink or without.
+TEST(TraceObservers, AreToldOfPhasesAfterTheirLineAndOfTheEndBeforeIt) {
+    using engine::trace::ScenePhase;
+    std::vector<std::string> seen;
+    engine::trace::setSink([&](const std::string& line) { seen.push_back(line); });
+    engine::trace::setClock([] { return 2.0666666; });
+    const int id = engine::trace::addObserver([&](double t, const engine::trace::Event& e) {
+        char text[64];
+        if (const auto* p = std::get_if<ScenePhase>(&e))
+            std::snprintf(text, sizeof text, "told %s %s %.6f", p->name.c_str(), engine::trace::phaseName(p->phase), t);
+        else
+            std::snprintf(text, sizeof text, "told end %.6f", t);
+        seen.push_back(text);
+    });
+    engine::trace::announce(ScenePhase{"MainMenu", ScenePhase::Phase::Ready});
+    engine::trace::announce(engine::trace::Quit{});
+    engine::trace::setSink(nullptr);
+    engine::trace::announce(ScenePhase{"MainMenu", ScenePhase::Phase::Exit});
+    engine::trace::removeObserver(id);
+    engine::trace::announce(ScenePhase{"Splash", ScenePhase::Phase::Show});
+    engine::trace::setClock(nullptr);
+
+    const std::vector<std::string> want = {
+        R"({"t":2.067,"ev":"scene","name":"MainMenu","phase":"ready"})",
+        "told MainMenu ready 2.067000",
+        "told end 2.067000",
+        R"({"t":2.067,"ev":"quit"})",
+        "told MainMenu exit 2.067000",
+    };
+    EXPECT_EQ(seen, want);
+}

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,12 +28,11 @@ public:
         now = 0.0;
         for (int i = 0; i < frame; ++i) now += static_cast<float>(kStep);
     }
-    // A scene trace line at the current time, rounded as the trace rounds it.
+    // A screen's phase at the current time, stamped as the trace stamps it.
     void scene(const std::string& name, const std::string& phase) {
-        char line[160];
-        std::snprintf(line, sizeof line, R"({"t":%.3f,"ev":"scene","name":"%s","phase":"%s"})", now,
-                      name.c_str(), phase.c_str());
-        recorder.observe(line);
+        using Phase = engine::trace::ScenePhase::Phase;
+        const Phase p = phase == "show" ? Phase::Show : phase == "ready" ? Phase::Ready : Phase::Exit;
+        recorder.observe(std::round(now * 1000.0) / 1000.0, {name, p});
     }
     void touch(Phase phase, float x, float y, int id = 0) { recorder.input(TouchInput{phase, id, {x, y}}); }
     std::vector<std::string> lines() const {
