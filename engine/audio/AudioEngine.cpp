@@ -17,8 +17,6 @@ std::string soundPath(const std::string& file) {
 
 AudioEngine& audio() { return Context::get<AudioEngine>(); }
 
-AudioEngine& AudioEngine::instance() { return audio(); }
-
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     const std::string path = soundPath(file);
     if (path.empty()) {

@@ -14,8 +14,6 @@ namespace engine {
 
 class AudioEngine {
 public:
-    // Kept while the game's call sites move to engine::audio().
-    static AudioEngine& instance();
     AudioEngine() = default;
     virtual ~AudioEngine() = default;
     AudioEngine(const AudioEngine&) = delete;

@@ -11,8 +11,6 @@ namespace engine {
 
 Director& director() { return Context::get<Director>(); }
 
-Director& Director::instance() { return director(); }
-
 Director::Director() {
     dispatcher_.setRoot([this]() -> Node* { return running_.get(); });
     stage_.setNodeGoneObserver([this](Node* node) { dispatcher_.forgetNode(node); });

@@ -46,8 +46,6 @@ public:
     ~Director() { reset(); }
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
-    // Kept while the game's call sites move to engine::director().
-    static Director& instance();
 
     // --- view
     View* view() { return view_ ? view_.get() : nullptr; }

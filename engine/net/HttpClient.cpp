@@ -40,8 +40,6 @@ struct HttpClient::Pending {
 
 HttpClient& http() { return Context::get<HttpClient>(); }
 
-HttpClient* HttpClient::getInstance() { return &http(); }
-
 HttpClient::HttpClient() : pending_(std::make_shared<Pending>()) {}
 
 HttpClient::~HttpClient() { cancelAll(); }

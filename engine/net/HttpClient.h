@@ -30,9 +30,6 @@ class HttpClient {
 public:
     using Callback = std::function<void(HttpClient* client, const HttpResponse& response)>;
 
-    // Kept while the game's call sites move to engine::http().
-    static HttpClient* getInstance();
-    static void destroyInstance() { getInstance()->cancelAll(); }
 
     // GET `url`; `callback` runs on the main thread with the answer, or with succeeded false
     // when none came. Each answer is traced as an "http" event (status 0 without an answer).

@@ -354,8 +354,6 @@ struct Settings::Impl {
 
 Settings& settings() { return Context::get<Settings>(); }
 
-Settings& Settings::instance() { return settings(); }
-
 Settings::Settings() : impl_(std::make_unique<Impl>()) {}
 Settings::~Settings() = default;
 

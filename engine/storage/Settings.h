@@ -21,8 +21,6 @@ public:
     // A store in memory until opened; closed when destroyed.
     Settings();
     ~Settings();
-    // Kept while the game's call sites move to engine::settings().
-    static Settings& instance();
 
     // --- The store's file ---
 

@@ -40,8 +40,6 @@ void drop(std::string_view why, std::string_view text) {
 
 NativeBridge& nativeBridge() { return engine::Context::get<NativeBridge>(); }
 
-NativeBridge& NativeBridge::instance() { return nativeBridge(); }
-
 void NativeBridge::install() {
     engine::director().host().setReceiver([](const std::string& text) {
         if (auto* bridge = engine::Context::find<NativeBridge>()) bridge->receive(text);

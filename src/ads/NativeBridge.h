@@ -28,8 +28,6 @@ public:
 
     // The running game's bridge (a part of its engine, made at start-up) is nativeBridge().
     NativeBridge() = default;
-    // Kept while the game's call sites move to nativeBridge().
-    static NativeBridge& instance();
 
     // Makes the running game's bridge the receiver of the director's host transport (launch).
     void install();

@@ -95,10 +95,6 @@ Promotion& promotion() {
     return running->emplace<Promotion>();
 }
 
-Promotion* Promotion::instance() { return &promotion(); }
-
-void Promotion::destroyInstance() { dropPromotion(); }
-
 void dropPromotion() {
     if (engine::Context* running = engine::Context::current()) running->release<Promotion>();
 }

@@ -44,12 +44,6 @@ public:
     static std::string exitListUrl();
 
     // --- the running game's feed: promotion() makes it on first use (the splash)
-    // Kept while the game's call sites move to promotion().
-    static Promotion* instance();
-    static Promotion* getInstance() { return instance(); }
-    // Drops the running game's feed (its pending downloads' callbacks with it); the next
-    // promotion() makes a new one (tests).
-    static void destroyInstance();
     // Removes the temporary files that a run killed during its downloads left in the writable
     // folder.
     Promotion();

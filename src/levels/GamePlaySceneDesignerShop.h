@@ -19,6 +19,8 @@ class Timeline;
 
 class GamePlaySceneDesignerShop : public Level<GamePlaySceneDesignerShop> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneDesignerShop";
 
     GamePlaySceneDesignerShop();
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/events/Events.h"
 #include "levels/DressingLevel.h"
@@ -19,6 +20,8 @@ class Timeline;
 
 class GamePlaySceneDressUp : public DressingLevel<GamePlaySceneDressUp> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneDressUp";
     // Item families, as the grid's categories.
     enum Family { HairBand = 0, Top = 1, Bottom = 2, Shoes = 3 };
 

@@ -20,6 +20,8 @@ class Timeline;
 
 class GamePlaySceneFashion : public Level<GamePlaySceneFashion> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneFashion";
 
     GamePlaySceneFashion();
 

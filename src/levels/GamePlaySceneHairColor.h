@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/events/Events.h"
 #include "levels/Level.h"
@@ -20,6 +21,8 @@ class Timeline;
 
 class GamePlaySceneHairColor : public Level<GamePlaySceneHairColor> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneHairColor";
 
     GamePlaySceneHairColor();
 

@@ -5,6 +5,7 @@
 // switches the camera on. No completion popup: the player leaves by home or next.
 
 #include <array>
+#include <string_view>
 
 #include "engine/events/Events.h"
 #include "levels/DressingLevel.h"
@@ -16,6 +17,8 @@ class Timeline;
 
 class GamePlaySceneMakeUp : public DressingLevel<GamePlaySceneMakeUp> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneMakeUp";
     // Item families, as the grid's categories.
     enum Family { EyeShadow = 0, Blush = 1, EyeLashes = 2, Lipstick = 3 };
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/events/Events.h"
 #include "levels/DragToTarget.h"
@@ -19,6 +20,8 @@ class Timeline;
 
 class GamePlaySceneNews : public Level<GamePlaySceneNews> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneNews";
     static constexpr int kItems = 7;
     static constexpr int kKeys = 4;
 

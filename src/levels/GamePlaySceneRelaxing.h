@@ -6,6 +6,7 @@
 // the fifth stone the stones slide away and the level-complete popup follows 4 s later.
 
 #include <array>
+#include <string_view>
 
 #include "engine/events/Events.h"
 #include "levels/Level.h"
@@ -19,6 +20,8 @@ class Timeline;
 
 class GamePlaySceneRelaxing : public Level<GamePlaySceneRelaxing> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneRelaxing";
     // The tasks in their order; each has a live flag (its tool or button answers taps).
     enum Task {
         Soap, Shower1, Towel1, Brush, Shower2, Towel2, Sponge, Massage,

@@ -24,6 +24,8 @@ class Timeline;
 
 class GamePlaySceneShopping : public Level<GamePlaySceneShopping> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneShopping";
     static constexpr int kThings = 4;
     static constexpr int kAccessories = 12;
 

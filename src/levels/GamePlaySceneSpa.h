@@ -20,6 +20,8 @@ class Timeline;
 
 class GamePlaySceneSpa : public Level<GamePlaySceneSpa> {
 public:
+    // The name the level registry, traces and scripts know it by.
+    static constexpr std::string_view kClassName = "GamePlaySceneSpa";
 
     GamePlaySceneSpa();
 

@@ -42,9 +42,10 @@ public:
         if (auto level = create(scene->physicsWorld())) scene->addChild(level, 0);
         return scene;
     }
-    // The level's registry entry (number, class, factory, data file).
+    // The level's registry entry (number, class, data file), found by the name the level gives
+    // itself (Derived::kClassName).
     static const LevelEntry& entry() {
-        static const LevelEntry& e = *levelEntryOf(typeid(Derived));
+        static const LevelEntry& e = *levelEntryNamed(Derived::kClassName);
         return e;
     }
 

@@ -1,3 +1,6 @@
+// Making each level's scene: the one file that includes every level (the list of levels,
+// LevelRegistry.h, includes none).
+
 #include "levels/LevelRegistry.h"
 
 #include <array>
@@ -15,46 +18,29 @@
 
 namespace {
 
-template <class L>
-LevelEntry entry(unsigned number, std::string_view className, std::string_view dataFile) {
-    return {number, className, typeid(L), &L::createScene, dataFile};
-}
+struct Maker {
+    std::string_view className;
+    engine::Ref<engine::Scene> (*createScene)();
+};
 
-const std::array<LevelEntry, kLevelCount>& registry() {
-    static const std::array<LevelEntry, kLevelCount> levels = {{
-        entry<GamePlaySceneNews>(1, "GamePlaySceneNews", "levels/GamePlaySceneNews.json"),
-        entry<GamePlaySceneDressUp>(2, "GamePlaySceneDressUp", "levels/GamePlaySceneDressUp.json"),
-        entry<GamePlaySceneSpa>(3, "GamePlaySceneSpa", "levels/GamePlaySceneSpa.json"),
-        entry<GamePlaySceneRelaxing>(4, "GamePlaySceneRelaxing", "levels/GamePlaySceneRelaxing.json"),
-        entry<GamePlaySceneHairColor>(5, "GamePlaySceneHairColor", "levels/GamePlaySceneHairColor.json"),
-        entry<GamePlaySceneMakeUp>(6, "GamePlaySceneMakeUp", "levels/GamePlaySceneMakeUp.json"),
-        entry<GamePlaySceneDesignerShop>(7, "GamePlaySceneDesignerShop", "levels/GamePlaySceneDesignerShop.json"),
-        entry<GamePlaySceneShopping>(8, "GamePlaySceneShopping", "levels/GamePlaySceneShopping.json"),
-        entry<GamePlayScenePhotoShooting>(9, "GamePlayScenePhotoShooting", "levels/GamePlayScenePhotoShooting.json"),
-        entry<GamePlaySceneFashion>(10, "GamePlaySceneFashion", "levels/GamePlaySceneFashion.json"),
-    }};
-    return levels;
-}
+constexpr std::array<Maker, kLevelCount> kMakers = {{
+        {GamePlaySceneNews::kClassName, &GamePlaySceneNews::createScene},
+        {GamePlaySceneDressUp::kClassName, &GamePlaySceneDressUp::createScene},
+        {GamePlaySceneSpa::kClassName, &GamePlaySceneSpa::createScene},
+        {GamePlaySceneRelaxing::kClassName, &GamePlaySceneRelaxing::createScene},
+        {GamePlaySceneHairColor::kClassName, &GamePlaySceneHairColor::createScene},
+        {GamePlaySceneMakeUp::kClassName, &GamePlaySceneMakeUp::createScene},
+        {GamePlaySceneDesignerShop::kClassName, &GamePlaySceneDesignerShop::createScene},
+        {GamePlaySceneShopping::kClassName, &GamePlaySceneShopping::createScene},
+        {GamePlayScenePhotoShooting::kClassName, &GamePlayScenePhotoShooting::createScene},
+        {GamePlaySceneFashion::kClassName, &GamePlaySceneFashion::createScene},
+}};
 
 }  // namespace
 
-const LevelEntry* levelEntry(unsigned n) {
-    if (n < 1 || n > kLevelCount) return nullptr;
-    return &registry()[n - 1];
-}
-
-const LevelEntry* levelEntryOf(std::type_index type) {
-    for (const LevelEntry& e : registry())
-        if (e.type == type) return &e;
-    return nullptr;
-}
-
 engine::Ref<engine::Scene> createLevelScene(unsigned n) {
-    const LevelEntry* e = levelEntry(n);
-    return e ? e->createScene() : nullptr;
-}
-
-std::string_view levelClassName(unsigned n) {
-    const LevelEntry* e = levelEntry(n);
-    return e ? e->className : std::string_view{};
+    const std::string_view name = levelClassName(n);
+    for (const Maker& m : kMakers)
+        if (m.className == name) return m.createScene();
+    return nullptr;
 }

@@ -43,7 +43,7 @@ TEST_F(MiniGameFrameTest, TheRegistryHasOneEntryPerLevelAndEachDataFileItsFrameR
         const LevelEntry* e = levelEntry(n);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->number, n);
-        EXPECT_EQ(levelEntryOf(e->type), e);
+        EXPECT_EQ(levelEntryNamed(e->className), e);
         EXPECT_EQ(e->dataFile, "levels/" + std::string(e->className) + ".json");
         const LevelFrameValues v = readFrameValues(*e, LevelData::load(e->dataFile));
         EXPECT_EQ(v.number, n);
@@ -233,7 +233,7 @@ protected:
     }
     // Level n as the first scene; its layer.
     Node* startLevel(unsigned n) {
-        runScene(levelEntry(n)->createScene());
+        runScene(createLevelScene(n));
         return director().runningScene()->children().front().get();
     }
     static LevelFrameValues valuesOf(unsigned n) {
