@@ -14,6 +14,7 @@
 // compositor; the pixels are the same as drawn by one thread. Pictures' lazily made state
 // (tinted copies, what is known of their pixels) is shared safely between compositors.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -47,6 +48,11 @@ public:
     // machine's hardware threads, at most kMostThreads; 1 draws on the calling thread only.
     void setThreads(unsigned threads);
     static constexpr unsigned kMostThreads = 8;
+    // Bytes kept for upright pictures sampled at the frame's scale once and blended on later
+    // frames (0: every picture is sampled on every frame); the pixels are the same either way.
+    void setCopyBudget(std::size_t bytes);
+    std::size_t copyBytes() const;
+    static constexpr std::size_t kDefaultCopyBudget = 64u << 20;
 
     // Clears the frame to the background and draws the list in order.
     void draw(const DrawList& list);
@@ -67,7 +73,9 @@ public:
 
 private:
     struct Plan;
+    struct ScaledCopies;
     void compose(const DrawList& list, bool clear);
+    void fillCopies(bool threaded);
     void planQuad(const DrawQuad& q);
     void planFill(const DrawQuad& q);
     void keepOnlyLast();
@@ -79,6 +87,9 @@ private:
     std::uint32_t background_ = 0xfffff4e0u;
     std::vector<std::uint32_t> frame_;
     std::unique_ptr<Plan> plan_;
+    std::unique_ptr<ScaledCopies> scaled_;
+    std::size_t copyBudget_ = kDefaultCopyBudget;
+    long frameCount_ = 0;
     unsigned threads_ = 0;
     std::unique_ptr<WorkerPool> pool_;  // made on the first large frame
 };
