@@ -52,7 +52,7 @@ public:
     // frames (0: every picture is sampled on every frame); the pixels are the same either way.
     void setCopyBudget(std::size_t bytes);
     std::size_t copyBytes() const;
-    static constexpr std::size_t kDefaultCopyBudget = 64u << 20;
+    static constexpr std::size_t kDefaultCopyBudget = 48u << 20;  // three 2560 x 1600 frames
 
     // Clears the frame to the background and draws the list in order.
     void draw(const DrawList& list);

@@ -21,7 +21,9 @@ namespace engine {
 
 class DecodedPictures {
 public:
-    static constexpr std::size_t kDefaultBudget = 96u << 20;
+    // At 1x enough for the pictures the screens share (the map, the menus, the dialogs) to
+    // outlive a level; 2x pictures take four times the bytes, so fewer of them stay.
+    static constexpr std::size_t kDefaultBudget = 32u << 20;
 
     // What marks a file's version: its size and modification time (0 and 0 when unreadable).
     struct Stamp {

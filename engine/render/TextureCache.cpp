@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <memory>
 #include <atomic>
@@ -21,10 +25,17 @@
 
 namespace engine {
 
-int TextureCache::density() {
+TextureCache::TextureCache() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
+}
+
+int TextureCache::density() const {
     const Director& d = Director::instance();
     const Size frame = d.frameSize(), design = d.designSize();
-    if (design.width <= 0.f || design.height <= 0.f) return 1;
+    if (densityLimit_ < 2 || design.width <= 0.f || design.height <= 0.f) return 1;
     return frame.width >= 1.5f * design.width && frame.height >= 1.5f * design.height ? 2 : 1;
 }
 
@@ -169,11 +180,17 @@ struct TextureCache::Batch {
 void TextureCache::removeAll() {
     textures_.clear();
     ++emptied_;
-    // Prefetches from before the previous emptying were for a screen that has come and gone.
+    // Prefetches from before the previous emptying were for a screen that has come and gone:
+    // what they decoded leaves the game's view but stays with the decoded pictures.
     for (auto it = prefetching_.begin(); it != prefetching_.end();) {
-        if (it->second->emptied + 1 < emptied_) {
-            it->second->wait();
-            it = prefetching_.erase(it);
+        const std::shared_ptr<Batch> batch = it->second;
+        if (batch->emptied + 1 < emptied_) {
+            batch->wait();
+            for (auto& job : batch->jobs) {
+                if (job.texture) decoded_.add(job.name, job.source.path, job.source.stamp, std::move(job.texture));
+                prefetching_.erase(job.name);
+            }
+            it = prefetching_.begin();
         } else {
             ++it;
         }

@@ -24,6 +24,10 @@ namespace engine {
 
 class TextureCache {
 public:
+    // Pictures are large: the first cache asks the C library to map blocks of 1 MB and more on
+    // their own and give them back to the system when freed (glibc otherwise raises that
+    // threshold with every large block freed, and freed pictures pile up in the heap).
+    TextureCache();
     // The picture under this name (bare or relative, resolved through the search paths), loaded
     // on first use; null (and a "missing" report) when it cannot be found or decoded.
     Ref<Texture> get(std::string_view name);
@@ -58,8 +62,10 @@ public:
     std::size_t decodes() const { return decodes_; }
     std::size_t distinctDecoded() const { return decodedNames_.size(); }
     // Pixels a point of the pictures taken now: 2 on a frame of at least 1.5 times the design
-    // size in both directions, else 1.
-    static int density();
+    // size in both directions, else 1; at most the limit (2 unless set: 1 keeps every picture
+    // at 1x, for a device short of memory or to compare the two).
+    int density() const;
+    void setDensityLimit(int pixelsAPoint) { densityLimit_ = pixelsAPoint >= 2 ? 2 : 1; }
 
     // Decodes a PNG file into a premultiplied texture; null when it is not a readable PNG.
     static Ref<Texture> decodePng(const std::string& path, std::string name);
@@ -99,6 +105,7 @@ private:
     std::unordered_map<std::string, Ref<Texture>> textures_;
     std::unordered_map<std::string, Ref<Texture>> kept_;
     DecodedPictures decoded_;
+    int densityLimit_ = 2;
     std::size_t decodes_ = 0;
     std::unordered_set<std::string> decodedNames_;
 };
