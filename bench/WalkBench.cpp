@@ -3,15 +3,16 @@
 // 960 x 640 and 2560 x 1600. Reported for each: the wall time of the walk and how many times
 // faster than real time it ran (x_realtime), the decodes per distinct picture, the worst
 // screen's median compose time over a memcpy of the frame (worst_x_memcpy, from the trace's
-// "frames" events) and the walk's peak memory, measured in a runner process of its own (peak_MB).
+// "frames" events) and the walk's peak memory, measured in a runner process of its own (peak_MB,
+// its high-water mark of resident memory).
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -97,10 +98,21 @@ double peakMegabytes(bool draw, int width, int height) {
     const int rc = posix_spawn(&pid, LUMI_RUNNER, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1;
+    // The child's high-water mark, read while it runs: its rusage would also count the bench's
+    // own memory, which the child shares until it starts the runner.
+    long peakKb = 0;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss / 1024.0;
+    for (;;) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("VmHWM:", 0) == 0) peakKb = std::max(peakKb, std::atol(line.c_str() + 6));
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return -1;
+        usleep(2000);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return peakKb / 1024.0;
 }
 
 void walk(benchmark::State& state, bool draw) {

@@ -5,7 +5,12 @@
 // top to bottom.
 //
 // Pictures are blended over with their full affine transform; a picture that only moves by
-// whole pixels is copied with nearest sampling, anything rotated or scaled is sampled bilinearly.
+// whole pixels is copied with nearest sampling, anything rotated or scaled is sampled bilinearly
+// (turned pictures by the turned sampler, upright ones by the upright sampler, UprightSampler.h).
+// An upright picture drawn at the same scale and place (to 1/256 of a pixel, or moved by whole
+// pixels) on two frames in a row is sampled once into a copy at the frame's scale, blended
+// untransformed from then on, within a byte budget: the same pixels, without the sampling. A
+// picture made at 2x (Texture::scale) is drawn at half its pixel size in points.
 // Quads without a texture are solid colour fills (the fade's veil), and so are pictures of a
 // single colour (a dimmer stretched over the screen). Whatever lies under an opaque picture or
 // fill covering the whole frame is not drawn at all.
