@@ -178,7 +178,8 @@ void Levels(benchmark::internal::Benchmark* b) {
 
 // A level made and shown from the map, as a tap on its button does: the making, then the frame
 // in which it shows (its loading screen and exit dialog are built on entering), drawn at
-// 960 x 640. The pictures are decoded anew each time (each screen empties the texture cache).
+// 960 x 640. The pictures are decoded anew each time, as on a level's first visit (the decoded
+// pictures kept across screens are let go between iterations).
 void BM_LevelFirstFrame(benchmark::State& state) {
     const auto n = static_cast<unsigned>(state.range(0));
     state.SetLabel(std::string(levelClassName(n)));
@@ -204,6 +205,7 @@ void BM_LevelFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         Director::instance().replaceScene(GamePlaySceneSelection::createScene(), 0.f);
         game.frame();
+        Director::instance().textureCache().forgetDecoded();
         state.ResumeTiming();
     }
     auto median = [](std::vector<double> v) {

@@ -936,14 +936,16 @@ void Compositor::planQuad(const DrawQuad& q) {
         }
     }
 
+    // The pixels to sample: the picture's own, or its tinted copy (made only when sampled).
     const std::uint32_t* pixels = texture.pixels();
     int stride = tw;
-    if (tinted) {
+    auto tintedPixels = [&] {
+        if (!tinted || pixels != texture.pixels()) return;
         auto copy = copyOf(texture, images, q.color);
         pixels = copy->origin();
         stride = copy->stride;
         plan_->copies.push_back(std::move(copy));
-    }
+    };
     const bool straight = near(toFrame.b, 0) && near(toFrame.c, 0);
     if (straight && op == PIXMAN_OP_OVER && !isUnitTranslation(toFrame) && !isPixelAligned(toFrame)) {
         // Scaled (or placed between pixels), not turned: our own sampler, or a copy of it.
@@ -954,7 +956,6 @@ void Compositor::planQuad(const DrawQuad& q) {
         down.span(span.y0, span.y1);
         o.box = {std::max(span.x0, 0), std::max(span.y0, 0), std::min(span.x1, width_), std::min(span.y1, height_)};
         if (o.box.empty()) return;
-        const std::uint32_t* part = pixels + static_cast<size_t>(sy0) * stride + sx0;
         ScaledCopies::Key key;
         key.images = &images;
         key.color = (static_cast<std::uint32_t>(q.color.r) << 16) | (static_cast<std::uint32_t>(q.color.g) << 8) | q.color.b;
@@ -978,6 +979,8 @@ void Compositor::planQuad(const DrawQuad& q) {
             copy->width = span.x1 - span.x0;
             copy->height = span.y1 - span.y0;
             copy->pixels.resize(static_cast<size_t>(spanPixels));
+            tintedPixels();
+            const std::uint32_t* part = pixels + static_cast<size_t>(sy0) * stride + sx0;
             plan_->filling.push_back({copy, std::make_shared<UprightSampling>(part, stride, across, down, span.x0,
                                                                              span.y0, span.x1, span.y1)});
             scaled_->bytes += copy->bytes();
@@ -994,6 +997,8 @@ void Compositor::planQuad(const DrawQuad& q) {
             o.kind = Op::Kind::Upright;
             // An opaque picture's samples are opaque: put straight into the frame.
             o.unit = q.opacity >= 1.f && isOpaque(texture, images);
+            tintedPixels();
+            const std::uint32_t* part = pixels + static_cast<size_t>(sy0) * stride + sx0;
             o.sampling = std::make_shared<UprightSampling>(part, stride, across, down, o.box.x0, o.box.y0, o.box.x1,
                                                            o.box.y1);
         }
@@ -1003,6 +1008,7 @@ void Compositor::planQuad(const DrawQuad& q) {
         if (covers && q.opacity >= 1.f && isOpaque(texture, images)) keepOnlyLast();
         return;
     }
+    tintedPixels();
     o.kind = Op::Kind::Composite;
     o.pixels = pixels + static_cast<size_t>(sy0) * stride + sx0;
     o.width = sw;
