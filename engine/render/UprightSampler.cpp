@@ -16,7 +16,7 @@ bool hasAvx2() {
 }
 #endif
 
-SamplerPath bestPath() {
+[[maybe_unused]] SamplerPath bestPath() {
 #if defined(__SSE2__)
     return hasAvx2() ? SamplerPath::Avx2 : SamplerPath::Sse2;
 #elif defined(__ARM_NEON) && defined(__aarch64__)
