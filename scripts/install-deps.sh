@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libpixman-1-dev libpng-dev
+  libsdl2-dev libpixman-1-dev libpng-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libpugixml-dev
   libspng-dev libmpg123-dev libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core

@@ -5,6 +5,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/director/Director.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"
@@ -92,6 +93,7 @@ void waitForCaptureWrites() {
 // ---------------------------------------------------------------- writers
 
 void CaptureWriters::start(std::function<void()> work) {
+    if (!kHasThreads) return work();  // the file is written now, on the one thread
     std::lock_guard lock(mutex_);
     reapFinished();
     auto done = std::make_shared<std::atomic<bool>>(false);

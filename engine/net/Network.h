@@ -1,5 +1,5 @@
 #pragma once
-// Depends on: none.
+// Depends on: core.
 //
 // The state of the network worker as a whole, for runners that pace a virtual clock.
 

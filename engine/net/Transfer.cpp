@@ -8,8 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/net/Network.h"
 
 namespace engine::net {
 namespace {
@@ -208,24 +206,5 @@ Worker::~Worker() = default;
 void Worker::start(std::shared_ptr<Transfer> transfer) { impl_->start(std::move(transfer)); }
 void Worker::wake() { impl_->wake(); }
 int Worker::pending() const { return impl_->pending.load(); }
-
-void start(std::shared_ptr<Transfer> transfer) {
-    if (Worker* worker = Context::find<Worker>()) {
-        worker->start(std::move(transfer));
-        return;
-    }
-    Result r;
-    r.error = "no engine runs";
-    if (transfer->done) transfer->done(std::move(r));
-}
-
-void wake() {
-    if (Worker* worker = Context::find<Worker>()) worker->wake();
-}
-
-int pendingTransfers() {
-    const Worker* worker = Context::find<Worker>();
-    return worker ? worker->pending() : 0;
-}
 
 }  // namespace engine::net

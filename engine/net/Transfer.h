@@ -1,10 +1,11 @@
 #pragma once
-// Depends on: core.
+// Depends on: none.
 //
 // The network worker shared by the HTTP client and the downloader: one thread running every
 // GET on libcurl, with the limits each transfer carries. Its completions run on the worker
-// thread; the callers hand them on to the main thread. The engine object owns the worker;
-// the rest is internal to engine/net.
+// thread; the callers hand them on to the main thread. In a browser build the page makes the
+// transfers instead (engine/net/PageFetch.h) and completions run on the page's one thread.
+// The engine object owns the worker; the rest is internal to engine/net.
 
 #include <atomic>
 #include <cstddef>

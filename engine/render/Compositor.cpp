@@ -6,6 +6,13 @@
 #if defined(__SSE2__) && !defined(LUMI_PORTABLE_SAMPLER)
 #include <emmintrin.h>
 #include <tmmintrin.h>
+// On wasm (emscripten, -msimd128 -mssse3) the SSE intrinsics are wasm SIMD: SSSE3 is there
+// whenever the module loads, and functions take no target attribute.
+#if defined(__wasm_simd128__)
+#define LUMI_TARGET_SSSE3
+#else
+#define LUMI_TARGET_SSSE3 __attribute__((target("ssse3")))
+#endif
 #elif defined(__ARM_NEON) && defined(__aarch64__) && !defined(LUMI_PORTABLE_SAMPLER)
 #include <arm_neon.h>
 #endif
@@ -398,14 +405,14 @@ inline void storeOver4(std::uint32_t* out, __m128i lo, __m128i hi, std::uint32_t
 // as wy / 128 in Q15: the same as + 64 >> 7). Returns the samples A and B as 16-bit channels,
 // ready to blend.
 // Two pairs of neighbouring taps (at x and at y), each channel's left and right tap side by side.
-__attribute__((target("ssse3"))) inline __m128i tapPairsSsse3(const std::uint32_t* x, const std::uint32_t* y) {
+LUMI_TARGET_SSSE3 inline __m128i tapPairsSsse3(const std::uint32_t* x, const std::uint32_t* y) {
     const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x));
     const __m128i both = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(y)));
     return _mm_shuffle_epi8(both, _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
 }
 
 template <int A, int B>
-__attribute__((target("ssse3"))) inline __m128i sampleTwoSsse3(const std::uint32_t* pa, const std::uint32_t* pb,
+LUMI_TARGET_SSSE3 inline __m128i sampleTwoSsse3(const std::uint32_t* pa, const std::uint32_t* pb,
                                                                 int stride, __m128i wCols, __m128i wRows) {
     constexpr int pick = _MM_SHUFFLE(B, B, A, A);
     const __m128i wc = _mm_shuffle_epi32(wCols, pick);
@@ -415,7 +422,7 @@ __attribute__((target("ssse3"))) inline __m128i sampleTwoSsse3(const std::uint32
     return _mm_srli_epi16(_mm_add_epi16(v, _mm_set1_epi16(32)), 6);
 }
 
-__attribute__((target("ssse3"))) void blendFoursSsse3(std::uint32_t* row, int count, std::int32_t s, std::int32_t t,
+LUMI_TARGET_SSSE3 void blendFoursSsse3(std::uint32_t* row, int count, std::int32_t s, std::int32_t t,
                                                        std::int32_t ds, std::int32_t dt, const SourceView& src,
                                                        std::uint32_t op) {
     const int stride = src.stride;
@@ -442,7 +449,11 @@ __attribute__((target("ssse3"))) void blendFoursSsse3(std::uint32_t* row, int co
 }
 
 bool hasSsse3() {
+#if defined(__wasm_simd128__)
+    constexpr bool has = true;
+#else
     static const bool has = __builtin_cpu_supports("ssse3");
+#endif
     return has;
 }
 #endif

@@ -16,6 +16,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngHeader.h"
 #include "engine/render/WorkerPool.h"
@@ -157,8 +158,14 @@ struct TextureCache::Batch {
         for (size_t i = next++; i < jobs.size(); i = next++)
             if (!jobs[i].source.path.empty()) jobs[i].texture = decode(jobs[i].source, jobs[i].name, jobs[i].error);
     }
-    // Runs the jobs on up to `threads` threads, the caller's included when `join`.
+    // Runs the jobs on up to `threads` threads, the caller's included when `join`. Without
+    // threads (a browser build without them) the caller decodes them all now: std::async would
+    // wait for ever for a thread.
     void start(size_t threads, bool join) {
+        if (!kHasThreads) {
+            work();
+            return;
+        }
         const size_t n = std::min(threads, jobs.size());
         for (size_t i = join ? 1 : 0; i < n; ++i)
             workers.push_back(std::async(std::launch::async, [this] { work(); }));

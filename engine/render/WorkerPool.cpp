@@ -6,9 +6,12 @@
 #include <sched.h>
 #endif
 
+#include "engine/core/Threads.h"
+
 namespace engine {
 
 unsigned WorkerPool::usableProcessors() {
+    if (!kHasThreads) return 1;
 #if defined(__linux__)
     // A container or `taskset` may give the process fewer processors than the machine has.
     cpu_set_t set;
@@ -22,6 +25,7 @@ unsigned WorkerPool::usableProcessors() {
 }
 
 unsigned WorkerPool::threadsFor(unsigned most) {
+    if (!kHasThreads) return 1;
     return std::clamp(usableProcessors(), 1u, std::max(most, 1u));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Depends on: none.
+// Depends on: core.
 //
 // A small pool of worker threads for splitting one job into parts (the compositor's bands of
 // rows, decoding a screen's pictures). The calling thread works on the parts too, and run()

@@ -51,9 +51,8 @@ Engine::Engine(EngineConfig config)
     provide(&d.host());
     provide(&d.random());
     provide(scenes_.get());
-    provideOnFirstUse<AudioEngine>([this, make = std::move(config.audio)] {
-        audio_ = make ? make() : nullptr;
-        if (!audio_) audio_ = std::make_unique<SilentAudioEngine>();
+    provideOnFirstUse<AudioEngine>([this] {
+        audio_ = std::make_unique<AudioEngine>();
         return audio_.get();
     });
     provide(settings_.get());

@@ -50,15 +50,12 @@ struct EngineConfig {
     // The host's ends: bridge texts for the host, and links to open. Null: nowhere.
     std::function<void(const std::string& json)> sendToHost;
     std::function<void(const std::string& url)> openUrl;
-    // Makes the sound backend, when the game first plays or sets a sound (a device opened
-    // then, not before); null: a silent one.
-    std::function<std::unique_ptr<AudioEngine>()> audio;
 };
 
 class Engine : public Context {
 public:
     // Sets everything up from `config`, in this order: log file, files, settings store, random
-    // seed, frame, host ends (audio on first use); the trace is stamped with this engine's
+    // seed, frame, host ends (the audio engine on first use); the trace is stamped with this engine's
     // clock from now.
     explicit Engine(EngineConfig config);
     // Ends the game: capture files being written finish, the running scene exits, the game's
@@ -69,6 +66,7 @@ public:
     static Engine* current();
 
     Director& director() { return *director_; }
+    // The sound: what the game plays, mixed; a host pulls the frames from audio().mixer().
     AudioEngine& audio();
     Settings& settings() { return *settings_; }
     HttpClient& http() { return *http_; }

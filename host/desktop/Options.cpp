@@ -1,4 +1,5 @@
 #include "host/desktop/Options.h"
+#include "engine/core/Numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,11 +28,7 @@ std::optional<T> whole(std::string_view text) {
 }
 
 std::optional<double> decimal(std::string_view text) {
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return engine::readDecimal(text);
 }
 
 Apply text(std::string Options::*field) {
@@ -59,6 +56,9 @@ const std::vector<OptionInfo>& options() {
         {"--record", "FILE", "write what the player does (in the window, or what a script does) as a\n"
                              "script that --headless --script FILE plays again",
          text(&Options::record)},
+        {"--audio-out", "FILE.wav", "headless: write the whole run's sound, as mixed, to this WAV file (44,100 Hz\n"
+                                    "16-bit stereo), 1/30 s of it each frame on the virtual clock",
+         text(&Options::audioOut)},
         {"--shots", "DIR", "where \"shot\" and \"dump\" write their files (default: the current folder;\n"
                            "the no-display walk: DATA/screenshots)",
          text(&Options::shots)},

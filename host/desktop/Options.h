@@ -22,6 +22,7 @@ struct Options {
     std::string trace;                 // trace file, "-" for standard output; empty: no trace
     std::string shots;                 // folder of "shot" and "dump" files; empty: current folder
     std::string record;                // write what the player did as a script here; empty: no
+    std::string audioOut;              // headless: write the run's sound here (WAV); empty: no
     std::string data;                  // writable folder; empty: the user's data folder
     std::string assets;                // assets folder; empty: found beside the executable
     std::uint64_t seed = 1;            // seed of the game's random draws

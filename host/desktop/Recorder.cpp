@@ -1,4 +1,5 @@
 #include "host/desktop/Recorder.h"
+#include "engine/core/Numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,11 +29,7 @@ std::string seconds(long ms) {
 }
 
 // The shortest text that reads back as the same float.
-std::string number(float v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-}
+std::string number(float v) { return engine::shortestText(v); }
 
 std::string point(engine::Vec2 p) { return number(p.x) + " " + number(p.y); }
 

@@ -15,6 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SoundCache.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/director/Capture.h"
@@ -34,8 +38,7 @@
 #include "app/Game.h"
 #include "levels/LevelRegistry.h"
 #ifdef LUMI_HAVE_SDL
-#include "engine/audio/AudioEngine.h"
-#include "engine/backends/sdl/SdlAudioEngine.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #endif
 
@@ -47,6 +50,9 @@ namespace {
 constexpr double kFrameStep = 1.0 / 30.0;    // seconds
 constexpr double kDefaultRun = 60.0;         // seconds, without a script or --until
 constexpr double kLongestSceneWait = 120.0;  // seconds a script may wait for a screen
+// The sound of one frame: 44,100 / 30, a whole number, so nothing is carried between frames.
+constexpr int kFrameSound = engine::Mixer::kRate / 30;
+static_assert(kFrameSound * 30 == engine::Mixer::kRate);
 
 // The screens a script's "after" may name.
 std::vector<std::string> screenNames(bool demo) {
@@ -179,9 +185,6 @@ int Runner::setUp(bool window) {
     config.engine.frameStep = kFrameStep;
     config.engine.sendToHost = [host = host_.get()](const std::string& json) { host->receive(json); };
     config.engine.openUrl = [host = host_.get()](const std::string& url) { host->openUrl(url); };
-#ifdef LUMI_HAVE_SDL
-    if (window) config.engine.audio = [] { return std::make_unique<engine::SdlAudioEngine>(); };
-#endif
     config.promotionServer = promotionServer(options_, window);
     config.parentalGate = options_.parentalGate;
     config.standIn = {options_.bannerHeight, options_.interstitialClose};
@@ -220,12 +223,12 @@ void Runner::endRecording() {
 
 void Runner::toBackground() {
     if (recorder_) recorder_->background();
-    game_->application().applicationDidEnterBackground();
+    game_->toBackground();
 }
 
 void Runner::toForeground() {
     if (recorder_) recorder_->foreground();
-    game_->application().applicationWillEnterForeground();
+    game_->toForeground();
 }
 
 void Runner::fromHost(const std::string& json) {
@@ -325,6 +328,32 @@ bool Runner::launch() {
 void Runner::afterFrame() {
     if (drawn_ && !engine::director().hasEnded()) drawFrame();
     if (player_) player_->afterFrame();
+    if (sound_) writeSound();
+}
+
+// Called after each frame of the virtual clock, the first (dt 0) included, once the script has
+// acted on it: the frame that shows at time t sounds from sample t * 44,100, so what the game
+// (or the script's background and foreground) started in it starts there, and its trace
+// event's "t" and the sound agree to the sample.
+void Runner::writeSound() {
+    std::int16_t frames[kFrameSound * engine::Mixer::kChannels];
+    engine::audio().mix(frames, kFrameSound);
+    sound_->write(frames, kFrameSound);
+}
+
+void Runner::closeSound() {
+    if (!sound_) return;
+    const engine::SoundCache& cache = engine::audio().mixer()->cache();
+    engine::logf("sound: %llu frames (%.1f s) written to %s; %d sound files decoded, the decoded sounds peaked at "
+                 "%.2f MiB",
+                 static_cast<unsigned long long>(sound_->framesWritten()),
+                 static_cast<double>(sound_->framesWritten()) / engine::Mixer::kRate, options_.audioOut.c_str(),
+                 cache.decodes(), static_cast<double>(cache.peakBytes()) / (1024.0 * 1024.0));
+    if (!sound_->close()) {
+        std::fprintf(stderr, "lumisette: --audio-out: %s was not written in full\n", options_.audioOut.c_str());
+        soundFailed_ = true;
+    }
+    sound_.reset();
 }
 
 int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir) {
@@ -342,7 +371,17 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
         player_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
     }
     if (options_.draw) drawn_ = std::make_unique<engine::Compositor>();
-    if (!launch()) return 1;
+    if (!options_.audioOut.empty()) {
+        sound_ = std::make_unique<engine::WavWriter>();
+        if (!sound_->open(options_.audioOut, engine::Mixer::kRate, engine::Mixer::kChannels)) {
+            sound_.reset();
+            return fail("--audio-out: cannot write " + options_.audioOut);  // the reason is warned above
+        }
+    }
+    if (!launch()) {
+        closeSound();
+        return 1;
+    }
 
     const double end = options_.until ? *options_.until
                                       : scripted ? std::numeric_limits<double>::infinity() : kDefaultRun;
@@ -394,8 +433,10 @@ int Runner::runHeadless(std::optional<Script> script, const fs::path& outputDir)
         if (!options_.lenient) status = 1;
     }
     endRecording();
+    closeSound();  // after the last frame's sound; the trace's "quit" stays its last line
     director.end();
     failures_ += scripted ? player_->failedOutputs() : 0;
+    if (status == 0 && soundFailed_) status = 1;
     if (status == 0 && failures_ > 0) {
         std::fprintf(stderr, "lumisette: %d picture(s) or dump(s) were not written\n", failures_);
         status = 1;
@@ -434,6 +475,9 @@ int Runner::runWindow() {
             else toBackground();
         };
         backend.onReload = [this] { reload(); };
+        // The game's sound through the machine's audio device, pulled on SDL's audio thread;
+        // silent, with one line, where none opens. Closed with the window, before the game.
+        engine::SdlAudioDevice sound(engine::audio().mixer());
         if (!launch()) return 1;
         backend.run([this](double) {
             auto& director = engine::director();

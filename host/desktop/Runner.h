@@ -21,6 +21,7 @@ class Game;
 
 namespace engine {
 class Compositor;
+class WavWriter;
 }
 
 namespace desktop {
@@ -58,6 +59,9 @@ private:
     bool reload();
     void endRecording();
     void drawFrame();
+    // --audio-out: the sound of the frame just stepped (one frame of the virtual clock).
+    void writeSound();
+    void closeSound();
     // The game's events as the trace announces them: screens' phases and the end.
     void observe(double t, const engine::trace::Event& event);
     void writeFrames(const std::string& screen, double t);
@@ -77,6 +81,9 @@ private:
     std::unique_ptr<engine::Compositor> drawn_;
     std::string drawingScreen_;
     std::vector<std::pair<std::string, std::vector<double>>> frameTimes_;
+    // --audio-out: the WAV file written frame by frame in a headless run.
+    std::unique_ptr<engine::WavWriter> sound_;
+    bool soundFailed_ = false;  // the file was not written in full
 };
 
 // The assets folder beside the executable: <exe dir>/assets, <exe dir>/../assets or

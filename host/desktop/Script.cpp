@@ -1,4 +1,5 @@
 #include "host/desktop/Script.h"
+#include "engine/core/Numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -81,10 +82,7 @@ private:
 std::optional<double> number(std::string_view word) {
     if (word.empty()) return std::nullopt;
     if (word.front() == '+') word.remove_prefix(1);
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return engine::readDecimal(word);
 }
 
 bool endsWith(std::string_view s, std::string_view suffix) {

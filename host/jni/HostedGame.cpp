@@ -14,6 +14,7 @@
 
 #include "ads/Promotion.h"
 #include "app/Game.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
@@ -147,6 +148,10 @@ bool HostedGame::start(const fs::path& assets, const fs::path& data, int width, 
         return false;
     }
     game.clock_.start();
+    {
+        std::lock_guard lock(slotMutex());
+        game.mixer_ = game.game_->engine().audio().mixer();
+    }
     return true;
 }
 
@@ -159,6 +164,11 @@ void HostedGame::stop() {
         return;
     }
     game->reportDropped();
+    {
+        // The host's audio thread gets silence from now on; a mix under way finishes on its copy.
+        std::lock_guard lock(slotMutex());
+        game->mixer_.reset();
+    }
     game->game_.reset();  // the engine object, and everything the game held with it
     // What the host still queued belongs to the game that ends, and goes with it.
     std::unique_ptr<HostedGame> gone;
@@ -166,6 +176,12 @@ void HostedGame::stop() {
         std::lock_guard lock(slotMutex());
         gone = std::move(slot());
     }
+}
+
+std::shared_ptr<engine::Mixer> HostedGame::mixer() {
+    std::lock_guard lock(slotMutex());
+    HostedGame* game = slot().get();
+    return game ? game->mixer_ : nullptr;
 }
 
 void HostedGame::post(const char* call, Task task, bool deferInside) {
@@ -316,12 +332,12 @@ void HostedGame::resize(int width, int height) {
 
 void HostedGame::pause() {
     Entered entered(*this);
-    game_->application().applicationDidEnterBackground();
+    game_->toBackground();
 }
 
 void HostedGame::resume() {
     Entered entered(*this);
-    game_->application().applicationWillEnterForeground();
+    game_->toForeground();
 }
 
 bool HostedGame::draw(std::uint8_t* rgba, std::size_t capacity) {

@@ -37,6 +37,10 @@
 
 class Game;
 
+namespace engine {
+class Mixer;
+}
+
 namespace jni {
 
 // The longest text the bridge takes from the host (bytes of UTF-8); a longer one is refused at
@@ -91,6 +95,10 @@ public:
     static void touch(int phase, int finger, float x, float y);
     // An Android key code; 4 is the back key.
     static void key(int androidKeyCode, bool down);
+    // The running game's mixer, for the host's audio thread: it mixes into its own copy, so a
+    // game that ends meanwhile cannot take it away mid-call. Null when no game runs. Takes only
+    // the slot's short lock (never waits for a step) and logs nothing.
+    static std::shared_ptr<engine::Mixer> mixer();
 
     // --- on the main thread, inside a Call
 
@@ -139,6 +147,7 @@ private:
     int depth_ = 0;         // calls into the game under way on the main thread
     bool quitTold_ = false; // the quit outlet was called: the game is over
     std::unique_ptr<Game> game_;
+    std::shared_ptr<engine::Mixer> mixer_;  // under the slot's lock; set while the game runs
     engine::HeadlessBackend clock_;
     engine::Compositor compositor_;
     // What the last draw wrote, and where: a frame already there is not written again.

@@ -7,13 +7,22 @@
 // no byte sequence can abort the VM. Each local reference made in a call is released before the
 // next one; a Java exception from the host is logged (its class and message) and cleared, and
 // the game goes on. Every refused call is a warn line naming the call and why.
+//
+// Lumisette.nativeAudio is the one call made from the host's audio thread: it fills a direct
+// buffer with the game's sound, 44,100 Hz interleaved stereo 16-bit little-endian frames.
 
 #include <jni.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "engine/audio/Mixer.h"
 #include "host/jni/HostedGame.h"
 #include "host/jni/Utf16.h"
 
@@ -29,6 +38,9 @@ jmethodID getMessageMethod = nullptr;    // Throwable.getMessage
 // Set when the process exits with a game still running: the engine's teardown may still send,
 // but the VM is going away and is not called any more.
 std::atomic<bool> exiting{false};
+// nativeAudio's refusals, each said once: the call comes every few milliseconds.
+std::atomic<bool> saidHeapAudio{false};
+std::atomic<bool> saidSmallAudio{false};
 
 // A local reference released when it goes out of scope.
 template <typename T>
@@ -234,6 +246,46 @@ JNIEXPORT jboolean JNICALL Java_com_quorvane_lumisette_Lumisette_nativeDraw(JNIE
     const bool drawn =
         game->draw(static_cast<std::uint8_t*>(address), capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
     return drawn ? JNI_TRUE : JNI_FALSE;
+}
+
+// The host's audio thread, any time: never through a Call (which refuses other threads and
+// would wait for a step), only a copy of the mixer taken under the slot's short lock.
+JNIEXPORT jint JNICALL Java_com_quorvane_lumisette_Lumisette_nativeAudio(JNIEnv* env, jclass, jobject pcm) {
+    constexpr int kBytesPerFrame = 2 * engine::Mixer::kChannels;
+    void* address = pcm ? env->GetDirectBufferAddress(pcm) : nullptr;
+    if (!address) {
+        if (!saidHeapAudio.exchange(true))
+            jni::warnAtBoundary("jni: nativeAudio needs a direct ByteBuffer (ByteBuffer.allocateDirect), got a heap "
+                                "buffer or null; no sound (said once)");
+        return 0;
+    }
+    const jlong capacity = env->GetDirectBufferCapacity(pcm);
+    if (capacity < kBytesPerFrame) {
+        if (!saidSmallAudio.exchange(true))
+            jni::warnAtBoundaryf("jni: nativeAudio with a buffer of %lld bytes: needs at least one frame (%d bytes); "
+                                 "no sound (said once)",
+                                 static_cast<long long>(capacity), kBytesPerFrame);
+        return 0;
+    }
+    const std::shared_ptr<engine::Mixer> mixer = jni::HostedGame::mixer();
+    if (!mixer) return 0;
+    const int frames = static_cast<int>(std::min<jlong>(capacity / kBytesPerFrame, INT_MAX / kBytesPerFrame));
+    auto* out = static_cast<unsigned char*>(address);
+    // In pieces, so the main thread's sound commands are never kept waiting for long; each
+    // through a local buffer, so the buffer's address needs no alignment.
+    constexpr int kPiece = 1024;
+    std::int16_t piece[kPiece * engine::Mixer::kChannels];
+    for (int done = 0; done < frames;) {
+        const int n = std::min(kPiece, frames - done);
+        mixer->mix(piece, n);
+        if constexpr (std::endian::native == std::endian::big)
+            for (int i = 0; i < n * engine::Mixer::kChannels; ++i)
+                piece[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(piece[i]) >> 8 |
+                                                     static_cast<std::uint16_t>(piece[i]) << 8);
+        std::memcpy(out + static_cast<std::size_t>(done) * kBytesPerFrame, piece, static_cast<std::size_t>(n) * kBytesPerFrame);
+        done += n;
+    }
+    return frames;
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_lumisette_Lumisette_nativeDestroy(JNIEnv*, jclass) {

@@ -12,6 +12,9 @@
 //   lumi_pause() / lumi_resume()    the page hidden (the background) / shown again
 //   lumi_frame_pixels/width/height  the composed frame
 //   lumi_frame_changed()            whether it changed since the last call
+//   lumi_ended()                    whether the player has left the game (the exit dialog)
+//   lumi_time()                     the game clock
+//   lumi_compose_times()            what composing the frames took, by screen (measurements)
 //   lumi_audio_pull(out, frames)    the mixer's next samples
 //   lumi_bridge_in(text)            a message from the host to the game
 //   lumi_bridge_out()               the game's next message to the host
@@ -35,11 +38,14 @@ extern "C" {
 //   "seed"              the random seed (number; default: one drawn by the page)
 //   "promo"             the promotion feed's address (text; default: the game's own)
 //   "trace"             collect trace events for lumi_trace_out (bool; default false)
-//   "sampleRate"        of lumi_audio_pull, in Hz (default 48000)
+//   "sampleRate"        the rate the page plays lumi_audio_pull's samples at, in Hz: the
+//                       mixer's 44100 (another is logged; the samples stay at 44100)
 //   "assets"            the runtime assets' folder in the module's file system ("/assets")
 //   "data"              the writable folder, where the settings file lives ("/data"); the page
 //                       writes the stored file there before lumi_create
 //   "bannerHeight"      the stand-in host's banner strip, in frame pixels (default 100)
+//   "parentalGate"      the host's word on the adult check in front of links out of the game
+//                       (bool; default false), stored when it differs from the stored one
 int lumi_create(const char* config_json);
 
 // The game clock moves by `seconds` (the page passes the time since the previous frame,
@@ -63,9 +69,17 @@ int lumi_frame_width(void);
 int lumi_frame_height(void);
 // 1 once after a step that changed the frame, else 0.
 int lumi_frame_changed(void);
+// 1 when the game has ended (the player chose to leave); later steps do nothing.
+int lumi_ended(void);
+// The game clock: virtual seconds since launch, as the trace's "t" (for the page's test hooks).
+double lumi_time(void);
+// {"SCREEN": {"n":..,"median_ms":..,"p95_ms":..,"max_ms":..}, ...}: the time each frame's
+// composing (the draw list and the compositor) took, by the screen running, since start.
+const char* lumi_compose_times(void);
 
 // Writes up to `frames` stereo frames (interleaved float32, -1..1, at the config's sample rate)
-// into `out`; returns how many it wrote (fewer when the game clock has not reached them).
+// into `out`; returns how many it wrote (fewer when the game clock has not reached them; what
+// the clock reached more than 0.25 s ago and was not pulled is skipped).
 int lumi_audio_pull(float* out, int frames);
 
 // The host's wire form: {"calling_method_name": ..., "calling_method_params": {...}}.
@@ -84,7 +98,8 @@ const char* lumi_trace_out(void);
 const char* lumi_box(const char* name);
 
 // The settings file (SQLite) in the module's file system, and 1 once after each write to it
-// (the page then stores the file in IndexedDB).
+// (the page then stores the file, and its write-ahead log "<file>-wal" while there is one, in
+// IndexedDB).
 const char* lumi_store_path(void);
 int lumi_store_dirty(void);
 const char* lumi_writable_path(void);

@@ -4,25 +4,29 @@
 // lumisette-abi.h, and nothing else.
 //
 // Page options (the runner's): ?seed=N  ?promo=URL  ?trace=1 (collects window.lumisette.trace)
+// ?parental-gate=1 (links out of the game wait for a grown-up's answer; stored)
 // and the stand-in host's: ?banner-height=PX (frame pixels, 0: no banner)
 // ?interstitial-close=SECONDS (negative: only its Close button closes it).
 //
 // Test hooks: window.lumisette.trace (the trace events, as the runner writes them, with
 // ?trace=1), window.lumisette.box(name) (the box of a shown node in CSS pixels of the
-// viewport, else null), window.lumisette.ready (true once the first frame is drawn).
+// viewport, else null), window.lumisette.ready (true once the first frame is drawn),
+// window.lumisette.time() (the game clock, the trace's "t"), window.lumisette.ended (true once
+// the player has left the game), window.lumisette.soundState() ("off" until the first gesture,
+// then "starting", "on" or "failed").
 'use strict';
 
 const lumisettePage = (() => {
   const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2, TOUCH_CANCEL = 3;
   const KEY_BACK = 1;
-  const SAMPLE_RATE = 48000;
+  const SAMPLE_RATE = 44100;     // the mixer's rate
   const MAX_STEP = 0.25;          // seconds: a longer gap (a stall) is stepped as this
   const LINK_CARD_SECONDS = 4;    // as long as the desktop host shows its card
   const DB_NAME = 'lumisette', DB_STORE = 'files';
   const DATA = '/data', ASSETS = '/assets';
 
   const params = new URLSearchParams(location.search);
-  const api = { trace: [], ready: false, box: () => null };
+  const api = { trace: [], ready: false, ended: false, box: () => null, time: () => 0, soundState: () => 'off' };
   window.lumisette = api;
 
   let m = null;            // the module
@@ -95,12 +99,14 @@ const lumisettePage = (() => {
         };
       });
     },
-    // Writes run one after another, so the last one stored is the last one made.
+    // Writes run one after another, so the last one stored is the last one made. bytes null:
+    // the file is gone, and so is its copy.
     keep(name, bytes) {
       if (!this.db) return;
       this.chain = this.chain.then(() => new Promise((resolve) => {
         const tx = this.db.transaction(DB_STORE, 'readwrite');
-        tx.objectStore(DB_STORE).put(bytes, name);
+        if (bytes) tx.objectStore(DB_STORE).put(bytes, name);
+        else tx.objectStore(DB_STORE).delete(name);
         tx.oncomplete = () => resolve();
         tx.onerror = tx.onabort = () => {
           console.warn('lumisette: could not store the settings:', tx.error && tx.error.message);
@@ -119,14 +125,22 @@ const lumisettePage = (() => {
     }
   }
 
+  // The settings file and its write-ahead log (while it has one) are copied together, as they
+  // stand after the write: read back together, they hold every value written.
   function persistStore() {
     if (!m._lumi_store_dirty()) return;
     const path = text(m._lumi_store_path());
     if (!path || !path.startsWith(`${DATA}/`)) return;
-    try {
-      files.keep(path.slice(DATA.length + 1), m.FS.readFile(path));
-    } catch (e) {
-      console.warn('lumisette: could not read the settings file to store it:', e && e.message);
+    for (const file of [path, `${path}-wal`]) {
+      let bytes = null;
+      try {
+        if (m.FS.analyzePath(file).exists) bytes = m.FS.readFile(file);
+      } catch (e) {
+        console.warn('lumisette: could not read the settings file to store it:', e && e.message);
+        return;
+      }
+      if (!bytes && file === path) return;
+      files.keep(file.slice(DATA.length + 1), bytes);
     }
   }
 
@@ -415,6 +429,13 @@ const lumisettePage = (() => {
         api.ready = true;
         status('');
       }
+      if (m._lumi_ended()) {
+        // The player left the game (the exit dialog): the page stays, the game does not.
+        api.ended = true;
+        audio.suspend();
+        status('The game has ended. Reload the page to play again.');
+        return;
+      }
     }
     requestAnimationFrame(frame);
   }
@@ -465,6 +486,7 @@ const lumisettePage = (() => {
     const seed = optionNumber('seed', null, (v) => Number.isSafeInteger(v) && v >= 0);
     config.seed = seed === null ? Math.floor(Math.random() * 2 ** 31) : seed;
     if (params.has('promo')) config.promo = params.get('promo');
+    config.parentalGate = params.get('parental-gate') === '1';
 
     if (withText(JSON.stringify(config), (p) => m._lumi_create(p)) !== 0) {
       status('The game could not be started.');
@@ -474,6 +496,9 @@ const lumisettePage = (() => {
     frameW = m._lumi_frame_width();
     frameH = m._lumi_frame_height();
     api.box = box;
+    api.time = () => m._lumi_time();
+    api.soundState = () => audio.state;
+    api.composeTimes = () => JSON.parse(text(m._lumi_compose_times()));
     listen();
     fitCanvas();
     requestAnimationFrame(frame);

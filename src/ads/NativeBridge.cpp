@@ -80,7 +80,7 @@ void NativeBridge::removeCallbacksOfGroup(std::string_view group) {
 }
 
 bool NativeBridge::hasCallback(std::string_view name) const {
-    return std::ranges::any_of(entries_, [&](const Entry& e) { return e.name == name; });
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; });
 }
 
 // ---------------------------------------------------------------- receiving
@@ -88,7 +88,7 @@ bool NativeBridge::hasCallback(std::string_view name) const {
 void NativeBridge::receive(std::string_view text) {
     if (text.size() > kMessageLimits.maxBytes) return drop("longer than 64 KB", text);
     // The wire form is ASCII-only; anything else did not come from the host's encoder.
-    if (std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return drop("not ASCII", text);
     // Bounded: a message nested past the limit is refused while it is parsed, before anything
     // recursive (turning parameters back into text, freeing the tree) could see it.
@@ -103,7 +103,7 @@ void NativeBridge::receive(std::string_view text) {
     if (hasParams && !params->is_object()) return drop("\"calling_method_params\" is not an object", text);
 
     const std::string& method = name->get_ref<const std::string&>();
-    const auto entry = std::ranges::find_if(entries_, [&](const Entry& e) { return e.name == method; });
+    const auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == method; });
     if (entry == entries_.end()) return drop("no callback registered under that name", text);
 
     if (hasParams) {

@@ -20,6 +20,8 @@ constexpr std::size_t kLongestList = 8192;  // bytes; the lists are a few hundre
 
 // The promotion server of the running game, a part of its engine.
 struct PromotionServer {
+    // A constructor of its own: libc++ before 16 cannot make an aggregate from parentheses.
+    explicit PromotionServer(std::string b) : base(std::move(b)) {}
     std::string base;
 };
 

@@ -4,6 +4,7 @@
 #include "ads/ParentalGate.h"
 #include "ads/Promotion.h"
 #include "app/GameApplication.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/Settings.h"
@@ -26,4 +27,14 @@ bool Game::launch() {
     if (app_ && app_->applicationDidFinishLaunching()) return true;
     engine::log("main: the application did not start");
     return false;
+}
+
+void Game::toBackground() {
+    engine_->audio().pause();
+    app_->applicationDidEnterBackground();
+}
+
+void Game::toForeground() {
+    engine_->audio().resume();
+    app_->applicationWillEnterForeground();
 }

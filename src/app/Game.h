@@ -44,6 +44,11 @@ public:
     // The application's launch: the first screen runs on the next frame. False (with a log
     // line) when it did not start.
     bool launch();
+    // The app leaves the foreground and comes back, as every host reports it: the platform's
+    // part (the sound pauses and resumes, as a phone's audio does for an app out of sight),
+    // then the application's own hook.
+    void toBackground();
+    void toForeground();
 
     engine::Engine& engine() { return *engine_; }
     engine::Application& application() { return *app_; }

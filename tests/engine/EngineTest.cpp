@@ -12,6 +12,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
@@ -79,13 +80,13 @@ TEST(Engine, EachEngineStartsCleanAndWhatOutlivesOneIsSafe) {
     d.advance(1.f / 30.f);  // the old engine's queued task does not run here
 }
 
-TEST(Engine, TheConfigSetsUpFilesStoreSeedHostEndsAndSoundOnFirstUse) {
+TEST(Engine, TheConfigSetsUpFilesStoreSeedAndHostEndsAndEachEngineHasItsOwnSound) {
     Quiet quiet;
     const fs::path data = fs::temp_directory_path() / ("lumi-engine-" + std::to_string(getpid()));
     fs::remove_all(data);
     std::vector<std::string> sent, opened;
     std::vector<nlohmann::json> trace;
-    int soundsMade = 0;
+    std::vector<std::shared_ptr<Mixer>> mixers;
     std::vector<float> draws;
     for (int life = 0; life < 2; ++life) {
         EngineConfig config;
@@ -95,20 +96,16 @@ TEST(Engine, TheConfigSetsUpFilesStoreSeedHostEndsAndSoundOnFirstUse) {
         config.seed = 7;
         config.sendToHost = [&](const std::string& json) { sent.push_back(json); };
         config.openUrl = [&](const std::string& url) { opened.push_back(url); };
-        config.audio = [&] {
-            ++soundsMade;
-            return std::make_unique<SilentAudioEngine>();
-        };
         Engine engine(std::move(config));
         trace::setSink([&](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
         Director& d = engine.director();
         EXPECT_EQ(d.files().writablePath(), data / "inner");
         EXPECT_EQ(d.frameSize(), Size(480.f, 320.f));
         draws.push_back(d.random().unit());
-        EXPECT_EQ(soundsMade, life);  // not made before the game asks for it
-        audio().setBackgroundMusicVolume(0.5f);
+        // Each engine its own sound, which a host may hold past the engine's end.
+        mixers.push_back(audio().mixer());
+        EXPECT_EQ(mixers.back()->framesMixed(), 0u);
         audio().setBackgroundMusicVolume(0.25f);
-        EXPECT_EQ(soundsMade, life + 1);
         for (int i = 0; i < 3; ++i) d.advance(0.5f);
         d.host().sendToHost("{\"calling_method_name\":\"showAd\"}");
         d.openURL("market://details?id=x");
@@ -116,6 +113,10 @@ TEST(Engine, TheConfigSetsUpFilesStoreSeedHostEndsAndSoundOnFirstUse) {
         else EXPECT_TRUE(settings().getBool("kept"));  // the store is data/settings.db
         trace::setSink(nullptr);
     }
+    std::int16_t out[2 * 64];
+    mixers[0]->mix(out, 64);
+    EXPECT_EQ(mixers[0]->framesMixed(), 64u);
+    EXPECT_NE(mixers[0], mixers[1]);
     EXPECT_TRUE(fs::exists(data / "inner" / "settings.db"));
     EXPECT_EQ(draws[0], draws[1]);  // the same seed, the same draws
     EXPECT_EQ(sent.size(), 2u);

@@ -2,7 +2,9 @@
 // Depends on: director.
 //
 // The headless backend: a virtual clock on the fixed step, no window and no sound device. It
-// runs as fast as the CPU allows; tests and scripted runs drive it frame by frame.
+// runs as fast as the CPU allows; tests and scripted runs drive it frame by frame. The game's
+// sound is mixed all the same, by the engine's audio: a host that wants it pulls the frames
+// (the runner's --audio-out, the JNI library's nativeAudio).
 
 namespace engine {
 

@@ -207,7 +207,7 @@ void SdlBackend::handle(const SDL_Event& e) {
         if (e.type == SDL_FINGERDOWN) {
             if (known != fingers_.end()) break;
             int id = mouseId_ + 1;  // the lowest touch id no finger holds
-            while (std::ranges::any_of(fingers_, [id](const auto& finger) { return finger.second == id; })) ++id;
+            while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& finger) { return finger.second == id; })) ++id;
             fingers_[e.tfinger.fingerId] = id;
             d.queueInput(TouchInput{TouchInput::Phase::Began, id, at});
         } else if (known != fingers_.end()) {

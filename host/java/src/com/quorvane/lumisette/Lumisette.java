@@ -6,7 +6,8 @@ import java.nio.ByteBuffer;
  * The game's lifecycle, as the phone's activity drives it. Every call is made on one thread, the
  * game's main thread: the one that called {@link #nativeCreate}. A call from another thread is
  * safe: a touch, a key or a bridge text is queued for the next step, the others are refused with
- * a warn line on stderr.
+ * a warn line on stderr. {@link #nativeAudio} is the exception: it is meant for the host's own
+ * audio thread and may run at any time, while the main thread steps.
  *
  * <p>The native library is {@code liblumisette.so}, found on {@code java.library.path}, or at the
  * absolute path given by the system property {@code lumisette.library}.
@@ -60,6 +61,17 @@ public final class Lumisette {
      * log says why). A host draws its window again only on true.
      */
     public static native boolean nativeDraw(ByteBuffer rgba);
+
+    /**
+     * The game's sound: fills a direct buffer with interleaved stereo 16-bit little-endian frames
+     * at 44,100 Hz (4 bytes a frame; capacity / 4 frames) and returns the number of frames
+     * written. 0 when no game runs (nothing written), or when the buffer is refused: a heap
+     * buffer, null, or less than one frame (a warn line, once). Safe from any thread, meant for
+     * the host's audio thread: a host writes the frames to its audio line and calls again; the
+     * line's blocking write paces the loop. While the game is in the background the frames are
+     * silence.
+     */
+    public static native int nativeAudio(ByteBuffer pcm);
 
     /** Ends the game; a later nativeCreate in the same process starts a clean one. */
     public static native void nativeDestroy();

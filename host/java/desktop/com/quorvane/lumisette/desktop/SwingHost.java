@@ -27,6 +27,10 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Arrays;
 import javax.imageio.ImageIO;
+import javax.sound.sampled.AudioFormat;
+import javax.sound.sampled.AudioSystem;
+import javax.sound.sampled.LineUnavailableException;
+import javax.sound.sampled.SourceDataLine;
 import javax.swing.JFrame;
 import javax.swing.JPanel;
 import javax.swing.SwingUtilities;
@@ -38,7 +42,9 @@ import javax.swing.Timer;
  * pictures did), the mouse as finger 0, Escape (or Backspace) as the back key, a minimised window as the
  * background, and the {@link DesktopHost} answering the bridge, its stand-ins drawn over the game.
  * When the game ends (the player says yes to quitting) the window closes and the process exits
- * with 0. Everything runs on the Swing event thread, which is the game's main thread.
+ * with 0. Everything runs on the Swing event thread, which is the game's main thread, except the
+ * sound: a thread of its own pulls it with nativeAudio and plays it through javax.sound.sampled
+ * (silent, said once, where there is no audio line).
  *
  * <p>Options: --assets DIR, --data DIR, --width PX, --height PX, --banner-height PX,
  * --interstitial-close SECONDS, --tap SECONDS X Y (a tap of finger 0 at that pixel once the game
@@ -316,6 +322,41 @@ public final class SwingHost extends JPanel {
         SwingUtilities.invokeLater(() -> start(host, assetsDir, dataDir, w, h, taps, keys, shotSeconds, shot));
     }
 
+    /**
+     * The game's sound on a daemon thread: nativeAudio into a direct buffer, written to an audio
+     * line whose blocking write paces the loop. With no game running (0 frames) it writes a
+     * short silence, which keeps the pace. Without a line it says so once and ends.
+     */
+    private static void startSound() {
+        Thread sound = new Thread(() -> {
+            final int frames = 1024;
+            AudioFormat format = new AudioFormat(44100f, 16, 2, true, false);
+            SourceDataLine line;
+            try {
+                line = AudioSystem.getSourceDataLine(format);
+                line.open(format, 4096 * 4);
+            } catch (LineUnavailableException | IllegalArgumentException | SecurityException e) {
+                System.err.println("sound: no audio line (" + e.getMessage() + "); playing silently");
+                return;
+            }
+            line.start();
+            ByteBuffer pcm = ByteBuffer.allocateDirect(frames * 4).order(ByteOrder.LITTLE_ENDIAN);
+            byte[] bytes = new byte[frames * 4];
+            while (true) {
+                int n = Lumisette.nativeAudio(pcm);
+                if (n > 0) {
+                    pcm.get(0, bytes, 0, n * 4);
+                    line.write(bytes, 0, n * 4);
+                } else {
+                    Arrays.fill(bytes, (byte) 0);
+                    line.write(bytes, 0, bytes.length);
+                }
+            }
+        }, "lumisette-sound");
+        sound.setDaemon(true);
+        sound.start();
+    }
+
     /** The desktop host's answers, and the end of the game closing the window. */
     private static final class WindowedHost implements NativeBridge.Host {
         private final DesktopHost host;
@@ -386,6 +427,7 @@ public final class SwingHost extends JPanel {
         });
         window.setVisible(true);
         panel.requestFocusInWindow();
+        startSound();
         timer.start();
         for (double[] tap : taps) {
             panel.at(tap[0], () -> {

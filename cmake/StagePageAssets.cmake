@@ -1,0 +1,20 @@
+# Copies the runtime assets the game reads from FROM into TO (cmake -P, with -DFROM= -DTO=):
+# everything but the pipeline's sources and keys (.svg, .key). Files already the same are
+# left as they are; files no longer in FROM are removed from TO.
+cmake_minimum_required(VERSION 3.25)
+if(NOT FROM OR NOT TO)
+  message(FATAL_ERROR "StagePageAssets.cmake needs -DFROM=<built assets> -DTO=<folder>")
+endif()
+file(GLOB_RECURSE built RELATIVE ${FROM} ${FROM}/*)
+list(FILTER built EXCLUDE REGEX "\\.(svg|key)$")
+foreach(f ${built})
+  get_filename_component(dir ${TO}/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${FROM}/${f} ${TO}/${f} ONLY_IF_DIFFERENT)
+endforeach()
+file(GLOB_RECURSE staged RELATIVE ${TO} ${TO}/*)
+foreach(f ${staged})
+  if(NOT f IN_LIST built)
+    file(REMOVE ${TO}/${f})
+  endif()
+endforeach()
