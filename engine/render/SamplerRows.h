@@ -23,15 +23,19 @@
 
 #include <stdint.h>
 
-#if defined(__SSE2__)
+// The vector path of this build, besides the plain one. A browser build has WebAssembly SIMD
+// (emscripten also defines __SSE2__ there, for its emulation of the SSE intrinsics: its own
+// loops serve, and AVX2 is not there).
+#if defined(__wasm_simd128__)
+#define LUMI_ROWS_WASM 1
+#include <wasm_simd128.h>
+#elif defined(__SSE2__)
+#define LUMI_ROWS_X86 1
 #include <emmintrin.h>
 #include <immintrin.h>
-#endif
-#if defined(__ARM_NEON) && defined(__aarch64__)
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+#define LUMI_ROWS_NEON 1
 #include <arm_neon.h>
-#endif
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
 #endif
 
 namespace engine::rows {
@@ -91,7 +95,7 @@ inline void blendOverPortable(const uint32_t* src, int count, uint32_t* frame, u
 }
 
 // ---------------------------------------------------------------- SSE2 and AVX2
-#if defined(__SSE2__)
+#if defined(LUMI_ROWS_X86)
 
 // Two pixels in 16-bit lanes, faded by op, over two frame pixels in 16-bit lanes.
 inline __m128i fadeOverSse2(__m128i s, __m128i d, uint32_t op) {
@@ -216,7 +220,7 @@ __attribute__((target("avx2"))) inline void blendOverAvx2(const uint32_t* src, i
 #endif
 
 // ---------------------------------------------------------------- NEON
-#if defined(__ARM_NEON) && defined(__aarch64__)
+#if defined(LUMI_ROWS_NEON)
 
 // Two pixels in 16-bit lanes, faded by op, over two frame pixels in 16-bit lanes.
 inline uint8x8_t fadeOverNeon(uint16x8_t s, uint16x8_t d, uint32_t op) {
@@ -290,7 +294,7 @@ inline void blendOverNeon(const uint32_t* src, int count, uint32_t* frame, uint3
 #endif
 
 // ---------------------------------------------------------------- WebAssembly SIMD
-#if defined(__wasm_simd128__)
+#if defined(LUMI_ROWS_WASM)
 
 // Two pixels in 16-bit lanes, faded by op, over two frame pixels in 16-bit lanes.
 inline v128_t fadeOverWasm(v128_t s, v128_t d, uint32_t op) {

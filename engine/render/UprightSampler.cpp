@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-#if defined(__SSE2__)
+#if defined(LUMI_ROWS_X86)
 bool hasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -17,11 +17,11 @@ bool hasAvx2() {
 #endif
 
 [[maybe_unused]] SamplerPath bestPath() {
-#if defined(__SSE2__)
+#if defined(LUMI_ROWS_X86)
     return hasAvx2() ? SamplerPath::Avx2 : SamplerPath::Sse2;
-#elif defined(__ARM_NEON) && defined(__aarch64__)
+#elif defined(LUMI_ROWS_NEON)
     return SamplerPath::Neon;
-#elif defined(__wasm_simd128__)
+#elif defined(LUMI_ROWS_WASM)
     return SamplerPath::Wasm;
 #else
     return SamplerPath::Portable;
@@ -43,14 +43,14 @@ std::atomic<SamplerPath>& current() {
 
 void blendRows(const std::uint32_t* top, const std::uint32_t* bottom, int weight, int count, std::uint16_t* out) {
     switch (current().load(std::memory_order_relaxed)) {
-#if defined(__SSE2__)
+#if defined(LUMI_ROWS_X86)
     case SamplerPath::Avx2: return rows::blendRowsAvx2(top, bottom, weight, count, out);
     case SamplerPath::Sse2: return rows::blendRowsSse2(top, bottom, weight, count, out);
 #endif
-#if defined(__ARM_NEON) && defined(__aarch64__)
+#if defined(LUMI_ROWS_NEON)
     case SamplerPath::Neon: return rows::blendRowsNeon(top, bottom, weight, count, out);
 #endif
-#if defined(__wasm_simd128__)
+#if defined(LUMI_ROWS_WASM)
     case SamplerPath::Wasm: return rows::blendRowsWasm(top, bottom, weight, count, out);
 #endif
     default: return rows::blendRowsPortable(top, bottom, weight, count, out);
@@ -59,14 +59,14 @@ void blendRows(const std::uint32_t* top, const std::uint32_t* bottom, int weight
 
 void sampleColumns(const std::uint16_t* blended, const std::int32_t* columns, int count, std::uint32_t* out) {
     switch (current().load(std::memory_order_relaxed)) {
-#if defined(__SSE2__)
+#if defined(LUMI_ROWS_X86)
     case SamplerPath::Avx2:
     case SamplerPath::Sse2: return rows::sampleRowSse2(blended, columns, count, out);
 #endif
-#if defined(__ARM_NEON) && defined(__aarch64__)
+#if defined(LUMI_ROWS_NEON)
     case SamplerPath::Neon: return rows::sampleRowNeon(blended, columns, count, out);
 #endif
-#if defined(__wasm_simd128__)
+#if defined(LUMI_ROWS_WASM)
     case SamplerPath::Wasm: return rows::sampleRowWasm(blended, columns, count, out);
 #endif
     default: return rows::sampleRowPortable(blended, columns, count, out);
@@ -76,14 +76,14 @@ void sampleColumns(const std::uint16_t* blended, const std::int32_t* columns, in
 void sampleColumnsOver(const std::uint16_t* blended, const std::int32_t* columns, int count, std::uint32_t* frame,
                        std::uint32_t op) {
     switch (current().load(std::memory_order_relaxed)) {
-#if defined(__SSE2__)
+#if defined(LUMI_ROWS_X86)
     case SamplerPath::Avx2:
     case SamplerPath::Sse2: return rows::sampleRowOverSse2(blended, columns, count, frame, op);
 #endif
-#if defined(__ARM_NEON) && defined(__aarch64__)
+#if defined(LUMI_ROWS_NEON)
     case SamplerPath::Neon: return rows::sampleRowOverNeon(blended, columns, count, frame, op);
 #endif
-#if defined(__wasm_simd128__)
+#if defined(LUMI_ROWS_WASM)
     case SamplerPath::Wasm: return rows::sampleRowOverWasm(blended, columns, count, frame, op);
 #endif
     default: return rows::sampleRowOverPortable(blended, columns, count, frame, op);
@@ -105,12 +105,12 @@ std::vector<SamplerPath> samplerPaths() {
     auto add = [&paths](SamplerPath p) {
         if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
     };
-#if defined(__SSE2__)
+#if defined(LUMI_ROWS_X86)
     if (hasAvx2()) add(SamplerPath::Avx2);
     add(SamplerPath::Sse2);
-#elif defined(__ARM_NEON) && defined(__aarch64__)
+#elif defined(LUMI_ROWS_NEON)
     add(SamplerPath::Neon);
-#elif defined(__wasm_simd128__)
+#elif defined(LUMI_ROWS_WASM)
     add(SamplerPath::Wasm);
 #endif
     add(SamplerPath::Portable);
@@ -209,14 +209,14 @@ void UprightSampling::sampleRowOver(int y, std::uint32_t* frameRow, std::uint32_
 
 void blendRowOver(const std::uint32_t* src, int count, std::uint32_t* frameRow, std::uint32_t op) {
     switch (current().load(std::memory_order_relaxed)) {
-#if defined(__SSE2__)
+#if defined(LUMI_ROWS_X86)
     case SamplerPath::Avx2: return rows::blendOverAvx2(src, count, frameRow, op);
     case SamplerPath::Sse2: return rows::blendOverSse2(src, count, frameRow, op);
 #endif
-#if defined(__ARM_NEON) && defined(__aarch64__)
+#if defined(LUMI_ROWS_NEON)
     case SamplerPath::Neon: return rows::blendOverNeon(src, count, frameRow, op);
 #endif
-#if defined(__wasm_simd128__)
+#if defined(LUMI_ROWS_WASM)
     case SamplerPath::Wasm: return rows::blendOverWasm(src, count, frameRow, op);
 #endif
     default: return rows::blendOverPortable(src, count, frameRow, op);
