@@ -6,7 +6,7 @@
 Each module in assets/screens/ has a build(ctx) that adds its pictures, scene files and
 particle files to the context (lib/context.py); assets/sounds.txt lists the sounds. The
 driver checks the scene files, writes what changed, rasterises out-of-date SVGs with
-rsvg-convert and makes out-of-date sounds, both in parallel, removes outputs no module makes
+rsvg-convert (each at 1x and at 2x, "a.png" and "a@2x.png") and makes out-of-date sounds, both in parallel, removes outputs no module makes
 any more and writes OUT/manifest.json."""
 import argparse
 import concurrent.futures as cf
@@ -28,6 +28,12 @@ from lib import leveldata                        # noqa: E402
 from lib.particles import plist                  # noqa: E402
 
 SRC_DIR = ".src"       # inside OUT: the SVG sources and sound keys that decide rebuilds
+DENSITIES = (1, 2)     # every picture is rasterised at 1x and at 2x ("a@2x.png")
+
+
+def dense_path(path, density):
+    """The picture's file at a density: "misc/home.png", "misc/home@2x.png"."""
+    return path if density == 1 else f"{path[:-4]}@{density}x.png"
 
 
 def load_modules():
@@ -174,9 +180,10 @@ def main():
         for path, (svg, w, h, _m) in ctx.pictures.items():
             src = os.path.join(out, SRC_DIR, path[:-4] + ".svg")
             write_if_changed(src, svg)
-            png = os.path.join(out, path)
-            if not newer(png, src):
-                jobs.append(pool.submit(rasterise, src, png, w, h))
+            for density in DENSITIES:
+                png = os.path.join(out, dense_path(path, density))
+                if not newer(png, src):
+                    jobs.append(pool.submit(rasterise, src, png, w * density, h * density))
         missing = snd.missing_tools()
         sounds_made = set()
         if missing:
@@ -207,13 +214,15 @@ def main():
         return 1
 
     produced = set(ctx.pictures) | set(ctx.scenes) | set(ctx.plists) | sounds_made | set(levels) | set(ctx.texts)
-    remove_stale(out, produced)
+    dense = {dense_path(p, d) for p in ctx.pictures for d in DENSITIES if d != 1}
+    remove_stale(out, produced | dense)
     manifest = {
-        "files": sorted(produced),
+        "files": sorted(produced | dense),
         "scenes": {path: scn.summary(sc) for path, (sc, _m) in sorted(ctx.scenes.items())},
     }
     write_if_changed(os.path.join(out, "manifest.json"), dump_json(manifest))
-    print(f"assets: {len(ctx.pictures)} pictures, {len(ctx.scenes)} scene files, "
+    print(f"assets: {len(ctx.pictures)} pictures (at {', '.join(f'{d}x' for d in DENSITIES)}), "
+          f"{len(ctx.scenes)} scene files, "
           f"{len(ctx.plists)} particle files, {len(sounds_made)} sounds, {len(levels)} level data files in {out}")
     return 0
 

@@ -1,8 +1,11 @@
 // The compositor's benchmark scene: a full-frame background and 150 sprites of 128 x 128
-// design points, turned, scaled and tinted or only moved, drawn at 960 x 640 and 2560 x 1600.
-// Each is reported with its floors: the frame's memcpy, the best plain blend of the same pixels
-// (the background and each sprite at its size in the frame, untransformed), and for the turned
-// scene the same number of bilinear samples blended upright.
+// design points, turned, scaled and tinted, upright but scaled and tinted, or only moved, drawn
+// at 960 x 640 and 2560 x 1600. Each is reported with its floors: the frame's memcpy, the best
+// plain blend of the same pixels (the background and each sprite at its size in the frame,
+// untransformed), and for the turned and the upright scaled scenes the same number of bilinear
+// samples blended upright through pixman. The upright scaled scene is drawn as it is when the
+// sprites keep their scale (sampled once into copies at the frame's scale, then blended) and as
+// when their scale animates (sampled on every frame: BM_CompositeUprightScaledSampled).
 
 #include <cmath>
 #include <cstdint>
@@ -58,7 +61,9 @@ struct Scene {
     std::vector<Place> places;
     DrawList list;
 
-    explicit Scene(bool turned) {
+    enum class Kind { Turned, Upright, Moved };
+    explicit Scene(Kind kind) {
+        const bool turned = kind == Kind::Turned;
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> u(0.f, 1.f);
         DrawQuad q;
@@ -80,6 +85,10 @@ struct Scene {
                 scale = 0.8f + 0.4f * u(rng);
                 const float cs = std::cos(angle) * scale, sn = std::sin(angle) * scale, h = kSprite / 2.f;
                 s.world = {cs, -sn, sn, cs, x + h - (cs * h + sn * h), y + h - (-sn * h + cs * h)};
+            } else if (kind == Kind::Upright) {
+                scale = 0.8f + 0.4f * u(rng);
+                const float h = kSprite / 2.f;
+                s.world = {scale, 0.f, 0.f, scale, x + h - scale * h, y + h - scale * h};
             } else {
                 s.world = Affine::translation(float(x), float(y));
             }
@@ -114,11 +123,12 @@ struct SceneFloors {
     }
 };
 
-void compositeFrame(benchmark::State& state, bool turned) {
+void compositeFrame(benchmark::State& state, Scene::Kind kind, bool copies = true) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    Scene scene(turned);
-    const SceneFloors floors(scene, w, h, turned);
+    Scene scene(kind);
+    const SceneFloors floors(scene, w, h, kind != Scene::Kind::Moved);
     engine::Compositor compositor;
+    if (!copies) compositor.setCopyBudget(0);
     if (const char* t = std::getenv("LUMI_BENCH_THREADS")) compositor.setThreads(static_cast<unsigned>(std::atoi(t)));
     compositor.resize(w, h);
     bench::timeFrames(state, w, h, [&] {
@@ -128,10 +138,14 @@ void compositeFrame(benchmark::State& state, bool turned) {
     }, floors.floors);
 }
 
-void BM_CompositeRotatedScaledTinted(benchmark::State& state) { compositeFrame(state, true); }
-void BM_CompositeUnrotatedTinted(benchmark::State& state) { compositeFrame(state, false); }
+void BM_CompositeRotatedScaledTinted(benchmark::State& state) { compositeFrame(state, Scene::Kind::Turned); }
+void BM_CompositeUprightScaled(benchmark::State& state) { compositeFrame(state, Scene::Kind::Upright); }
+void BM_CompositeUprightScaledSampled(benchmark::State& state) { compositeFrame(state, Scene::Kind::Upright, false); }
+void BM_CompositeUnrotatedTinted(benchmark::State& state) { compositeFrame(state, Scene::Kind::Moved); }
 
 }  // namespace
 
 BENCHMARK(BM_CompositeRotatedScaledTinted)->Args({960, 640})->Args({2560, 1600})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeUprightScaled)->Args({960, 640})->Args({2560, 1600})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeUprightScaledSampled)->Args({960, 640})->Args({2560, 1600})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompositeUnrotatedTinted)->Args({960, 640})->Args({2560, 1600})->Unit(benchmark::kMillisecond);

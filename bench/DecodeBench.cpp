@@ -1,7 +1,9 @@
-// Decoding the game's own pictures (every PNG of the built assets) with each PNG decoder the
-// build has, one after the other on one thread; and a screen's worth decoded in parallel
-// through the texture cache's preload.
+// Decoding the game's own pictures (every PNG of the built assets, 1x and 2x) with each PNG
+// decoder the build has, one after the other on one thread, and as the texture cache decodes the
+// game's own pictures (libpng without checksum checks, which must give libpng's pixels); and
+// every picture decoded in parallel through the texture cache's preload.
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,7 +42,7 @@ void decodeAll(benchmark::State& state, TextureCache::Decoder decoder) {
                 ++failed;
                 continue;
             }
-            pixels += static_cast<size_t>(t->width()) * t->height();
+            pixels += static_cast<size_t>(t->pixelWidth()) * t->pixelHeight();
             benchmark::DoNotOptimize(t->pixels());
         }
     }
@@ -61,6 +63,32 @@ void BM_DecodeAllSpng(benchmark::State& s) {
 }
 void BM_DecodeAllLibpng(benchmark::State& s) { decodeAll(s, TextureCache::Decoder::Libpng); }
 
+void BM_DecodeAllBuilt(benchmark::State& state) {
+    size_t pixels = 0, failed = 0, differing = 0;
+    for (auto _ : state) {
+        for (const auto& path : pictures()) {
+            std::string error;
+            auto t = TextureCache::decodeBuiltPng(path, {}, 1, error);
+            if (!t) {
+                ++failed;
+                continue;
+            }
+            pixels += static_cast<size_t>(t->pixelWidth()) * t->pixelHeight();
+            benchmark::DoNotOptimize(t->pixels());
+        }
+    }
+    for (const auto& path : pictures()) {
+        std::string error;
+        auto a = TextureCache::decodeBuiltPng(path, {}, 1, error);
+        auto b = TextureCache::decodePngWith(TextureCache::Decoder::Libpng, path, {}, error);
+        differing += !a || !b || a->bytes() != b->bytes() || std::memcmp(a->pixels(), b->pixels(), a->bytes()) != 0;
+    }
+    state.counters["pictures"] = static_cast<double>(pictures().size());
+    state.counters["failed"] = static_cast<double>(failed);
+    state.counters["differing"] = static_cast<double>(differing);
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
+}
+
 // Every picture of the assets preloaded at once into an emptied cache, as a screen does.
 void BM_PreloadAll(benchmark::State& state) {
     engine::setLogToStderr(false);
@@ -72,6 +100,7 @@ void BM_PreloadAll(benchmark::State& state) {
     for (const auto& p : pictures()) names.push_back(fs::relative(p, LUMI_ASSETS_DIR).string());
     for (auto _ : state) {
         d.textureCache().removeAll();
+        d.textureCache().forgetDecoded();  // decoded anew each time
         benchmark::DoNotOptimize(d.textureCache().preload(names));
     }
     d.textureCache().removeAll();
@@ -81,4 +110,5 @@ void BM_PreloadAll(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeAllSpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAllLibpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAllBuilt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreloadAll)->Unit(benchmark::kMillisecond);

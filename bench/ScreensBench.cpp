@@ -5,8 +5,16 @@
 //
 // Also a level's first frame: the main thread's time for making the level and for the frame in
 // which it shows (its loading screen and exit dialog are built then), composed included.
+//
+// And what the 2x pictures give and cost (BM_MakeUpCloseUpSharpness): the make-up level's
+// close-up of the face at 2560 x 1600 with the 2x pictures and with the 1x ones, each against the
+// 960 x 640 frame blown up to 2560 x 1600 (bilinear): the ratio of their edges' gradient energy
+// (the sum of squared differences of neighbouring pixels' luma); and the memory of the screen's
+// decoded pictures at both densities.
 
 #include <unistd.h>
+
+#include <pixman.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,6 +33,7 @@
 #include "engine/events/Events.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelRegistry.h"
 #include "menus/GamePlaySceneSelection.h"
@@ -166,7 +175,8 @@ void Levels(benchmark::internal::Benchmark* b) {
 
 // A level made and shown from the map, as a tap on its button does: the making, then the frame
 // in which it shows (its loading screen and exit dialog are built on entering), drawn at
-// 960 x 640. The pictures are decoded anew each time (each screen empties the texture cache).
+// 960 x 640. The pictures are decoded anew each time, as on a level's first visit (the decoded
+// pictures kept across screens are let go between iterations).
 void BM_LevelFirstFrame(benchmark::State& state) {
     const auto n = static_cast<unsigned>(state.range(0));
     state.SetLabel(std::string(levelClassName(n)));
@@ -192,6 +202,7 @@ void BM_LevelFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         director().replaceScene(GamePlaySceneSelection::createScene(), 0.f);
         game.frame();
+        director().textureCache().forgetDecoded();
         state.ResumeTiming();
     }
     auto median = [](std::vector<double> v) {
@@ -202,8 +213,93 @@ void BM_LevelFirstFrame(benchmark::State& state) {
     state.counters["first_frame_ms"] = median(first);
 }
 
+// The make-up level at a frame size and density, once its loading screen has gone: the frame,
+// and the bytes of the pictures decoded for it.
+std::vector<std::uint32_t> makeUpFrame(int w, int h, int densityLimit, double* decodedBytes = nullptr) {
+    BenchGame game(w, h);
+    director().textureCache().setDensityLimit(densityLimit);
+    game.run(createLevelScene(6));
+    game.untilLoaded();
+    game.advance(2.0);
+    Compositor compositor;
+    compositor.setDesignSize(director().designSize());
+    compositor.resize(w, h);
+    DrawList list;
+    director().buildDrawList(list);
+    compositor.draw(list);
+    if (decodedBytes) *decodedBytes = static_cast<double>(director().textureCache().decodedBytes());
+    return {compositor.pixels(), compositor.pixels() + static_cast<size_t>(w) * h};
+}
+
+// The frame stretched to w x h, bilinear (pixman's upright scaled path).
+std::vector<std::uint32_t> blownUp(std::vector<std::uint32_t> small, int sw, int sh, int w, int h) {
+    std::vector<std::uint32_t> out(static_cast<size_t>(w) * h);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, sw, sh, small.data(), sw * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, out.data(), w * 4);
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(sw / double(w)), pixman_double_to_fixed(sh / double(h)));
+    pixman_image_set_transform(src, &t);
+    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+    return out;
+}
+
+// The sum of squared luma differences between horizontal and vertical neighbours.
+double gradientEnergy(const std::vector<std::uint32_t>& px, int w, int h) {
+    auto luma = [](std::uint32_t p) {
+        return 0.299 * ((p >> 16) & 0xff) + 0.587 * ((p >> 8) & 0xff) + 0.114 * (p & 0xff);
+    };
+    double e = 0;
+    for (int y = 0; y + 1 < h; ++y)
+        for (int x = 0; x + 1 < w; ++x) {
+            const double c = luma(px[static_cast<size_t>(y) * w + x]);
+            const double dx = luma(px[static_cast<size_t>(y) * w + x + 1]) - c;
+            const double dy = luma(px[static_cast<size_t>(y + 1) * w + x]) - c;
+            e += dx * dx + dy * dy;
+        }
+    return e;
+}
+
+void BM_MakeUpCloseUpSharpness(benchmark::State& state) {
+    constexpr int W = 2560, H = 1600;
+    double bytes1 = 0, bytes2 = 0, sharp = 0, soft = 0;
+    for (auto _ : state) {
+        const double reference = gradientEnergy(blownUp(makeUpFrame(960, 640, 2), 960, 640, W, H), W, H);
+        sharp = gradientEnergy(makeUpFrame(W, H, 2, &bytes2), W, H) / reference;
+        soft = gradientEnergy(makeUpFrame(W, H, 1, &bytes1), W, H) / reference;
+    }
+    state.counters["x_energy_2x"] = sharp;
+    state.counters["x_energy_1x"] = soft;
+    state.counters["decoded_MB_2x"] = bytes2 / 1e6;
+    state.counters["decoded_MB_1x"] = bytes1 / 1e6;
+}
+
+// The built pictures' files: bytes at 1x and at 2x.
+void BM_PictureFiles(benchmark::State& state) {
+    double one = 0, two = 0, n = 0;
+    for (auto _ : state) {
+        one = two = n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(LUMI_ASSETS_DIR)) {
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file() || e.path().extension() != ".png" || e.path().string().find("/.src/") != std::string::npos)
+                continue;
+            const bool dense = name.size() > 7 && name.compare(name.size() - 7, 7, "@2x.png") == 0;
+            (dense ? two : one) += static_cast<double>(e.file_size());
+            n += dense ? 0 : 1;
+        }
+    }
+    state.counters["pictures"] = n;
+    state.counters["files_MB_1x"] = one / 1e6;
+    state.counters["files_MB_2x"] = two / 1e6;
+}
+
 }  // namespace
 
+BENCHMARK(BM_MakeUpCloseUpSharpness)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureFiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Splash)->Apply(Sizes);
 BENCHMARK(BM_MainMenu)->Apply(Sizes);
 BENCHMARK(BM_Map)->Apply(Sizes);

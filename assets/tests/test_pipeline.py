@@ -223,6 +223,16 @@ class BuildWithoutSoundToolsTest(unittest.TestCase):
             self.assertIn("scenes/main.csb", files)
             self.assertIn("misc/soundOn.png", files)
             self.assertFalse(any(f.endswith(".mp3") for f in files))
+            # Every picture at 1x and at 2x, twice the pixels each way.
+            def size(name):
+                with open(os.path.join(out, name), "rb") as f:
+                    head = f.read(24)
+                return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+            pictures = [f for f in files if f.endswith(".png") and not f.endswith("@2x.png")]
+            self.assertEqual(sorted(f for f in files if f.endswith("@2x.png")),
+                             sorted(f[:-4] + "@2x.png" for f in pictures))
+            w, h = size("misc/soundOn.png")
+            self.assertEqual(size("misc/soundOn@2x.png"), (2 * w, 2 * h))
             r = subprocess.run([sys.executable, os.path.join(ASSETS, "check.py"), "--out", out, "--src", out,
                                 "--expected", os.path.join(ASSETS, "expected.json")], capture_output=True, text=True)
             self.assertEqual((r.returncode, r.stdout), (0, ""))

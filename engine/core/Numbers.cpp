@@ -51,9 +51,14 @@ Decimal toDigits(double v, int n) {
     return d;
 }
 
+// Appended piece by piece: GCC 12 takes a literal + a temporary string here for an overlapping
+// copy (-Wrestrict) in a release build.
 std::string textOf(const Decimal& d) {
-    return d.digits.substr(0, 1) + (d.digits.size() > 1 ? "." + d.digits.substr(1) : "") + "e" +
-           std::to_string(d.point - 1);
+    std::string text = d.digits.substr(0, 1);
+    if (d.digits.size() > 1) text.append(".").append(d.digits, 1);
+    text += 'e';
+    text += std::to_string(d.point - 1);
+    return text;
 }
 
 float readFloat(const Decimal& d) { return std::strtof(textOf(d).c_str(), nullptr); }

@@ -14,6 +14,7 @@ Director& director() { return Context::get<Director>(); }
 Director::Director() {
     dispatcher_.setRoot([this]() -> Node* { return running_.get(); });
     stage_.setNodeGoneObserver([this](Node* node) { dispatcher_.forgetNode(node); });
+    textures_.setFrame(frameSize_, stage_.designSize());
 }
 
 // ---------------------------------------------------------------- view
@@ -22,10 +23,12 @@ void Director::setView(const View& view) { view_ = std::make_unique<View>(view);
 
 void Director::setFrameSize(Size pixels) {
     if (pixels.width > 0.f && pixels.height > 0.f) frameSize_ = pixels;
+    textures_.setFrame(frameSize_, stage_.designSize());  // the pictures' density follows the frame
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
     if (width > 0.f && height > 0.f) stage_.setDesignSize({width, height});
+    textures_.setFrame(frameSize_, stage_.designSize());
 }
 
 Vec2 Director::frameToDesign(Vec2 pixels) const {

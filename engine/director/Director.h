@@ -50,7 +50,8 @@ public:
     // --- view
     View* view() { return view_ ? view_.get() : nullptr; }
     void setView(const View& view);
-    // The surface's size in pixels, set by the backend (default 960 x 640).
+    // The surface's size in pixels, set by the backend (default 960 x 640). It and the design
+    // size are passed on to the texture cache, which takes the pictures made for that density.
     void setFrameSize(Size pixels);
     Size frameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);

@@ -24,8 +24,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/UprightSampler.h"
 #include "engine/render/WorkerPool.h"
 
 namespace engine {
@@ -97,7 +99,7 @@ TextureImages& imagesOf(const Texture& texture) {
 bool isOpaque(const Texture& texture, TextureImages& images) {
     if (!images.opaque) {
         const std::uint32_t* p = texture.pixels();
-        const size_t n = static_cast<size_t>(texture.width()) * texture.height();
+        const size_t n = static_cast<size_t>(texture.pixelWidth()) * texture.pixelHeight();
         images.opaque = std::all_of(p, p + n, [](std::uint32_t v) { return v >= 0xff000000u; });
     }
     return *images.opaque;
@@ -107,7 +109,7 @@ bool isOpaque(const Texture& texture, TextureImages& images) {
 std::optional<std::uint32_t> singleColour(const Texture& texture, TextureImages& images) {
     if (!images.single) {
         const std::uint32_t* p = texture.pixels();
-        const size_t n = static_cast<size_t>(texture.width()) * texture.height();
+        const size_t n = static_cast<size_t>(texture.pixelWidth()) * texture.pixelHeight();
         const bool one = n > 0 && std::all_of(p, p + n, [first = p[0]](std::uint32_t v) { return v == first; });
         images.single = one ? std::optional<std::uint32_t>(p[0]) : std::nullopt;
     }
@@ -136,7 +138,7 @@ std::shared_ptr<const TextureImages::Copy> copyOf(const Texture& texture, Textur
     }
     auto c = std::make_shared<TextureImages::Copy>();
     c->color = color;
-    const int w = texture.width(), h = texture.height();
+    const int w = texture.pixelWidth(), h = texture.pixelHeight();
     c->stride = w + 2;
     c->pixels.assign(static_cast<size_t>(c->stride) * (h + 2), 0u);
     const std::uint32_t* src = texture.pixels();
@@ -550,6 +552,11 @@ std::uint32_t overCareful(std::uint32_t src, std::uint32_t dst, std::uint32_t op
     return fadeOver(src, dst, opacity);
 }
 
+// The opacity as the samplers fade by it: 0-256.
+std::uint32_t opacity256(float opacity) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.f, 1.f) * 256));
+}
+
 // Blends the picture over `box` of the frame; `inverse` maps frame pixels to picture pixels.
 void blendTurned(std::uint32_t* frame, int frameStride, const Box& box, const SourceView& src, const Map& inverse,
                  float opacity) {
@@ -611,8 +618,16 @@ void blendTurned(std::uint32_t* frame, int frameStride, const Box& box, const So
 // Each pixel is computed from its own position alone, so the bands give the same pixels as one
 // pass over the whole frame.
 
+// A picture sampled once at the frame's scale, blended untransformed on later frames.
+struct ScaledCopy {
+    int x0 = 0, y0 = 0, width = 0, height = 0;  // where it lies, counted from its axes' origins
+    std::vector<std::uint32_t> pixels;
+    std::size_t bytes() const { return pixels.size() * sizeof(std::uint32_t); }
+};
+
 struct Op {
-    enum class Kind { Turned, Composite, Fill, Triangles } kind = Kind::Composite;
+    // Upright: sampled straight into the frame; Ready: a scaled copy blended over.
+    enum class Kind { Turned, Composite, Fill, Triangles, Upright, Ready } kind = Kind::Composite;
     Box box{0, 0, 0, 0};
     pixman_op_t op = PIXMAN_OP_OVER;
     // Turned: the sampler's source and the frame -> picture map.
@@ -622,7 +637,7 @@ struct Op {
     // Composite: the part of the picture shown, and how pixman maps and samples it.
     const std::uint32_t* pixels = nullptr;
     int width = 0, height = 0, stride = 0;
-    bool unit = false;  // a whole-pixel move by (ox, oy): no transform
+    bool unit = false;  // Composite: a whole-pixel move by (ox, oy), no transform; Upright: opaque samples
     int ox = 0, oy = 0;
     pixman_transform_t transform{};
     pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
@@ -632,11 +647,26 @@ struct Op {
     // Fill and Triangles: the colour; Triangles: the turned quad.
     pixman_color_t color{};
     pixman_triangle_t triangles[2]{};
+    // Upright: the sampling. Ready: pixels at the frame's scale (a scaled copy, kept alive
+    // here, or the picture itself), their stride and the frame pixel of their (0, 0).
+    std::shared_ptr<const UprightSampling> sampling;
+    std::shared_ptr<const ScaledCopy> copy;
+    const std::uint32_t* ready = nullptr;
+    int readyStride = 0, readyX = 0, readyY = 0;
 };
+
+// A copy being made this frame: sampled (in parts of rows, on the pool) before the bands draw.
+struct CopyToFill {
+    std::shared_ptr<ScaledCopy> copy;
+    std::shared_ptr<const UprightSampling> sampling;
+};
+constexpr int kCopyRowsAPart = 32;
 
 // Frames smaller than this are drawn on the calling thread alone.
 constexpr long kThreadedPixels = 256 * 256;
-constexpr int kBandsPerThread = 3;
+// More bands than threads: a thread that finishes early takes another band instead of waiting
+// for the slowest (8 a thread measured 4-18 % faster than 3 on the benchmark scenes).
+constexpr int kBandsPerThread = 8;
 constexpr int kLeastBandRows = 16;
 
 // Node space -> frame pixels: the node's world transform, then design points (y up) onto the
@@ -660,10 +690,91 @@ pixman_color_t colorOf(std::uint32_t premultiplied) {
 struct Compositor::Plan {
     std::vector<Op> ops;
     std::vector<std::shared_ptr<const TextureImages::Copy>> copies;  // kept alive while drawing
+    std::vector<CopyToFill> filling;
     bool clear = true;  // the background is painted first
 };
 
-Compositor::Compositor() : plan_(std::make_unique<Plan>()) { resize(960, 640); }
+// Upright pictures scaled to the frame, for those drawn at the same scale and place (to 1/256
+// of a pixel) on consecutive frames: a picture whose scale animates is sampled every frame, one
+// that keeps still (or moves by whole pixels) is sampled once and then blended.
+struct Compositor::ScaledCopies {
+    struct Key {
+        const void* images = nullptr;  // the picture's compositor data
+        std::uint32_t color = 0;       // the tint
+        int part[4]{};                 // the part shown, in pixels
+        std::uint64_t scale[2]{};      // the scales' bits
+        int phase[2]{};                // in 1/256 of a pixel
+        bool operator==(const Key& o) const {
+            return images == o.images && color == o.color && std::equal(part, part + 4, o.part) &&
+                   scale[0] == o.scale[0] && scale[1] == o.scale[1] && phase[0] == o.phase[0] && phase[1] == o.phase[1];
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.images) * 0x9e3779b97f4a7c15ull;
+            auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+            mix(k.color);
+            for (int v : k.part) mix(static_cast<std::uint32_t>(v));
+            mix(k.scale[0]);
+            mix(k.scale[1]);
+            mix(static_cast<std::uint32_t>(k.phase[0]) << 16 | static_cast<std::uint32_t>(k.phase[1]));
+            return static_cast<size_t>(h);
+        }
+    };
+    struct Entry {
+        std::weak_ptr<void> owner;  // the picture's compositor data: gone with the picture
+        long lastFrame = -1000;     // the last frame that drew it (none yet)
+        std::shared_ptr<ScaledCopy> copy;
+    };
+    // Copies not drawn for this many frames are let go.
+    static constexpr long kUnusedFrames = 90;
+
+    std::unordered_map<Key, Entry, KeyHash> entries;
+    std::size_t bytes = 0;
+
+    // Lets go of what belongs to pictures that are gone, copies long unused and, beyond the
+    // budget, the least recently drawn copies.
+    void tidy(long frame, std::size_t budget) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            Entry& e = it->second;
+            // An entry without a copy only tells whether the picture was drawn the frame before.
+            if (e.owner.expired() || (!e.copy && frame - e.lastFrame > 1) || frame - e.lastFrame > kUnusedFrames) {
+                if (e.copy) bytes -= e.copy->bytes();
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (bytes > budget) {
+            auto oldest = entries.end();
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (it->second.copy && (oldest == entries.end() || it->second.lastFrame < oldest->second.lastFrame))
+                    oldest = it;
+            if (oldest == entries.end()) break;
+            bytes -= oldest->second.copy->bytes();
+            oldest->second.copy.reset();
+        }
+    }
+    // Room for `more` bytes within the budget, letting go of copies not drawn this frame or the
+    // last; false when there is none.
+    bool makeRoom(std::size_t more, std::size_t budget, long frame) {
+        while (bytes + more > budget) {
+            auto oldest = entries.end();
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (it->second.copy && it->second.lastFrame < frame - 1 &&
+                    (oldest == entries.end() || it->second.lastFrame < oldest->second.lastFrame))
+                    oldest = it;
+            if (oldest == entries.end()) return false;
+            bytes -= oldest->second.copy->bytes();
+            oldest->second.copy.reset();
+        }
+        return true;
+    }
+};
+
+Compositor::Compositor() : plan_(std::make_unique<Plan>()), scaled_(std::make_unique<ScaledCopies>()) {
+    resize(960, 640);
+}
 
 Compositor::~Compositor() = default;
 
@@ -682,6 +793,13 @@ void Compositor::setDesignSize(Size points) {
 
 void Compositor::setBackground(std::uint32_t rgb) { background_ = 0xff000000u | (rgb & 0xffffffu); }
 
+void Compositor::setCopyBudget(std::size_t bytes) {
+    copyBudget_ = bytes;
+    scaled_->tidy(frameCount_, copyBudget_);
+}
+
+std::size_t Compositor::copyBytes() const { return scaled_->bytes; }
+
 void Compositor::setThreads(unsigned threads) {
     threads_ = threads;
     pool_.reset();
@@ -694,7 +812,10 @@ void Compositor::drawOver(const DrawList& list) { compose(list, false); }
 void Compositor::compose(const DrawList& list, bool clear) {
     plan_->ops.clear();
     plan_->copies.clear();
+    plan_->filling.clear();
     plan_->clear = clear;
+    ++frameCount_;
+    scaled_->tidy(frameCount_, copyBudget_);
     {
         std::lock_guard lock(planningLock());
         for (const DrawQuad& q : list.quads()) {
@@ -707,10 +828,12 @@ void Compositor::compose(const DrawList& list, bool clear) {
     }
     const long pixels = static_cast<long>(width_) * height_;
     if (plan_->ops.empty() && !plan_->clear) return;
-    if (pixels < kThreadedPixels || threads_ == 1) {
+    const bool threaded = pixels >= kThreadedPixels && threads_ != 1;
+    if (threaded && !pool_) pool_ = std::make_unique<WorkerPool>(threads_ ? threads_ : WorkerPool::threadsFor(kMostThreads));
+    fillCopies(threaded);
+    if (!threaded) {
         drawBand(0, height_);
     } else {
-        if (!pool_) pool_ = std::make_unique<WorkerPool>(threads_ ? threads_ : WorkerPool::threadsFor(kMostThreads));
         const int bands = std::clamp(static_cast<int>(pool_->threads()) * kBandsPerThread, 1,
                                      std::max(1, height_ / kLeastBandRows));
         pool_->run(static_cast<size_t>(bands), [this, bands](size_t i) {
@@ -720,6 +843,26 @@ void Compositor::compose(const DrawList& list, bool clear) {
         });
     }
     plan_->copies.clear();
+    plan_->filling.clear();
+}
+
+// Samples the copies made this frame, in parts of rows, before the bands blend them.
+void Compositor::fillCopies(bool threaded) {
+    if (plan_->filling.empty()) return;
+    std::vector<std::pair<size_t, int>> parts;  // (copy, first row of the part)
+    for (size_t i = 0; i < plan_->filling.size(); ++i)
+        for (int y = 0; y < plan_->filling[i].copy->height; y += kCopyRowsAPart) parts.emplace_back(i, y);
+    auto fill = [this, &parts](size_t k) {
+        const CopyToFill& f = plan_->filling[parts[k].first];
+        ScaledCopy& c = *f.copy;
+        const int end = std::min(c.height, parts[k].second + kCopyRowsAPart);
+        for (int y = parts[k].second; y < end; ++y)
+            f.sampling->sampleRow(f.sampling->y0() + y, c.pixels.data() + static_cast<size_t>(y) * c.width);
+    };
+    if (threaded && parts.size() > 1)
+        pool_->run(parts.size(), fill);
+    else
+        for (size_t k = 0; k < parts.size(); ++k) fill(k);
 }
 
 std::uint32_t Compositor::pixel(int x, int y) const {
@@ -735,11 +878,13 @@ void Compositor::keepOnlyLast() {
 
 void Compositor::planQuad(const DrawQuad& q) {
     const Texture& texture = *q.texture;
-    // The part of the picture shown, in whole texture pixels.
-    const int sx0 = std::clamp(static_cast<int>(std::lround(q.source.origin.x)), 0, texture.width());
-    const int sy0 = std::clamp(static_cast<int>(std::lround(q.source.origin.y)), 0, texture.height());
-    const int sx1 = std::clamp(static_cast<int>(std::lround(q.source.maxX())), 0, texture.width());
-    const int sy1 = std::clamp(static_cast<int>(std::lround(q.source.maxY())), 0, texture.height());
+    // The part of the picture shown (given in the picture's points), in whole texture pixels.
+    const float k = static_cast<float>(texture.scale());
+    const int tw = texture.pixelWidth(), th = texture.pixelHeight();
+    const int sx0 = std::clamp(static_cast<int>(std::lround(q.source.origin.x * k)), 0, tw);
+    const int sy0 = std::clamp(static_cast<int>(std::lround(q.source.origin.y * k)), 0, th);
+    const int sx1 = std::clamp(static_cast<int>(std::lround(q.source.maxX() * k)), 0, tw);
+    const int sy1 = std::clamp(static_cast<int>(std::lround(q.source.maxY() * k)), 0, th);
     const int sw = sx1 - sx0, sh = sy1 - sy0;
     if (sw <= 0 || sh <= 0) return;
 
@@ -757,7 +902,7 @@ void Compositor::planQuad(const DrawQuad& q) {
     if (box.empty()) return;
 
     TextureImages& images = imagesOf(texture);
-    const bool whole = sx0 == 0 && sy0 == 0 && sw == texture.width() && sh == texture.height();
+    const bool whole = sx0 == 0 && sy0 == 0 && sw == tw && sh == th;
     const bool tinted = !(q.color == Color3B{});
     const pixman_op_t op = q.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
     const bool fullFrame = box.x0 == 0 && box.y0 == 0 && box.x1 == width_ && box.y1 == height_;
@@ -781,9 +926,14 @@ void Compositor::planQuad(const DrawQuad& q) {
     if (upright) {
         if (const auto one = singleColour(texture, images)) {
             // Every sample of a one-colour picture is that colour: a rectangle of it, faded as
-            // the solid mask would fade it.
+            // the picture would be (by our samplers when it is put over, by pixman's solid mask
+            // when it is added).
             std::uint32_t c = tinted ? tint(*one, q.color) : *one;
-            if (q.opacity < 1.f) {
+            if (q.opacity < 1.f && op == PIXMAN_OP_OVER) {
+                const std::uint32_t f = opacity256(q.opacity);
+                c = (((c >> 24) * f >> 8) << 24) | ((((c >> 16) & 0xff) * f >> 8) << 16) |
+                    ((((c >> 8) & 0xff) * f >> 8) << 8) | ((c & 0xff) * f >> 8);
+            } else if (q.opacity < 1.f) {
                 const std::uint32_t m = mask.alpha >> 8;
                 c = (mul255(c >> 24, m) << 24) | (mul255((c >> 16) & 0xff, m) << 16) |
                     (mul255((c >> 8) & 0xff, m) << 8) | mul255(c & 0xff, m);
@@ -797,14 +947,79 @@ void Compositor::planQuad(const DrawQuad& q) {
         }
     }
 
+    // The pixels to sample: the picture's own, or its tinted copy (made only when sampled).
     const std::uint32_t* pixels = texture.pixels();
-    int stride = texture.width();
-    if (tinted) {
+    int stride = tw;
+    auto tintedPixels = [&] {
+        if (!tinted || pixels != texture.pixels()) return;
         auto copy = copyOf(texture, images, q.color);
         pixels = copy->origin();
         stride = copy->stride;
         plan_->copies.push_back(std::move(copy));
+    };
+    const bool straight = near(toFrame.b, 0) && near(toFrame.c, 0);
+    if (straight && op == PIXMAN_OP_OVER && !isUnitTranslation(toFrame) && !isPixelAligned(toFrame)) {
+        // Scaled (or placed between pixels), not turned: our own sampler, or a copy of it.
+        const UprightAxis across = UprightAxis::place(toFrame.tx, toFrame.a, sw);
+        const UprightAxis down = UprightAxis::place(toFrame.ty, toFrame.d, sh);
+        Box span;
+        across.span(span.x0, span.x1);
+        down.span(span.y0, span.y1);
+        o.box = {std::max(span.x0, 0), std::max(span.y0, 0), std::min(span.x1, width_), std::min(span.y1, height_)};
+        if (o.box.empty()) return;
+        ScaledCopies::Key key;
+        key.images = &images;
+        key.color = (static_cast<std::uint32_t>(q.color.r) << 16) | (static_cast<std::uint32_t>(q.color.g) << 8) | q.color.b;
+        key.part[0] = sx0, key.part[1] = sy0, key.part[2] = sw, key.part[3] = sh;
+        std::memcpy(&key.scale[0], &across.scale, sizeof(double));
+        std::memcpy(&key.scale[1], &down.scale, sizeof(double));
+        key.phase[0] = static_cast<int>(std::lround(across.phase * 256));
+        key.phase[1] = static_cast<int>(std::lround(down.phase * 256));
+        ScaledCopies::Entry& entry = scaled_->entries[key];
+        const bool seenLastFrame = entry.lastFrame == frameCount_ - 1;
+        if (entry.owner.expired()) entry.owner = texture.backendData;
+        entry.lastFrame = frameCount_;
+        const long spanPixels = static_cast<long>(span.x1 - span.x0) * (span.y1 - span.y0);
+        // Only a picture mostly inside the frame is worth a copy of all of it.
+        const bool worthACopy = spanPixels > 0 && spanPixels <= 2 * static_cast<long>(width_) * height_;
+        if (!entry.copy && seenLastFrame && worthACopy &&
+            scaled_->makeRoom(static_cast<size_t>(spanPixels) * 4, copyBudget_, frameCount_)) {
+            auto copy = std::make_shared<ScaledCopy>();
+            copy->x0 = span.x0 - across.origin;
+            copy->y0 = span.y0 - down.origin;
+            copy->width = span.x1 - span.x0;
+            copy->height = span.y1 - span.y0;
+            copy->pixels.resize(static_cast<size_t>(spanPixels));
+            tintedPixels();
+            const std::uint32_t* part = pixels + static_cast<size_t>(sy0) * stride + sx0;
+            plan_->filling.push_back({copy, std::make_shared<UprightSampling>(part, stride, across, down, span.x0,
+                                                                             span.y0, span.x1, span.y1)});
+            scaled_->bytes += copy->bytes();
+            entry.copy = std::move(copy);
+        }
+        if (entry.copy) {
+            o.kind = Op::Kind::Ready;
+            o.copy = entry.copy;
+            o.ready = entry.copy->pixels.data();
+            o.readyStride = entry.copy->width;
+            o.readyX = across.origin + entry.copy->x0;
+            o.readyY = down.origin + entry.copy->y0;
+        } else {
+            o.kind = Op::Kind::Upright;
+            // An opaque picture's samples are opaque: put straight into the frame.
+            o.unit = q.opacity >= 1.f && isOpaque(texture, images);
+            tintedPixels();
+            const std::uint32_t* part = pixels + static_cast<size_t>(sy0) * stride + sx0;
+            o.sampling = std::make_shared<UprightSampling>(part, stride, across, down, o.box.x0, o.box.y0, o.box.x1,
+                                                           o.box.y1);
+        }
+        plan_->ops.push_back(o);
+        const bool covers = o.box.x0 == 0 && o.box.y0 == 0 && o.box.x1 == width_ && o.box.y1 == height_;
+        // Its edge pixels repeat, so every pixel of its box gets an opaque sample.
+        if (covers && q.opacity >= 1.f && isOpaque(texture, images)) keepOnlyLast();
+        return;
     }
+    tintedPixels();
     o.kind = Op::Kind::Composite;
     o.pixels = pixels + static_cast<size_t>(sy0) * stride + sx0;
     o.width = sw;
@@ -812,6 +1027,16 @@ void Compositor::planQuad(const DrawQuad& q) {
     o.stride = stride;
     o.masked = q.opacity < 1.f;
     o.mask = mask;
+    if (isUnitTranslation(toFrame) && o.masked && op == PIXMAN_OP_OVER) {
+        // A faded plain copy: faded as the samplers fade.
+        o.kind = Op::Kind::Ready;
+        o.ready = o.pixels;
+        o.readyStride = stride;
+        o.readyX = static_cast<int>(std::lround(toFrame.tx));
+        o.readyY = static_cast<int>(std::lround(toFrame.ty));
+        plan_->ops.push_back(o);
+        return;
+    }
     if (isUnitTranslation(toFrame)) {
         // A plain copy: no transform, so pixman takes its fastest blending loops.
         o.unit = true;
@@ -881,6 +1106,24 @@ void Compositor::drawBand(int y0, int y1) {
         case Op::Kind::Turned:
             blendTurned(frame, width_, b, o.view, o.inverse, o.opacity);
             break;
+        case Op::Kind::Upright: {
+            const std::uint32_t op = opacity256(o.opacity);
+            for (int y = b.y0; y < b.y1; ++y) {
+                std::uint32_t* row = frame + static_cast<size_t>(y) * width_ + b.x0;
+                if (o.unit)
+                    o.sampling->sampleRow(y, row);
+                else
+                    o.sampling->sampleRowOver(y, row, op);
+            }
+            break;
+        }
+        case Op::Kind::Ready: {
+            const std::uint32_t op = opacity256(o.opacity);
+            for (int y = b.y0; y < b.y1; ++y)
+                blendRowOver(o.ready + static_cast<size_t>(y - o.readyY) * o.readyStride + (b.x0 - o.readyX), w,
+                             frame + static_cast<size_t>(y) * width_ + b.x0, op);
+            break;
+        }
         case Op::Kind::Fill: {
             const pixman_rectangle16_t rect{static_cast<std::int16_t>(b.x0), static_cast<std::int16_t>(b.y0),
                                             static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h)};

@@ -7,7 +7,12 @@
 // top to bottom.
 //
 // Pictures are blended over with their full affine transform; a picture that only moves by
-// whole pixels is copied with nearest sampling, anything rotated or scaled is sampled bilinearly.
+// whole pixels is copied with nearest sampling, anything rotated or scaled is sampled bilinearly
+// (turned pictures by the turned sampler, upright ones by the upright sampler, UprightSampler.h).
+// An upright picture drawn at the same scale and place (to 1/256 of a pixel, or moved by whole
+// pixels) on two frames in a row is sampled once into a copy at the frame's scale, blended
+// untransformed from then on, within a byte budget: the same pixels, without the sampling. A
+// picture made at 2x (Texture::scale) is drawn at half its pixel size in points.
 // Quads without a texture are solid colour fills (the fade's veil), and so are pictures of a
 // single colour (a dimmer stretched over the screen). Whatever lies under an opaque picture or
 // fill covering the whole frame is not drawn at all.
@@ -16,6 +21,7 @@
 // compositor; the pixels are the same as drawn by one thread. Pictures' lazily made state
 // (tinted copies, what is known of their pixels) is shared safely between compositors.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -49,6 +55,11 @@ public:
     // machine's hardware threads, at most kMostThreads; 1 draws on the calling thread only.
     void setThreads(unsigned threads);
     static constexpr unsigned kMostThreads = 8;
+    // Bytes kept for upright pictures sampled at the frame's scale once and blended on later
+    // frames (0: every picture is sampled on every frame); the pixels are the same either way.
+    void setCopyBudget(std::size_t bytes);
+    std::size_t copyBytes() const;
+    static constexpr std::size_t kDefaultCopyBudget = 48u << 20;  // three 2560 x 1600 frames
 
     // Clears the frame to the background and draws the list in order.
     void draw(const DrawList& list);
@@ -69,7 +80,9 @@ public:
 
 private:
     struct Plan;
+    struct ScaledCopies;
     void compose(const DrawList& list, bool clear);
+    void fillCopies(bool threaded);
     void planQuad(const DrawQuad& q);
     void planFill(const DrawQuad& q);
     void keepOnlyLast();
@@ -81,6 +94,9 @@ private:
     std::uint32_t background_ = 0xfffff4e0u;
     std::vector<std::uint32_t> frame_;
     std::unique_ptr<Plan> plan_;
+    std::unique_ptr<ScaledCopies> scaled_;
+    std::size_t copyBudget_ = kDefaultCopyBudget;
+    long frameCount_ = 0;
     unsigned threads_ = 0;
     std::unique_ptr<WorkerPool> pool_;  // made on the first large frame
 };

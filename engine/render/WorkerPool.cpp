@@ -2,13 +2,31 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/core/Threads.h"
 
 namespace engine {
 
+unsigned WorkerPool::usableProcessors() {
+    if (!kHasThreads) return 1;
+#if defined(__linux__)
+    // A container or `taskset` may give the process fewer processors than the machine has.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 unsigned WorkerPool::threadsFor(unsigned most) {
     if (!kHasThreads) return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(most, 1u));
+    return std::clamp(usableProcessors(), 1u, std::max(most, 1u));
 }
 
 WorkerPool::WorkerPool(unsigned threads) {

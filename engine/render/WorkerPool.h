@@ -22,7 +22,10 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // How many threads (with the caller) a pool on this machine uses: its hardware threads,
+    // The processors this process may run on (its affinity mask on Linux, else the hardware
+    // threads), at least 1.
+    static unsigned usableProcessors();
+    // How many threads (with the caller) a pool in this process uses: the usable processors,
     // at least 1, at most `most`.
     static unsigned threadsFor(unsigned most = 8);
     unsigned threads() const { return static_cast<unsigned>(workers_.size()) + 1; }

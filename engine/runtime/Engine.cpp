@@ -1,5 +1,11 @@
 #include "engine/runtime/Engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <mutex>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -11,6 +17,20 @@
 #include "engine/timeline/SceneReader.h"
 
 namespace engine {
+namespace {
+
+// Pictures are large: the C library is asked to map blocks of 1 MB and more on their own and
+// give them back to the system when freed (glibc otherwise raises that threshold with every
+// large block freed, and freed pictures pile up in the heap). A setting of the process, made
+// once, by the first engine.
+void mapLargeBlocksApart() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
+}
+
+}  // namespace
 
 Engine* Engine::current() { return dynamic_cast<Engine*>(Context::current()); }
 
@@ -21,6 +41,7 @@ Engine::Engine(EngineConfig config)
       captures_(std::make_unique<CaptureWriters>()),
       network_(std::make_unique<net::Worker>()),
       http_(std::make_unique<HttpClient>()) {
+    mapLargeBlocksApart();
     Director& d = *director_;
     provide(&d);
     provide(&d.stage());

@@ -1,7 +1,6 @@
 #include "engine/timeline/SceneReader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -9,7 +8,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +15,6 @@
 #include "engine/core/Context.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
@@ -458,42 +455,11 @@ Ref<Node> build(const NodeDesc& d) {
     return node;
 }
 
-// Decodes the file's pictures that are not cached yet on worker threads, so a screen's pictures
-// load in parallel; paths are resolved here on the main thread. Pictures that fail are left to
-// the texture cache, which reports them when a node asks.
+// Decodes the file's pictures that are not cached yet on worker threads (or takes them from the
+// pictures decoded before), so a screen's pictures load in parallel. Pictures that fail are left
+// to the texture cache, which reports them when a node asks.
 void preloadPictures(const std::vector<std::string>& pictures) {
-    TextureCache* cache = Context::find<TextureCache>();
-    const FileUtils* found = Context::find<FileUtils>();
-    if (!cache || !found) return;
-    auto& textures = *cache;
-    auto& files = *found;
-    struct Job {
-        const std::string* name;
-        std::string path;
-        Ref<Texture> texture;
-    };
-    std::vector<Job> jobs;
-    for (const auto& p : pictures) {
-        if (textures.contains(p)) continue;
-        std::string path = files.fullPathForFilename(p);
-        if (!path.empty()) jobs.push_back({&p, std::move(path), nullptr});
-    }
-    if (jobs.size() < 2) return;
-    const unsigned workers =
-        std::min<unsigned>(std::max(1u, std::min(std::thread::hardware_concurrency(), 8u)),
-                           static_cast<unsigned>(jobs.size()));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i].texture = TextureCache::decodePng(jobs[i].path, *jobs[i].name);
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(workers - 1);
-    for (unsigned i = 1; kHasThreads && i < workers; ++i) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    for (auto& j : jobs)
-        if (j.texture) textures.put(*j.name, std::move(j.texture));
+    if (TextureCache* cache = TextureCache::current()) cache->preloadQuietly(pictures);
 }
 
 Ref<Timeline> emptyTimeline(std::string_view file) {

@@ -1,7 +1,8 @@
 // Frames drawn by the compositor are the same to the bit on every processor the game is built
 // for: a set of frames that takes every sampling path (turned pictures four at a time, one at a
-// time and at their edges; tinted, faded and part-of-a-sheet pictures; pixman's upright, nearest
-// and additive paths; solid and turned fills; two frame sizes) is hashed and compared with the
+// time and at their edges; tinted, faded and part-of-a-sheet pictures; the upright sampler
+// (enlarged, shrunk, mirrored, a picture made at 2x); pixman's nearest and additive paths; solid
+// and turned fills; two frame sizes) is hashed and compared with the
 // hashes in data/reference-frames.txt, which the x86-64 and the aarch64 builds must both match.
 //
 // The transforms are written out as numbers (rotations from Pythagorean triples) so that no
@@ -50,8 +51,8 @@ std::string hex(std::uint64_t v) {
     return buf;
 }
 
-// A premultiplied picture whose pixel (x, y) is `f(x, y)` as straight ARGB.
-Ref<Texture> picture(int w, int h, const std::function<std::uint32_t(int, int)>& f) {
+// A premultiplied picture whose pixel (x, y) is `f(x, y)` as straight ARGB, `scale` pixels a point.
+Ref<Texture> picture(int w, int h, const std::function<std::uint32_t(int, int)>& f, int scale = 1) {
     std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -60,7 +61,7 @@ Ref<Texture> picture(int w, int h, const std::function<std::uint32_t(int, int)>&
             px[static_cast<size_t>(y) * w + x] =
                 (a << 24) | (pm((v >> 16) & 0xff) << 16) | (pm((v >> 8) & 0xff) << 8) | pm(v & 0xff);
         }
-    return std::make_shared<Texture>(w, h, std::move(px));
+    return std::make_shared<Texture>(w, h, std::move(px), "", scale);
 }
 
 struct Turn {
@@ -88,6 +89,11 @@ struct Pictures {
     Ref<Texture> column = picture(1, 9, [](int, int y) { return 0xff102030u + static_cast<std::uint32_t>(y * 0x1c0000); });
     Ref<Texture> line = picture(9, 1, [](int x, int) { return 0xc0ffffffu - static_cast<std::uint32_t>(x * 0x1c1c1c); });
     Ref<Texture> checker = picture(2, 2, [](int x, int y) { return (x + y) % 2 ? 0xffff2000u : 0x8000c0ffu; });
+    Ref<Texture> sharp = picture(58, 62, [](int x, int y) {  // 29 x 31 points
+        const int dx = x - 29, dy = y - 31;
+        const int a = std::max(0, 255 - (dx * dx + dy * dy) * 255 / 900);
+        return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(x * 4) << 16 | 0x000080c0u;
+    }, 2);
 };
 
 // One quad of a frame, said step by step: Q(picture).at(x, y).scaled(2.f).turned(kT345)...
@@ -242,6 +248,9 @@ TEST_F(ReferenceFrameTest, UprightPicturesAndFillsAreTheSameOnEveryProcessor) {
                          Q(p.opaque).at(250.f, 480.f).scaled(3.f).turned(kHalf).mirrored().tinted({255, 128, 0}),
                          Q(p.soft).at(820.f, 480.f).scaled(3.f).turned(kT345).faded(0.7f).added(),  // additive
                          Q(p.soft).at(860.f, 560.f).scaled(2.f).added(),
+                         Q(p.sharp).at(120.f, 560.f).scaled(1.5f),                       // made at 2x
+                         Q(p.sharp).at(40.5f, 580.25f).faded(0.8f),
+                         Q(p.pattern).at(380.f, 580.f).scaled(-1.5f),                    // mirrored both ways
                      }));
     check("fills", listOf({
                        Fill({300.f, 200.f}, {40, 90, 200}).at(300.f, 300.f).faded(0.7f),
