@@ -17,7 +17,7 @@ namespace {
 
 // The keys of the level's data file (levels/LevelData.h).
 namespace levelKey {
-constexpr DataFileKeys file{"levels/GamePlaySceneDesignerShop.json"};
+[[maybe_unused]] constexpr DataFileKeys file{"levels/GamePlaySceneDesignerShop.json"};
 namespace chalk {
 constexpr NumberKey marksFor{"chalk.marksFor", 0.f};
 }  // namespace chalk

@@ -15,7 +15,7 @@ namespace {
 
 // The keys of the level's data file (levels/LevelData.h).
 namespace levelKey {
-constexpr DataFileKeys file{"levels/GamePlaySceneDressUp.json"};
+[[maybe_unused]] constexpr DataFileKeys file{"levels/GamePlaySceneDressUp.json"};
 namespace dressReaction {
 constexpr NumberKey girlReactsFor{"dressReaction.girlReactsFor", 0.f};
 }  // namespace dressReaction

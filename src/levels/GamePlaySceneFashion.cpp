@@ -14,7 +14,7 @@ namespace {
 
 // The keys of the level's data file (levels/LevelData.h).
 namespace levelKey {
-constexpr DataFileKeys file{"levels/GamePlaySceneFashion.json"};
+[[maybe_unused]] constexpr DataFileKeys file{"levels/GamePlaySceneFashion.json"};
 constexpr NumberKey speechBubbleStays{"speechBubbleStays", 0.f};
 namespace dress {
 constexpr NumberKey offStageAfter{"dress.offStageAfter", 0.f};

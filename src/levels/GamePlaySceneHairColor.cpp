@@ -18,7 +18,7 @@ namespace {
 
 // The keys of the level's data file (levels/LevelData.h).
 namespace levelKey {
-constexpr DataFileKeys file{"levels/GamePlaySceneHairColor.json"};
+[[maybe_unused]] constexpr DataFileKeys file{"levels/GamePlaySceneHairColor.json"};
 namespace book {
 constexpr NumberKey lastPageTurnFor{"book.lastPageTurnFor", 0.f};
 constexpr NumberKey leaveTakes{"book.leaveTakes", 0.f};

@@ -15,7 +15,7 @@ namespace {
 
 // The keys of the level's data file (levels/LevelData.h).
 namespace levelKey {
-constexpr DataFileKeys file{"levels/GamePlaySceneMakeUp.json"};
+[[maybe_unused]] constexpr DataFileKeys file{"levels/GamePlaySceneMakeUp.json"};
 namespace intro {
 constexpr NumberKey buttonsAfter{"intro.buttonsAfter", 0.f};
 constexpr NumberKey girlInTakes{"intro.girlInTakes", 0.f};

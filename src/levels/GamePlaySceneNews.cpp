@@ -16,7 +16,7 @@ namespace {
 
 // The keys of the level's data file (levels/LevelData.h).
 namespace levelKey {
-constexpr DataFileKeys file{"levels/GamePlaySceneNews.json"};
+[[maybe_unused]] constexpr DataFileKeys file{"levels/GamePlaySceneNews.json"};
 constexpr NumberKey speechPopupStays{"speechPopupStays", 0.f};
 namespace bag {
 constexpr NumberKey closesAfter{"bag.closesAfter", 0.f};

@@ -17,7 +17,7 @@ namespace {
 
 // The keys of the level's data file (levels/LevelData.h).
 namespace levelKey {
-constexpr DataFileKeys file{"levels/GamePlaySceneRelaxing.json"};
+[[maybe_unused]] constexpr DataFileKeys file{"levels/GamePlaySceneRelaxing.json"};
 namespace intro {
 constexpr NumberKey soapAfter{"intro.soapAfter", 0.f};
 }  // namespace intro

@@ -18,7 +18,7 @@ namespace {
 
 // The keys of the level's data file (levels/LevelData.h).
 namespace levelKey {
-constexpr DataFileKeys file{"levels/GamePlaySceneShopping.json"};
+[[maybe_unused]] constexpr DataFileKeys file{"levels/GamePlaySceneShopping.json"};
 namespace intro {
 constexpr NumberKey popupAfter{"intro.popupAfter", 0.f};
 constexpr NumberKey streetSlidesFor{"intro.streetSlidesFor", 0.f};

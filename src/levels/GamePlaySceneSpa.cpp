@@ -19,7 +19,7 @@ namespace {
 
 // The keys of the level's data file (levels/LevelData.h).
 namespace levelKey {
-constexpr DataFileKeys file{"levels/GamePlaySceneSpa.json"};
+[[maybe_unused]] constexpr DataFileKeys file{"levels/GamePlaySceneSpa.json"};
 namespace intro {
 constexpr NumberKey girlAfter{"intro.girlAfter", 0.f};
 }  // namespace intro
