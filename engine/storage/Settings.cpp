@@ -94,6 +94,7 @@ struct Settings::Impl {
     sqlite3_stmt* upsert = nullptr;
     std::filesystem::path file;
     bool writeFailing = false;  // the last write was refused; logged once until one succeeds
+    std::function<void()> onFileWritten;
 
     ~Impl() { closeDb(); }
 
@@ -332,6 +333,7 @@ struct Settings::Impl {
                 writeFailing = true;
             } else {
                 writeFailing = false;
+                if (onFileWritten) onFileWritten();
             }
         }
         if (trace::enabled()) {
@@ -448,6 +450,8 @@ std::string Settings::getText(std::string_view key, std::string_view fallback) c
     }
     return std::string(fallback);
 }
+
+void Settings::setOnFileWritten(std::function<void()> hook) { impl_->onFileWritten = std::move(hook); }
 
 void Settings::setBool(std::string_view key, bool value) { impl_->write(key, {Type::Bool, value ? 1 : 0, {}}); }
 

@@ -10,6 +10,7 @@
 // fresh one, and when no file can be used at all the settings live in memory for the run.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,10 @@ public:
 
     // Forgets every key, in memory and on file.
     void clearForTests();
+
+    // Called after each write that reached the file (a host that keeps a copy of the file
+    // elsewhere, as the browser page does, copies it then); null: none.
+    void setOnFileWritten(std::function<void()> hook);
 
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;

@@ -118,11 +118,8 @@ struct Page {
 
 Page* page = nullptr;
 
-// The trace is also how the page learns that the settings file was written ("set" events).
 void onTraceLine(const std::string& line) {
-    if (!page) return;
-    if (line.find(R"("ev":"set")") != std::string::npos) page->storeDirty = true;
-    if (!page->config.trace) return;
+    if (!page || !page->config.trace) return;
     page->trace.push_back(line);
     if (page->trace.size() > kMostTraceLines) page->trace.pop_front();
 }
@@ -185,7 +182,8 @@ LUMI_EXPORT int lumi_create(const char* config_json) {
     page = new Page;
     page->config = readConfig(config_json);
     const PageConfig& c = page->config;
-    engine::trace::setSink(onTraceLine);
+    // The trace is kept only when the page asks for it (?trace=1): each event costs its text.
+    if (c.trace) engine::trace::setSink(onTraceLine);
 
     GameConfig config;
     config.engine.assets = c.assets;
@@ -213,6 +211,10 @@ LUMI_EXPORT int lumi_create(const char* config_json) {
         return 1;
     }
     page->storePath = engine::settings().path().string();
+    // The page copies the store into IndexedDB after each write: the launch's writes now, then
+    // each one as it reaches the file.
+    page->storeDirty = true;
+    engine::settings().setOnFileWritten([] { if (page) page->storeDirty = true; });
     page->writablePath = engine::director().files().writablePath().string();
     return 0;
 }

@@ -149,6 +149,24 @@ TEST_F(SettingsTest, WorksInMemoryWithoutAFile) {
     EXPECT_FALSE(settings().has("hand"));
 }
 
+// A host that keeps a copy of the file (the browser page) is told of each write that reached
+// the file, and of nothing that stayed in memory.
+TEST_F(SettingsTest, AWriteThatReachesTheFileIsTold) {
+    int told = 0;
+    settings().setOnFileWritten([&told] { ++told; });
+    settings().setInt("hand", 1);
+    EXPECT_EQ(told, 0) << "no file is open";
+    settings().open(storeFile());
+    ASSERT_TRUE(settings().isOpen());
+    settings().setOnFileWritten([&told] { ++told; });
+    settings().setInt("hand", 2);
+    settings().setBool("soundState", true);
+    EXPECT_EQ(told, 2);
+    settings().setOnFileWritten(nullptr);
+    settings().setInt("hand", 3);
+    EXPECT_EQ(told, 2);
+}
+
 TEST_F(SettingsTest, ReadsConvertBetweenTypes) {
     struct Case {
         const char* name;
