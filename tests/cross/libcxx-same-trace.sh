@@ -11,16 +11,9 @@ libcxx=$(realpath "$2")
 work=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 
-next_of() { [ "$1" = 1 ] && echo next_btn || echo next; }
+source "$here/lib/level-walk.sh"
 {
-  echo "after MainMenu +1.5 shot mainmenu.png"
-  echo "+0.1 tap playBtn"
-  echo "after GamePlaySceneSelection +3.5 shot selection.png"
-  echo "+0.1 tap bg/Button_0"
-  for n in 1 2 3 4 5 6 7 8 9 10; do
-    echo "+3 shot level$n.png"
-    [ "$n" = 10 ] || echo "+0.5 tap $(next_of "$n")"
-  done
+  level_walk
   echo "+0.5 back"
   echo "+1 back"
   echo "+1.5 shot exit.png"
